@@ -1,0 +1,13 @@
+# Every dependency is a Debian package (scripts/install-deps.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(Threads REQUIRED)
+if(ZLM_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(ZLM_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+# Json values convert only when asked (get<T>()), so overloads taking a Json never guess.
+add_compile_definitions(JSON_USE_IMPLICIT_CONVERSIONS=0)

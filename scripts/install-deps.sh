@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package the game, its tests and its tools need, skipping what is there.
+# Usage: scripts/install-deps.sh            (build, run and test)
+#        scripts/install-deps.sh --authoring (also Blender, for regenerating the 3D assets)
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libpugixml-dev libstb-dev libtinygltf-dev libglm-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libfreetype-dev fonts-liberation2
+  libcurl4-openssl-dev libcpp-httplib-dev
+  clang libclang-rt-14-dev
+)
+if [[ "${1:-}" == "--authoring" ]]; then
+  packages+=(blender python3-numpy)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if (( ${#missing[@]} == 0 )); then
+  exit 0
+fi
+
+sudo=()
+if [[ "$(id -u)" != "0" ]]; then
+  sudo=(sudo)
+fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

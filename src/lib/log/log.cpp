@@ -1,0 +1,181 @@
+#include "lib/log/log.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <exception>
+#include <limits>
+
+#include "platform/runtime/event_loop.hpp"
+
+namespace lib {
+
+namespace {
+
+struct LogState {
+    std::map<std::string, std::unique_ptr<Logger>> registry;
+    std::vector<std::string> only;
+    std::vector<std::string> except;
+    std::string text;
+    std::string errorMessage;
+    bool hasError = false;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void applyFilter(const std::string& name, Logger& logger) {
+    auto& s = state();
+    logger.enabled = (s.only.empty() || contains(s.only, name)) && !contains(s.except, name);
+}
+
+void applyFilterToAll() {
+    for (auto& [name, logger] : state().registry) applyFilter(name, *logger);
+}
+
+std::string timeOfDay() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
+    return buf;
+}
+
+// The text of an uncaught error: an error object's stack trace, anything else
+// "Unknown error: " and its text.
+std::string uncaughtText(const Value& error) {
+    if (error.isError()) return error.error().stackTrace();
+    return "Unknown error: " + error.toString();
+}
+
+Value valueOfException(std::exception_ptr ptr) {
+    try {
+        std::rethrow_exception(ptr);
+    } catch (const Value& v) {
+        return v;
+    } catch (const Error& e) {
+        return Value(e);
+    } catch (const std::exception& e) {
+        return Value(Error{e.what()});
+    } catch (...) {
+        return Value(Error{"unknown exception"});
+    }
+}
+
+}  // namespace
+
+unsigned Log::globalLogLevel = Log::LOG_LEVEL_INFO;
+std::function<void(const std::string&)> Log::logListener;
+std::function<void(const Value&)> Log::errorListener;
+
+std::string logArgText(const Json& j) {
+    if (j.is_object()) return j.dump();
+    return Value(j).toString();
+}
+
+std::string logArgText(const Value& v) {
+    if (v.isJson()) return logArgText(v.json());
+    return v.toString();
+}
+
+Logger::Logger(std::string name) : m_name(name.empty() ? "" : "[" + name + "]") {}
+
+void Logger::write(unsigned level, const std::vector<std::string>& parts) {
+    std::string line = timeOfDay();
+    line += Log::levelTag(level);
+    line += m_name;
+    for (const auto& part : parts) {
+        line += ' ';
+        line += part;
+    }
+    Log::append(line);
+}
+
+void Logger::time(const std::string& name) { m_times[name] = platform::EventLoop::current().nowMs(); }
+
+double Logger::timeEnd(const std::string& name) {
+    auto it = m_times.find(name);
+    if (it == m_times.end()) return std::numeric_limits<double>::quiet_NaN();
+    double elapsed = platform::EventLoop::current().nowMs() - it->second;
+    if (it->second != 0) info("Time: " + name, elapsed);
+    return elapsed;
+}
+
+const char* Log::levelTag(unsigned level) {
+    static const char* const kTags[] = {" [all  ]", " [debug]", " [info ]", " [warn ]", " [ERROR]", " [FATAL]"};
+    return kTags[std::min(level, 5u)];
+}
+
+Logger& Log::use(const std::string& name, unsigned level) {
+    auto& registry = state().registry;
+    auto it = registry.find(name);
+    if (it != registry.end()) return *it->second;
+    auto logger = std::make_unique<Logger>(name);
+    logger->logLevel = level;
+    applyFilter(name, *logger);
+    return *registry.emplace(name, std::move(logger)).first->second;
+}
+
+void Log::only(const std::vector<std::string>& names) {
+    auto& s = state();
+    s.only.insert(s.only.end(), names.begin(), names.end());
+    applyFilterToAll();
+}
+
+void Log::except(const std::vector<std::string>& names) {
+    auto& s = state();
+    s.except.insert(s.except.end(), names.begin(), names.end());
+    applyFilterToAll();
+}
+
+std::string Log::logs() {
+    auto& s = state();
+    std::string report = s.hasError ? s.errorMessage : "No Error";
+    report += "\n";
+    report += std::string(28, '-');
+    report += "\n";
+    report += s.text;
+    return report;
+}
+
+const std::string& Log::logText() { return state().text; }
+
+const std::string& Log::errorMessage() { return state().errorMessage; }
+
+void Log::setErrorMessage(std::string message) {
+    state().errorMessage = std::move(message);
+    state().hasError = true;
+}
+
+Logger& Log::instance() {
+    static Logger nameless("");
+    return nameless;
+}
+
+void Log::append(const std::string& line) {
+    auto& text = state().text;
+    text += line;
+    text += '\n';
+    if (logListener) logListener(line);
+}
+
+void Log::logUncaughtErrors(platform::EventLoop& loop, std::function<void(const Value&)> listener) {
+    if (listener) errorListener = std::move(listener);
+    loop.setUncaughtErrorHook([](std::exception_ptr error) { uncaught(valueOfException(error)); });
+}
+
+void Log::uncaught(const Value& error) {
+    std::string text = uncaughtText(error);
+    instance().error("Uncaught " + text);
+    setErrorMessage(text);
+    if (errorListener) errorListener(error);
+}
+
+}  // namespace lib
