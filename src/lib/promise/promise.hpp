@@ -148,6 +148,7 @@ public:
 private:
     friend class detail::Resolver;
     friend class Deferred;
+    friend class PromiseGroup;
     explicit Promise(std::shared_ptr<detail::Resolver> resolver) : m_resolver(std::move(resolver)) {}
     std::shared_ptr<detail::Resolver> m_resolver;
 };
