@@ -71,7 +71,7 @@ TEST(JSONUtils, RoundTripsThroughText) {
     JSONUtils::fromJSON(q, Json::parse(JSONUtils::toJSON(p).dump()));
     EXPECT_TRUE(q.actions.empty());  // an array without an element type is never read: its owner puts it back
     q.actions = p.actions;
-    EXPECT_EQ(JSONUtils::toJSON(q), JSONUtils::toJSON(p));
+    EXPECT_EQ(JSONUtils::toJSON(q).dump(), JSONUtils::toJSON(p).dump());
     EXPECT_TRUE(std::isnan(q.date));  // NaN is written as null and read back as NaN
     EXPECT_EQ(q.half, 21u);
     ASSERT_TRUE(q.best);
