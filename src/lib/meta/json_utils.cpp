@@ -118,7 +118,8 @@ std::int32_t readInt32(const Json& value, const JsonReadContext& ctx) {
     constexpr double kMin = std::numeric_limits<std::int32_t>::min();
     constexpr double kMax = std::numeric_limits<std::int32_t>::max();
     if (*n < kMin || *n > kMax) {
-        log().warn("fromJSON:", std::string(ctx.where), shown(value), "is out of the 32-bit range, read as the nearest");
+        log().warn("fromJSON:", std::string(ctx.where), shown(value),
+                   "is out of the 32-bit range, read as the nearest");
         return static_cast<std::int32_t>(*n < kMin ? kMin : kMax);
     }
     return static_cast<std::int32_t>(*n);
@@ -133,7 +134,8 @@ std::uint32_t readUInt32(const Json& value, const JsonReadContext& ctx) {
         return 0;
     }
     if (*n > kMax) {
-        log().warn("fromJSON:", std::string(ctx.where), shown(value), "is out of the 32-bit range, read as the largest");
+        log().warn("fromJSON:", std::string(ctx.where), shown(value),
+                   "is out of the 32-bit range, read as the largest");
         return std::numeric_limits<std::uint32_t>::max();
     }
     return static_cast<std::uint32_t>(*n);
@@ -192,8 +194,8 @@ std::shared_ptr<Record> provideRecord(const std::string& type, const Json& tree,
 }
 
 void reportProvidedClass(const std::string& type, const Record& provided, const JsonReadContext& ctx) {
-    log().error("fromJSON:", std::string(ctx.where), "wants a", type, "but the provider made a", provided.meta().className(),
-                "(not stored)");
+    log().error("fromJSON:", std::string(ctx.where), "wants a", type, "but the provider made a",
+                provided.meta().className(), "(not stored)");
 }
 
 }  // namespace detail

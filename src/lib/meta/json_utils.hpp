@@ -51,7 +51,7 @@ public:
 
     // Fills `instance` from `json` (nothing happens unless it is an object) and returns it.
     template <class R>
-        requires std::is_base_of_v<Record, R>
+    requires std::is_base_of_v<Record, R>
     static R& fromJSON(R& instance, const Json& json, const RecordProvider& provider = {}) {
         fill(instance, json, provider);
         return instance;

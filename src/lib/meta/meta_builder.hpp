@@ -3,7 +3,7 @@
 //
 //   const lib::MetaDescriptor& Powerup::metaDescriptor() {
 //       static const lib::MetaDescriptor meta =
-//           lib::MetaDescriptor::make<Powerup>("zelmo.model.Powerup", [](auto& m) {
+//           lib::MetaDescriptor::make<Powerup>("zelmo.model.Powerup", [](lib::MetaBuilder<Powerup>& m) {
 //               m.toJSON("name,level");             // the stored attributes, in order
 //               m.field("name", &Powerup::name);
 //               m.field("level", &Powerup::level);
@@ -65,9 +65,7 @@ public:
     public:
         // The FromJSONArray tag: the vector is read from JSON, its elements of `type` (the basic
         // type's name, or the record class name handed to the provider).
-        Declared& fromJSONArray(std::string type)
-            requires(detail::Codec<T>::kind == Kind::TypedVector)
-        {
+        Declared& fromJSONArray(std::string type) requires(detail::Codec<T>::kind == Kind::TypedVector) {
             if constexpr (detail::Codec<T>::elementKind != Kind::Record) {
                 assert(type == detail::Codec<T>::typeName() && "FromJSONArray names the vector's element type");
             }
@@ -76,21 +74,19 @@ public:
             p.m_typeName = [type] { return type; };
             if (m_access.canSet()) {
                 p.m_read = [access = m_access, type, name = p.m_name](Record& r, const Json& value,
-                                                                    detail::JsonReadContext& ctx) {
+                                                                      detail::JsonReadContext& ctx) {
                     // A value that is no list at all (a number, a text) leaves the vector alone.
                     if (!value.is_array() && !value.is_object() && !value.is_null()) return;
                     ctx.where = name;
-                    access.update(static_cast<C&>(r), [&](T& target) {
-                        detail::Codec<T>::readArray(target, value, ctx, type);
-                    });
+                    access.update(static_cast<C&>(r),
+                                  [&](T& target) { detail::Codec<T>::readArray(target, value, ctx, type); });
                 };
             }
             return *this;
         }
 
         Declared& tag(std::string name, Arguments arguments = {}) {
-            m_builder.m_target.m_properties[m_index].m_annotations.push_back(
-                {std::move(name), std::move(arguments)});
+            m_builder.m_target.m_properties[m_index].m_annotations.push_back({std::move(name), std::move(arguments)});
             return *this;
         }
 
@@ -107,7 +103,9 @@ public:
     explicit MetaBuilder(MetaDescriptor& target) : m_target(target) {}
 
     // The ToJSON tag: the stored attributes, names separated by "," without blanks.
-    MetaBuilder& toJSON(std::string attributes) { return tag(std::string(MetaDescriptor::kToJSON), {{"attributes", std::move(attributes)}}); }
+    MetaBuilder& toJSON(std::string attributes) {
+        return tag(std::string(MetaDescriptor::kToJSON), {{"attributes", std::move(attributes)}});
+    }
 
     MetaBuilder& tag(std::string name, Arguments arguments = {}) {
         m_target.m_classAnnotations.push_back({std::move(name), std::move(arguments)});

@@ -25,7 +25,9 @@ std::function<bool(AtomicWriteStep)>& writeFault() {
 
 bool faultAt(AtomicWriteStep step) { return writeFault() && writeFault()(step); }
 
-std::string errnoText(const char* what, int code) { return std::string(what) + ": " + std::generic_category().message(code); }
+std::string errnoText(const char* what, int code) {
+    return std::string(what) + ": " + std::generic_category().message(code);
+}
 
 // Writes all of `bytes`, resuming after signals and short writes.
 bool writeAll(int fd, std::string_view bytes) {
@@ -79,8 +81,9 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
     std::filesystem::path temp = path;
     temp += ".tmp";
 
-    const int fd = faultAt(AtomicWriteStep::Open) ? (errno = EACCES, -1)
-                                                   : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = faultAt(AtomicWriteStep::Open)
+                       ? (errno = EACCES, -1)
+                       : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return errnoText(("open " + temp.string()).c_str(), errno);
 
     auto fail = [&](const char* what, int code) {

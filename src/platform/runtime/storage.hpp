@@ -25,7 +25,7 @@ std::filesystem::path defaultStorageDirectory();
 struct FileRead {
     bool found = false;  // false with an empty error: there is no such file
     std::string bytes;
-    std::string error;   // set when the file exists but could not be read
+    std::string error;  // set when the file exists but could not be read
 };
 // The whole content of a file, refused past kMaxReadBytes.
 FileRead readFile(const std::filesystem::path& path);

@@ -39,9 +39,10 @@ TEST(JSONUtils, WritesExactlyTheToJSONAttributesInOrder) {
     p.best->name = "boots";
     p.items = {nullptr, p.best};
     const Json json = JSONUtils::toJSON(p);
-    EXPECT_EQ(json.dump(),
-              R"({"coins":12,"flag":false,"count":0,"date":null,"pseudo":"zelmo","extra":{},"actions":[],)"
-              R"("skins":[0],"items":[null,{"name":"boots","level":0}],"best":{"name":"boots","level":0},"doubled":8})");
+    EXPECT_EQ(
+        json.dump(),
+        R"({"coins":12,"flag":false,"count":0,"date":null,"pseudo":"zelmo","extra":{},"actions":[],)"
+        R"("skins":[0],"items":[null,{"name":"boots","level":0}],"best":{"name":"boots","level":0},"doubled":8})");
     EXPECT_FALSE(json.contains("secret"));
     EXPECT_FALSE(json.contains("untagged"));
 

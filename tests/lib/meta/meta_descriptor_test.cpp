@@ -22,18 +22,12 @@ TEST(MetaDescriptor, DescribesPropertiesInOrderWithTheirKinds) {
         bool settable;
         bool gettable;
     } cases[] = {
-        {"flag", Kind::Boolean, "bool", true, true},
-        {"count", Kind::Int32, "int32", true, true},
-        {"coins", Kind::UInt32, "uint32", true, true},
-        {"date", Kind::Double, "double", true, true},
-        {"pseudo", Kind::Text, "string", true, true},
-        {"extra", Kind::PlainObject, "Object", true, true},
-        {"actions", Kind::Array, "Array", true, true},
-        {"skins", Kind::TypedVector, "uint32", true, true},
-        {"items", Kind::TypedVector, "test.Item", true, true},
-        {"best", Kind::Record, "test.Item", true, true},
-        {"doubled", Kind::UInt32, "uint32", true, true},
-        {"total", Kind::UInt32, "uint32", false, true},
+        {"flag", Kind::Boolean, "bool", true, true},           {"count", Kind::Int32, "int32", true, true},
+        {"coins", Kind::UInt32, "uint32", true, true},         {"date", Kind::Double, "double", true, true},
+        {"pseudo", Kind::Text, "string", true, true},          {"extra", Kind::PlainObject, "Object", true, true},
+        {"actions", Kind::Array, "Array", true, true},         {"skins", Kind::TypedVector, "uint32", true, true},
+        {"items", Kind::TypedVector, "test.Item", true, true}, {"best", Kind::Record, "test.Item", true, true},
+        {"doubled", Kind::UInt32, "uint32", true, true},       {"total", Kind::UInt32, "uint32", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,7 +59,7 @@ struct Node : lib::RecordOf<Node> {
 };
 
 inline const lib::MetaDescriptor& Item::metaDescriptor() {
-    static const lib::MetaDescriptor meta = lib::MetaDescriptor::make<Item>("test.Item", [](auto& m) {
+    static const lib::MetaDescriptor meta = lib::MetaDescriptor::make<Item>("test.Item", [](lib::MetaBuilder<Item>& m) {
         m.toJSON("name,level");
         m.field("name", &Item::name);
         m.field("level", &Item::level);
@@ -68,39 +68,40 @@ inline const lib::MetaDescriptor& Item::metaDescriptor() {
 }
 
 inline const lib::MetaDescriptor& Untagged::metaDescriptor() {
-    static const lib::MetaDescriptor meta = lib::MetaDescriptor::make<Untagged>("test.Untagged", [](auto& m) {
-        m.field("value", &Untagged::value);
-    });
+    static const lib::MetaDescriptor meta = lib::MetaDescriptor::make<Untagged>(
+        "test.Untagged", [](lib::MetaBuilder<Untagged>& m) { m.field("value", &Untagged::value); });
     return meta;
 }
 
 inline const lib::MetaDescriptor& Profile::metaDescriptor() {
-    static const lib::MetaDescriptor meta = lib::MetaDescriptor::make<Profile>("test.Profile", [](auto& m) {
-        m.toJSON("coins,flag,count,date,pseudo,extra,actions,skins,items,best,doubled");
-        m.field("flag", &Profile::flag);
-        m.field("count", &Profile::count);
-        m.field("coins", &Profile::coins);
-        m.field("date", &Profile::date);
-        m.field("pseudo", &Profile::pseudo);
-        m.field("extra", &Profile::extra);
-        m.array("actions", &Profile::actions);
-        m.field("skins", &Profile::skins).fromJSONArray("uint32");
-        m.field("offsets", &Profile::offsets).fromJSONArray("int32");
-        m.field("times", &Profile::times).fromJSONArray("double");
-        m.field("flags", &Profile::flags).fromJSONArray("bool");
-        m.field("names", &Profile::names).fromJSONArray("string");
-        m.field("items", &Profile::items).fromJSONArray("test.Item");
-        m.field("untagged", &Profile::untagged);
-        m.field("best", &Profile::best).tag("Inspectable", {{"label", "best item"}});
-        m.template property<std::uint32_t>(
-            "doubled", [](const Profile& p) { return p.half * 2; }, [](Profile& p, std::uint32_t v) { p.half = v / 2; });
-        m.template property<std::uint32_t>("total", [](const Profile& p) { return p.coins + p.half; });
-    });
+    static const lib::MetaDescriptor meta =
+        lib::MetaDescriptor::make<Profile>("test.Profile", [](lib::MetaBuilder<Profile>& m) {
+            m.toJSON("coins,flag,count,date,pseudo,extra,actions,skins,items,best,doubled");
+            m.field("flag", &Profile::flag);
+            m.field("count", &Profile::count);
+            m.field("coins", &Profile::coins);
+            m.field("date", &Profile::date);
+            m.field("pseudo", &Profile::pseudo);
+            m.field("extra", &Profile::extra);
+            m.array("actions", &Profile::actions);
+            m.field("skins", &Profile::skins).fromJSONArray("uint32");
+            m.field("offsets", &Profile::offsets).fromJSONArray("int32");
+            m.field("times", &Profile::times).fromJSONArray("double");
+            m.field("flags", &Profile::flags).fromJSONArray("bool");
+            m.field("names", &Profile::names).fromJSONArray("string");
+            m.field("items", &Profile::items).fromJSONArray("test.Item");
+            m.field("untagged", &Profile::untagged);
+            m.field("best", &Profile::best).tag("Inspectable", {{"label", "best item"}});
+            m.property<std::uint32_t>(
+                "doubled", [](const Profile& p) { return p.half * 2; },
+                [](Profile& p, std::uint32_t v) { p.half = v / 2; });
+            m.property<std::uint32_t>("total", [](const Profile& p) { return p.coins + p.half; });
+        });
     return meta;
 }
 
 inline const lib::MetaDescriptor& Node::metaDescriptor() {
-    static const lib::MetaDescriptor meta = lib::MetaDescriptor::make<Node>("test.Node", [](auto& m) {
+    static const lib::MetaDescriptor meta = lib::MetaDescriptor::make<Node>("test.Node", [](lib::MetaBuilder<Node>& m) {
         m.toJSON("value,child");
         m.field("value", &Node::value);
         m.field("child", &Node::child);

@@ -142,9 +142,9 @@ TEST_F(LocalDataTest, BadNamesAreRefused) {
         std::string name;
         bool valid;
     } cases[] = {
-        {"game_1.2.0", true}, {"AdsAPI", true},   {"Analytics-Service", true}, {"", false},
-        {"..", false},        {"a..b", false},    {"../escape", false},        {"a/b", false},
-        {"with space", false}, {"caf\xc3\xa9", false}, {longName, false},      {std::string(200, 'b'), true},
+        {"game_1.2.0", true},  {"AdsAPI", true},       {"Analytics-Service", true}, {"", false},
+        {"..", false},         {"a..b", false},        {"../escape", false},        {"a/b", false},
+        {"with space", false}, {"caf\xc3\xa9", false}, {longName, false},           {std::string(200, 'b'), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

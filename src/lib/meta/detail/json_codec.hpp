@@ -67,9 +67,7 @@ template <>
 struct Codec<std::int32_t> : BasicCodec<std::int32_t> {
     static constexpr Kind kind = Kind::Int32;
     static std::string typeName() { return "int32"; }
-    static void read(std::int32_t& target, const Json& value, JsonReadContext& ctx) {
-        target = readInt32(value, ctx);
-    }
+    static void read(std::int32_t& target, const Json& value, JsonReadContext& ctx) { target = readInt32(value, ctx); }
 };
 
 template <>
@@ -157,8 +155,7 @@ private:
         fillRecord(*record, value, inner);
         return record;
     }
-    static void adopt(std::shared_ptr<R>& target, const std::string& type, const Json& value,
-                      JsonReadContext& ctx) {
+    static void adopt(std::shared_ptr<R>& target, const std::string& type, const Json& value, JsonReadContext& ctx) {
         std::shared_ptr<Record> provided = provideRecord(type, value, ctx);
         if (!provided) {
             target = nullptr;
@@ -186,8 +183,7 @@ struct Codec<std::vector<E>> {
 
     // Empties the vector, then reads the elements of `source` (an array or a keyed record;
     // anything else leaves it empty).
-    static void readArray(std::vector<E>& target, const Json& source, JsonReadContext& ctx,
-                          const std::string& type) {
+    static void readArray(std::vector<E>& target, const Json& source, JsonReadContext& ctx, const std::string& type) {
         target.clear();
         if (source.is_array()) {
             target.reserve(source.size());
@@ -202,8 +198,7 @@ struct Codec<std::vector<E>> {
     }
 
 private:
-    static void append(std::vector<E>& target, const Json& element, JsonReadContext& ctx,
-                       const std::string& type) {
+    static void append(std::vector<E>& target, const Json& element, JsonReadContext& ctx, const std::string& type) {
         E value{};
         if constexpr (Codec<E>::kind == Kind::Record) {
             Codec<E>::readElement(value, element, ctx, type);
