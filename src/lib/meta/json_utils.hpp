@@ -18,7 +18,8 @@ namespace lib {
 // class without one). Reading sets every settable property whose name is a key of the tree,
 // converting by its declared type:
 //   bool      true only for true or the text "true"
-//   int32     the leading integer (12.7 and "12abc" give 12); none gives 0
+//   int32     the leading integer (12.7 and "12abc" give 12); none gives 0; past the 32-bit
+//             range, the nearest end (logged)
 //   uint32    the same; a negative, out-of-range or non-numeric value gives 0 (or the largest
 //             value when too large) and a warning, so a balance never wraps around
 //   double    the leading number; none gives NaN
