@@ -124,16 +124,22 @@ public:
     }
     using ReduceFunction =
         std::function<Value(const Value& accumulated, const Value& value, int index, const ValueList& list)>;
-    static Promise reduce(const Value& list, ReduceFunction reduceFunction, std::optional<Value> initialValue = {});
-    template <class F>
-        requires(!std::is_convertible_v<F, ReduceFunction>)
-    static Promise reduce(const Value& list, F reduceFunction, std::optional<Value> initialValue = {}) {
+    // Without an initial value the first entry starts the reduction.
+    static Promise reduce(const Value& list, ReduceFunction reduceFunction) {
+        return reduceFrom(list, std::move(reduceFunction), nullptr);
+    }
+    static Promise reduce(const Value& list, ReduceFunction reduceFunction, const Value& initialValue) {
+        return reduceFrom(list, std::move(reduceFunction), &initialValue);
+    }
+    template <class F, class... Initial>
+        requires(!std::is_convertible_v<F, ReduceFunction> && sizeof...(Initial) <= 1)
+    static Promise reduce(const Value& list, F reduceFunction, const Initial&... initialValue) {
         return reduce(list,
                       ReduceFunction([fn = std::move(reduceFunction)](const Value& a, const Value& v, int i,
                                                                       const ValueList& l) mutable {
                           return callForValue(fn, a, v, i, l);
                       }),
-                      std::move(initialValue));
+                      Value(initialValue)...);
     }
     static Promise delay(const Value& promiseOrValue, double milliseconds);
     static Promise timeout(const Value& promiseOrValue, double milliseconds);
@@ -146,6 +152,8 @@ public:
     static void log(const std::string& category, int level, const std::string& message);
 
 private:
+    static Promise reduceFrom(const Value& list, ReduceFunction reduceFunction, const Value* initialValue);
+
     friend class detail::Resolver;
     friend class Deferred;
     friend class PromiseGroup;
