@@ -343,3 +343,24 @@ TEST_F(PromiseTest, LogReportsEachOutcomeToTheRegisteredLoggers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loop that goes away with a drain still due (a finished test, a closed game) must not
+// leave the shared queue waiting for it forever.
+TEST(CallbackQueue, StaysUsableAfterItsLoopIsDestroyed) {
+    bool staleRan = false;
+    {
+        testing_support::ManualLoop first;
+        lib::Promise::resolvedWith(1).then([&] { staleRan = true; });
+    }
+    testing_support::ManualLoop second;
+    bool ran = false;
+    lib::Promise::resolvedWith(1).then([&] { ran = true; });
+    second.drain();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(staleRan);
+    EXPECT_EQ(lib::detail::CallbackQueue::instance().count(), 0u);
+}
+
+}  // namespace
