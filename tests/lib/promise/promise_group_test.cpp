@@ -91,12 +91,16 @@ TEST_F(PromiseGroupTest, MembersSettledBeforeTheGroupStillSettleItFromTheQueue) 
     Promise single = PromiseGroup::when(Promise::resolvedWith("only"));
     Promise list = PromiseGroup::when(Value::list({Promise::resolvedWith(1), Promise::resolvedWith(2)}));
     Promise record = PromiseGroup::when(Value(Json{{"config", 1}}));
+    Promise bracedList = PromiseGroup::when({Promise::resolvedWith(1), Promise::resolvedWith(2)});
+    Promise bracedRecord = PromiseGroup::when({{"config", Promise::resolvedWith(1)}, {"gpu", Promise::resolvedWith(2)}});
     EXPECT_TRUE(single.isPending());
     loop.drain();
     ASSERT_TRUE(single.isFulfilled());
     EXPECT_EQ(groupOf(single)->result("0"), Value("only"));
     EXPECT_EQ(groupOf(list)->values(), (ValueList{1, 2}));
     EXPECT_EQ(groupOf(record)->result("config"), Value(1));
+    EXPECT_EQ(keysOf(groupOf(bracedList)->results()), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(keysOf(groupOf(bracedRecord)->results()), (std::vector<std::string>{"config", "gpu"}));
 }
 
 TEST_F(PromiseGroupTest, ResultsCanBeReplaced) {
