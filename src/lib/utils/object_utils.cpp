@@ -101,13 +101,16 @@ Json* memberSlot(Json& target, detail::MemberIndex* index, const std::string& ke
 
 void mergeInto(bool deep, Json& target, const Json& source, int depth);
 
+// Past the limit a container member is left out (checked before its slot is made).
+bool tooDeep(bool deep, const Json& value, int depth) {
+    if (!deep || !isContainer(value) || depth + 1 < ObjectUtils::kMaxDepth) return false;
+    log().error("extend: deeper than", ObjectUtils::kMaxDepth, "levels, member not copied");
+    return true;
+}
+
 void mergeMember(bool deep, Json& slot, const Json& value, int depth) {
     if (!deep || !isContainer(value)) {
         slot = value;
-        return;
-    }
-    if (depth + 1 >= ObjectUtils::kMaxDepth) {
-        log().error("extend: deeper than", ObjectUtils::kMaxDepth, "levels, member not copied");
         return;
     }
     // A member that is not a container cannot take keys: it becomes a fresh copy of the source.
@@ -123,6 +126,7 @@ void mergeInto(bool deep, Json& target, const Json& source, int depth) {
     }
     if (target.is_array() && source.is_array()) {
         for (std::size_t i = 0; i < source.size(); ++i) {
+            if (tooDeep(deep, source[i], depth)) continue;
             if (i == target.size()) target.push_back(nullptr);
             mergeMember(deep, target[i], source[i], depth);
         }
@@ -132,8 +136,9 @@ void mergeInto(bool deep, Json& target, const Json& source, int depth) {
     if (target.is_object()) index.emplace(target.get_ref<Json::object_t&>());
     std::size_t position = 0;
     auto one = [&](const std::string& key, const Json& value) {
-        if (Json* slot = memberSlot(target, index ? &*index : nullptr, key, position)) mergeMember(deep, *slot, value, depth);
-        ++position;
+        const std::size_t hint = position++;
+        if (tooDeep(deep, value, depth)) return;
+        if (Json* slot = memberSlot(target, index ? &*index : nullptr, key, hint)) mergeMember(deep, *slot, value, depth);
     };
     if (source.is_object()) {
         for (const auto& [key, value] : source.items()) one(key, value);
