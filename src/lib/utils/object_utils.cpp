@@ -108,13 +108,35 @@ bool tooDeep(bool deep, const Json& value, int depth) {
     return true;
 }
 
+// What merging into an empty container gives, built directly: the source's keys are unique,
+// so no member needs looking up.
+Json copyBounded(const Json& value, int depth) {
+    if (!isContainer(value)) return value;
+    Json out = value.is_array() ? Json::array() : Json::object();
+    if (value.is_array()) {
+        auto& list = out.get_ref<Json::array_t&>();
+        list.reserve(value.size());
+        for (const auto& e : value)
+            if (!tooDeep(true, e, depth)) list.push_back(copyBounded(e, depth + 1));
+    } else {
+        auto& members = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+        members.reserve(value.size());
+        for (const auto& [key, e] : value.items())
+            if (!tooDeep(true, e, depth)) members.emplace_back(key, copyBounded(e, depth + 1));
+    }
+    return out;
+}
+
 void mergeMember(bool deep, Json& slot, const Json& value, int depth) {
     if (!deep || !isContainer(value)) {
         slot = value;
         return;
     }
     // A member that is not a container cannot take keys: it becomes a fresh copy of the source.
-    if (!isContainer(slot)) slot = value.is_array() ? Json::array() : Json::object();
+    if (!isContainer(slot)) {
+        slot = copyBounded(value, depth + 1);
+        return;
+    }
     mergeInto(true, slot, value, depth + 1);
 }
 
