@@ -3,7 +3,8 @@
 //     ├─ old set, new unset      -> "--delete"
 //     ├─ both lists / records    -> per key of old: diff(old[k], new[k]) when set;
 //     │                             per key only new holds: new[k] whole; nothing -> no delta
-//     └─ anything else           -> new when not loosely equal, else no delta
+//     └─ anything else           -> new when not loosely equal (a container against a
+//                                   simple value always differs), else no delta
 // Lists are described by index, as records keyed "0", "1", ...
 #include <cmath>
 #include <string>
@@ -24,8 +25,13 @@ bool isSet(const Json* v) {
     return !(v->is_number_float() && std::isnan(v->get<double>()));
 }
 
+bool isContainer(const Json& j) { return j.is_object() || j.is_array(); }
+
 bool sameForDiff(const Json* a, const Json* b) {
     if (!isSet(a) || !isSet(b)) return !isSet(a) && !isSet(b);
+    // A list or record that became a simple value (or the other way) is a change even when
+    // their texts match ([] and 0, [1, 2] and "1,2"): the server would keep the old kind.
+    if (isContainer(*a) != isContainer(*b)) return false;
     return ObjectUtils::looseEquals(*a, *b);
 }
 

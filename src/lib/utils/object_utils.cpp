@@ -149,7 +149,7 @@ void mergeInto(bool deep, Json& target, const Json& source, int depth) {
     if (target.is_array() && source.is_array()) {
         for (std::size_t i = 0; i < source.size(); ++i) {
             if (tooDeep(deep, source[i], depth)) continue;
-            if (i == target.size()) target.push_back(nullptr);
+            while (target.size() <= i) target.push_back(nullptr);
             mergeMember(deep, target[i], source[i], depth);
         }
         return;
@@ -167,6 +167,22 @@ void mergeInto(bool deep, Json& target, const Json& source, int depth) {
     } else {
         for (std::size_t i = 0; i < source.size(); ++i) one(std::to_string(i), source[i]);
     }
+}
+
+std::string indentedText(const Json& instance, const std::string& desc, const std::string& indent, int depth) {
+    std::string out = indent + desc + ": " + ObjectUtils::toText(instance) + "\n";
+    if (!isContainer(instance)) return out;
+    if (depth + 1 >= ObjectUtils::kMaxDepth) {
+        log().error("toIndentedString: deeper than", ObjectUtils::kMaxDepth, "levels, members left out");
+        return out;
+    }
+    if (instance.is_object()) {
+        for (const auto& [key, value] : instance.items()) out += indentedText(value, key, indent + "\t", depth + 1);
+    } else {
+        for (std::size_t i = 0; i < instance.size(); ++i)
+            out += indentedText(instance[i], std::to_string(i), indent + "\t", depth + 1);
+    }
+    return out;
 }
 
 }  // namespace
@@ -245,19 +261,7 @@ std::string ObjectUtils::toText(const Json& value) {
 }
 
 std::string ObjectUtils::toIndentedString(const Json& instance, const std::string& desc, const std::string& indent) {
-    std::string out = indent + desc + ": " + toText(instance) + "\n";
-    if (!isContainer(instance)) return out;
-    if (indent.size() >= static_cast<std::size_t>(kMaxDepth)) {
-        log().error("toIndentedString: deeper than", kMaxDepth, "levels, members left out");
-        return out;
-    }
-    if (instance.is_object()) {
-        for (const auto& [key, value] : instance.items()) out += toIndentedString(value, key, indent + "\t");
-    } else {
-        for (std::size_t i = 0; i < instance.size(); ++i)
-            out += toIndentedString(instance[i], std::to_string(i), indent + "\t");
-    }
-    return out;
+    return indentedText(instance, desc, indent, 0);
 }
 
 }  // namespace lib

@@ -53,7 +53,8 @@ public:
     // Merges the sources into the target, key by key and index by index; with `deep`, lists
     // and records are merged level by level (so extend(true, Json::object(), x) is the deep
     // copy), otherwise each member is replaced whole. A null target becomes a new record.
-    // At least one source is required (checked at compile time).
+    // At least one source is required (checked at compile time). A source must not live
+    // inside the target (growing the target would move it): copy such a member first.
     template <class... Sources>
         requires(sizeof...(Sources) >= 1 && (std::is_same_v<Sources, Json> && ...))
     static Json& extend(bool deep, Json& target, const Sources&... sources) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lib/log/log.hpp"
+#include "lib/utils/detail/member_index.hpp"
 #include "lib/utils/number_text.hpp"
 #include "lib/utils/object_utils.hpp"
 
@@ -224,6 +225,7 @@ Json StringUtils::getParametersFromUrl(const std::string& url) {
     std::string query = url.substr(url.rfind('/') == std::string::npos ? 0 : url.rfind('/') + 1);
     query = query.substr(query.rfind('?') == std::string::npos ? 0 : query.rfind('?') + 1);
     if (query.find('=') == std::string::npos) return out;
+    detail::MemberIndex index(out.get_ref<Json::object_t&>());
     std::size_t start = 0;
     while (start <= query.size()) {
         std::size_t end = std::min(query.find('&', start), query.size());
@@ -238,7 +240,9 @@ Json StringUtils::getParametersFromUrl(const std::string& url) {
                 value = raw;
             }
         }
-        out[key] = value;
+        std::size_t pos = index.find(key, detail::MemberIndex::npos);
+        if (pos == detail::MemberIndex::npos) index.append(key, value);
+        else index.at(pos) = value;  // a repeated key: the last one wins
         start = end + 1;
     }
     return out;

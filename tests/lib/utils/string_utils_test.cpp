@@ -181,6 +181,7 @@ TEST(StringUtils, UrlQueries) {
         {"value with equals keeps its first part", "?a=1=2", R"({"a":"1"})"},
         {"bad escape stays as written", "?a=%zz&b=%E9", R"({"a":"%zz","b":"%E9"})"},
         {"utf-8 escape", "?n=%C3%A9", "{\"n\":\"\xC3\xA9\"}"},
+        {"repeated key, last wins", "?a=1&b=2&a=3", R"({"a":"3","b":"2"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
