@@ -36,7 +36,7 @@ public:
     // A list, or a record with a member of its own named "length".
     static bool isArrayLike(const Json& o);
     static bool isArrayLike(const Value& o);
-    // True for list types: std::vector of anything (ValueList included) and Json.
+    // True for list types: std::vector of any element type, ValueList included.
     template <class C>
     static constexpr bool isArrayLikeClass() {
         return IsVector<std::remove_cv_t<C>>::value;
@@ -91,7 +91,7 @@ public:
 
 private:
     template <class C>
-    struct IsVector : std::is_same<C, Json> {};
+    struct IsVector : std::false_type {};
     template <class E, class A>
     struct IsVector<std::vector<E, A>> : std::true_type {};
 };
