@@ -51,13 +51,15 @@ Matrix DisplayObject::transformationMatrix() const {
 Matrix DisplayObject::transformationMatrixTo(const DisplayObject* targetSpace) const {
     if (targetSpace == this) return {};
     if (targetSpace == m_parent && m_parent) return transformationMatrix();
+    // Both sides go up to the space above the root (the root's own transform included), so a
+    // parentless object measured in "null" space shows its scale, as its width does.
     Matrix toRoot;
-    for (const DisplayObject* node = this; node->m_parent; node = node->m_parent) {
+    for (const DisplayObject* node = this; node; node = node->m_parent) {
         toRoot = node->transformationMatrix() * toRoot;
     }
     if (!targetSpace) return toRoot;
     Matrix targetToRoot;
-    for (const DisplayObject* node = targetSpace; node->m_parent; node = node->m_parent) {
+    for (const DisplayObject* node = targetSpace; node; node = node->m_parent) {
         targetToRoot = node->transformationMatrix() * targetToRoot;
     }
     auto rootToTarget = targetToRoot.inverted();

@@ -79,12 +79,12 @@ public:
     // Local space to the parent's space.
     Matrix transformationMatrix() const;
     // Local space to `targetSpace` (an ancestor, a descendant or any object of the same tree;
-    // null: the root's space).
+    // null: the space the root is placed in, which for the stage is the stage's own).
     Matrix transformationMatrixTo(const DisplayObject* targetSpace) const;
     Point localToGlobal(Point p) const;
     Point globalToLocal(Point p) const;
 
-    // Rectangle around the drawn content in `targetSpace` (null: the root's space).
+    // Rectangle around the drawn content in `targetSpace` (null: the space the root sits in).
     virtual Rectangle bounds(const DisplayObject* targetSpace) const;
     // Size of the bounds in the parent's space; setting it scales the object.
     float width() const;
