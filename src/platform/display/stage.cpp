@@ -29,8 +29,7 @@ Stage::Stage(float width, float height, std::shared_ptr<FontRegistry> fonts)
 }
 
 Stage::~Stage() {
-    removeChildren();
-    m_overlay->removeChildren();
+    // Tearing the whole tree down tells nobody: listeners may already be gone.
     adopt(*m_overlay, nullptr);
 }
 

@@ -2,6 +2,7 @@
 // read back, by regions and colours. Needs Mesa's offscreen GLES (scripts/install-deps.sh);
 // set ZLM_SKIP_GL_TESTS=1 to skip on a machine that has none. Without that variable a context
 // that cannot start is a failure, so CI notices.
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -18,7 +19,20 @@
 
 using namespace platform;
 
+// The sanitizer build reports a few allocations that Mesa's driver never frees. They are
+// suppressed here by the driver's module names only; the driver is kept loaded (below) so that
+// its frames still carry those names when the leak check runs at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libLLVM\nleak:libglapi.so\n";
+}
+
 namespace {
+
+void keepGlDriverLoaded() {
+    for (const char* module : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(module, RTLD_NOW | RTLD_NODELETE);  // a missing module is fine: nothing to keep
+    }
+}
 
 constexpr std::uint32_t kBackground = 0x404040;  // stands for the 3D image under the 2D layer
 
@@ -83,6 +97,7 @@ protected:
             GTEST_SKIP() << "ZLM_SKIP_GL_TESTS is set";
         }
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        keepGlDriverLoaded();
         auto opened = GlWindow::open({.title = "screenshot", .width = 320, .height = 240, .vsync = false});
         if (auto* error = std::get_if<std::string>(&opened)) {
             FAIL() << "no offscreen OpenGL ES 3 context: " << *error
