@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/display/painter.hpp"
 #include "platform/display/texture.hpp"
 
 namespace platform {
@@ -27,6 +28,14 @@ public:
     // Null when the font has no such glyph.
     virtual const Glyph* glyph(char32_t codepoint, float baseSize, bool bold) = 0;
     virtual float kerning(char32_t /*first*/, char32_t /*second*/, float /*baseSize*/, bool /*bold*/) { return 0; }
+
+    // How text fields in this font filter its glyphs (the asset cache asks trilinear for
+    // bitmap fonts, whose pages carry mipmaps).
+    TextureSmoothing smoothing() const { return m_smoothing; }
+    void setSmoothing(TextureSmoothing smoothing) { m_smoothing = smoothing; }
+
+private:
+    TextureSmoothing m_smoothing = TextureSmoothing::Bilinear;
 };
 
 }  // namespace platform

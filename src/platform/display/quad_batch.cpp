@@ -8,7 +8,9 @@ void QuadBatch::reset() { m_quads.clear(); }
 
 void QuadBatch::addQuad(const Quad& quad) { add(quad, nullptr, TextureSmoothing::Bilinear); }
 
-void QuadBatch::addImage(const Image& image) { add(image, image.texture()->sharedRoot(), image.smoothing()); }
+void QuadBatch::addImage(const Image& image) {
+    if (image.texture()) add(image, image.texture()->sharedRoot(), image.smoothing());
+}
 
 void QuadBatch::add(const Quad& quad, std::shared_ptr<TextureRoot> texture, TextureSmoothing smoothing) {
     LocalQuad q = quad.localQuad();

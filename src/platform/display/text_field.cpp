@@ -106,16 +106,19 @@ Rectangle TextField::localBounds() const {
 }
 
 void TextField::render(Painter& painter, const Matrix& toStage, float alpha) {
+    const auto& placed = layout().glyphs;
+    if (placed.empty()) return;
+    TextureSmoothing smoothing = m_fonts->resolve(m_fontName)->smoothing();
     LocalQuad q;
     std::uint32_t tint = m_color & 0xFFFFFF;
     q.colors = {tint, tint, tint, tint};
-    for (const auto& glyph : layout().glyphs) {
+    for (const auto& glyph : placed) {
         const Rectangle& r = glyph.rect;
         q.positions = {Point{r.x, r.y}, Point{r.right(), r.y}, Point{r.x, r.bottom()}, Point{r.right(), r.bottom()}};
         Rectangle uv = glyph.texture->uv();
         q.uvs = {Point{uv.x, uv.y}, Point{uv.right(), uv.y}, Point{uv.x, uv.bottom()},
                  Point{uv.right(), uv.bottom()}};
-        q.paint(painter, toStage, alpha, &glyph.texture->root(), m_smoothing);
+        q.paint(painter, toStage, alpha, &glyph.texture->root(), smoothing);
     }
 }
 

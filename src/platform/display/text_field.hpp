@@ -45,8 +45,6 @@ public:
     void setWordWrap(bool on);
     bool batchable() const { return m_batchable; }
     void setBatchable(bool on) { m_batchable = on; }
-    TextureSmoothing smoothing() const { return m_smoothing; }
-    void setSmoothing(TextureSmoothing smoothing) { m_smoothing = smoothing; }
 
     void setWidth(float width) override;
     void setHeight(float height) override;
@@ -71,7 +69,6 @@ private:
     std::string m_fontName;
     std::uint32_t m_color;
     bool m_batchable = true;
-    TextureSmoothing m_smoothing = TextureSmoothing::Bilinear;
     mutable TextLayoutRequest m_request;
     mutable TextLayoutResult m_layout;
     mutable bool m_dirty = true;

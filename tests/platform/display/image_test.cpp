@@ -35,3 +35,14 @@ TEST(Image, TintColoursEveryCorner) {
     LocalQuad q = image.localQuad();
     for (auto c : q.colors) EXPECT_EQ(c, 0x777777u);
 }
+
+TEST(Image, MissingTextureIsAnEmptyPicture) {
+    Image image(nullptr);
+    EXPECT_EQ(image.width(), 0);
+    image.readjustSize();
+    image.setTexture(nullptr);
+    Painter painter;
+    painter.begin(10, 10);
+    image.render(painter, Matrix{}, 1);
+    EXPECT_TRUE(painter.list().batches.empty());
+}

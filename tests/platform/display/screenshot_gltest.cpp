@@ -175,6 +175,12 @@ TEST_F(Screenshot, SlicedPanelBitmapLabelClipAndAccentedText) {
     ASSERT_EQ(shot.height, 240);
     EXPECT_LE(drawCalls, 4u);
 
+    // A second frame of the same screen draws the same and uploads nothing new.
+    std::size_t uploads = renderer->uploads();
+    Bitmap again = drawFrame(stage);
+    EXPECT_EQ(renderer->uploads(), uploads);
+    EXPECT_EQ(again.pixels, shot.pixels);
+
     // Nothing drawn: the frame under the 2D layer is left as it was.
     EXPECT_TRUE(near(at(shot, 300, 230), kBackground));
     EXPECT_TRUE(near(at(shot, 5, 5), kBackground));
