@@ -50,6 +50,7 @@ std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::open(const GlWind
     }
     SDL_GL_MakeCurrent(sdl->window, sdl->context);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    SDL_StopTextInput();  // on until a field takes the focus
     sdl->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     sdl->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
 

@@ -204,6 +204,7 @@ void QuadRendererGl::deleteReleased() {
 
 void QuadRendererGl::upload(const TextureRoot& root) {
     auto& gpu = root.gpu();
+    gpu.adopt(m_released);
     if (gpu.name == 0) {
         GLuint name = 0;
         glGenTextures(1, &name);
@@ -237,7 +238,7 @@ void QuadRendererGl::bindTexture(const TextureRoot* root, int smoothing) {
         glBindTexture(GL_TEXTURE_2D, m_gl->white);
         return;
     }
-    if (root->gpu().name == 0 || root->gpu().version != root->version()) upload(*root);
+    if (!root->gpu().isCurrentFor(m_released, root->version())) upload(*root);
     glBindTexture(GL_TEXTURE_2D, root->gpu().name);
     auto mode = static_cast<TextureSmoothing>(smoothing);
     GLint mag = mode == TextureSmoothing::None ? GL_NEAREST : GL_LINEAR;

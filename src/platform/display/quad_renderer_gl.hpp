@@ -33,6 +33,7 @@ private:
     void deleteReleased();
 
     std::unique_ptr<Gl> m_gl;
+    // Names to delete at the next draw; also the token that marks this renderer's names.
     std::shared_ptr<std::vector<std::uint32_t>> m_released;
     std::vector<std::uint32_t> m_owned;  // every name this renderer made and has not deleted
     std::size_t m_uploads = 0;

@@ -16,7 +16,8 @@ void QuadRendererNull::draw(const RenderList& list, int pixelWidth, int pixelHei
     for (const auto& batch : list.batches) {
         if (batch.texture) {
             auto& gpu = batch.texture->gpu();
-            if (gpu.name == 0 || gpu.version != batch.texture->version()) {
+            if (!gpu.isCurrentFor(m_released, batch.texture->version())) {
+                gpu.adopt(m_released);
                 if (gpu.name == 0) {
                     gpu.name = m_nextName++;
                     std::weak_ptr<std::size_t> released = m_released;

@@ -36,7 +36,7 @@ private:
     std::size_t m_frames = 0;
     std::size_t m_uploads = 0;
     std::uint32_t m_nextName = 1;
-    std::shared_ptr<std::size_t> m_released;
+    std::shared_ptr<std::size_t> m_released;  // also the token that marks this backend's names
 };
 
 }  // namespace platform

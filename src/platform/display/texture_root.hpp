@@ -27,11 +27,26 @@ public:
     // A number telling roots apart in tests and logs.
     std::uint64_t id() const { return m_id; }
 
-    // Backend side: the uploaded GPU name, the version uploaded, and who frees the name.
+    // Backend side: the uploaded GPU name, the version uploaded, who frees the name, and
+    // which backend made it (a name of a backend that is gone counts as none).
     struct GpuBinding {
         std::uint32_t name = 0;
         std::uint64_t version = 0;
         std::function<void(std::uint32_t)> release;
+        std::weak_ptr<const void> owner;
+
+        bool isCurrentFor(const std::shared_ptr<const void>& backend, std::uint64_t wanted) const {
+            return name != 0 && version == wanted && !owner.expired() && owner.lock() == backend;
+        }
+        // Forgets a name of another (or a dead) backend, so the caller makes its own.
+        void adopt(const std::shared_ptr<const void>& backend) {
+            if (owner.lock() == backend) return;
+            if (name != 0 && release) release(name);
+            name = 0;
+            version = 0;
+            release = nullptr;
+            owner = backend;
+        }
     };
     GpuBinding& gpu() const { return m_gpu; }
 

@@ -148,3 +148,18 @@ TEST(Batching, ColoursArePremultipliedByTheAlphaDownTheTree) {
     EXPECT_EQ(v[0].rgba >> 24, 64u);
     EXPECT_EQ(v[0].rgba & 0xFF, 64u);
 }
+
+TEST(Batching, ANewBackendUploadsAgainWhatAnOldOneHad) {
+    Frame f;
+    f.image(f.stage, "red.png");
+    f.draw();
+    EXPECT_EQ(f.renderer.uploads(), 1u);
+    {
+        QuadRendererNull other;
+        other.draw(f.painter.list(), 400, 200);
+        EXPECT_EQ(other.uploads(), 1u);
+    }
+    QuadRendererNull later;  // the old backend's names mean nothing to this one
+    later.draw(f.painter.list(), 400, 200);
+    EXPECT_EQ(later.uploads(), 1u);
+}

@@ -6,6 +6,7 @@
 
 #include "platform/display/display_object_container.hpp"
 #include "platform/display/quad.hpp"
+#include "platform/tween/tween_manager.hpp"
 
 using namespace platform;
 
@@ -96,4 +97,18 @@ TEST(DisplayObject, HandleTurnsNullWhenTheObjectIsDestroyed) {
     EXPECT_EQ(handle.get(), quad.get());
     quad.reset();
     EXPECT_EQ(handle.get(), nullptr);
+}
+
+TEST(DisplayObject, TweensMoveItAndEndWhenItIsDestroyed) {
+    TweenManager tweens;
+    DisplayObjectContainer root;
+    auto* quad = root.addChild(std::make_unique<Quad>(10, 10));
+    quad->setAlpha(0);
+    tweens.to(quad, 1.0, {{"alpha", 1.0}, {"x", 100.0}}, {.ease = Ease::Linear});
+    tweens.advance(0.5);
+    EXPECT_FLOAT_EQ(quad->alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(quad->x(), 50);
+    root.removeChild(quad);  // destroyed mid-tween
+    tweens.advance(1.0);
+    EXPECT_EQ(tweens.numAnimations(), 0u);
 }
