@@ -11,6 +11,10 @@ DisplayObject::DisplayObject() : m_self(std::make_shared<DisplayObject*>(this)) 
 
 DisplayObject::~DisplayObject() { *m_self = nullptr; }
 
+std::unique_ptr<DisplayObject> DisplayObject::removeFromParent() {
+    return m_parent ? m_parent->removeChild(this) : nullptr;
+}
+
 DisplayObject* DisplayObject::root() {
     DisplayObject* node = this;
     while (node->m_parent) node = node->m_parent;

@@ -69,6 +69,8 @@ public:
     bool hasVisibleArea() const { return m_visible && m_alpha > 0 && m_scaleX != 0 && m_scaleY != 0; }
 
     DisplayObjectContainer* parent() const { return m_parent; }
+    // Takes this object out of its parent and hands it to the caller (null without a parent).
+    std::unique_ptr<DisplayObject> removeFromParent();
     DisplayObject* root();
     const DisplayObject* root() const;
     Stage* stage();

@@ -23,7 +23,8 @@ public:
               std::string fontName = "Arial", float fontSize = 12, std::uint32_t color = 0, bool bold = false);
 
     const std::string& text() const { return m_text; }
-    void setText(std::string text);
+    // Virtual: widgets that style by the text (the toolkit's batching rule) see every write.
+    virtual void setText(std::string text);
     const std::string& fontName() const { return m_fontName; }
     void setFontName(std::string name);
     // kNativeSize (−1): a bitmap font at the size it was drawn at.

@@ -65,6 +65,8 @@ TEST(DisplayObjectContainer, RemovedChildComesBackToTheCallerDetached) {
     b.addChild(std::move(owned));
     EXPECT_EQ(quad->parent(), &b);
     EXPECT_EQ(a.removeChild(quad), nullptr);  // not a child of a any more
+    EXPECT_EQ(quad->removeFromParent().get(), quad);
+    EXPECT_EQ(b.numChildren(), 0u);
 }
 
 TEST(DisplayObjectContainer, StageArrivalAndDepartureReachDescendants) {
