@@ -146,6 +146,7 @@ bool GlWindow::pumpEvents(Stage& stage) {
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerLeft();
                 else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) signalActive.dispatch(false);
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED) signalActive.dispatch(true);
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) signalResized.dispatch(e.window.data1, e.window.data2);
                 break;
             default: break;
         }

@@ -50,6 +50,8 @@ public:
     Signal<int, bool> signalKey;
     // The window was minimised (false) or restored (true).
     Signal<bool> signalActive;
+    // The window's new size in points; the app sizes its stage from it.
+    Signal<int, int> signalResized;
 
     struct Sdl;
     explicit GlWindow(std::unique_ptr<Sdl> sdl);

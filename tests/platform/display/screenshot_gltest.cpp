@@ -2,6 +2,7 @@
 // read back, by regions and colours. Needs Mesa's offscreen GLES (scripts/install-deps.sh);
 // set ZLM_SKIP_GL_TESTS=1 to skip on a machine that has none. Without that variable a context
 // that cannot start is a failure, so CI notices.
+#include <SDL.h>
 #include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -237,4 +238,38 @@ TEST_F(Screenshot, RestoresTheGlStateItChanges) {
     GLint current = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(static_cast<GLuint>(current), program);
+}
+
+TEST_F(Screenshot, WindowInputReachesTheStageInStagePoints) {
+    Stage stage(160, 120);  // half the window's size: window points are halved
+    auto* button = stage.addChild(std::make_unique<Quad>(20, 20));
+    button->setPosition(50, 50);
+    std::vector<TouchPhase> phases;
+    Point where;
+    button->signalTouch.add([&](TouchEvent& e) {
+        if (const Touch* t = e.touchOf(*button)) {
+            phases.push_back(t->phase);
+            where = t->location(*button);
+        }
+    });
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = 0;
+        SDL_PushEvent(&e);
+    };
+    window->pumpEvents(stage);  // drain what the window sent on opening
+    push(SDL_MOUSEBUTTONDOWN, 110, 120);
+    push(SDL_MOUSEBUTTONUP, 110, 120);
+    EXPECT_TRUE(window->pumpEvents(stage));
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+    EXPECT_EQ(where, (Point{5, 10}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->pumpEvents(stage));
 }
