@@ -218,3 +218,36 @@ TEST(TweenManager, FollowsTheLoopFramesOnItsClock) {
     EXPECT_DOUBLE_EQ(target["x"], 100);
     tweens.detach();
 }
+
+TEST(TweenManager, ATweenRestartedFromItsOwnCompletionRunsAgain) {
+    TweenManager tweens;
+    auto target = bag(0);
+    int runs = 0;
+    std::shared_ptr<platform::Tween> pulse;
+    pulse = tweens.to(&target, 1.0, {{"x", 1.0}}, {.ease = Ease::Linear, .onComplete = [&] {
+        if (++runs < 2) pulse->restart();
+    }});
+    tweens.advance(1.0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(tweens.numAnimations(), 1u);
+    tweens.advance(0.5);
+    EXPECT_DOUBLE_EQ(target["x"], 0.5);  // back to its recorded start (0), then half way
+    tweens.advance(0.5);
+    EXPECT_EQ(runs, 2);
+    pulse->onComplete = nullptr;  // the callback holds the tween: let it go
+}
+
+TEST(TweenManager, TimelineKilledByItsOwnChildStopsAtOnce) {
+    TweenManager tweens;
+    auto a = bag(0);
+    auto b = bag(0);
+    auto timeline = tweens.timeline();
+    timeline->addCallback([&] { timeline->kill(); }, 0.5);
+    timeline->add(platform::Tween::to(&b, 1.0, {{"x", 1.0}}, {.ease = Ease::Linear}), 0.5);
+    timeline->add(platform::Tween::to(&a, 1.0, {{"x", 1.0}}, {.ease = Ease::Linear}), 0);
+    tweens.advance(0.75);
+    EXPECT_DOUBLE_EQ(b["x"], 0);  // after the callback in the same pass: not moved
+    tweens.advance(1);
+    EXPECT_EQ(tweens.numAnimations(), 0u);
+    timeline.reset();
+}
