@@ -119,8 +119,9 @@ const Glyph* TrueTypeFont::glyph(char32_t codepoint, float baseSize, bool bold) 
 }
 
 float TrueTypeFont::kerning(char32_t first, char32_t second, float baseSize, bool bold) {
+    FT_Face chosen = bold && m_faces->bold ? m_faces->bold : m_faces->regular;
+    if (!FT_HAS_KERNING(chosen)) return 0;  // before resizing the face: most calls end here
     auto face = static_cast<FT_Face>(selectFace(bold, static_cast<int>(baseSize)));
-    if (!FT_HAS_KERNING(face)) return 0;
     FT_Vector delta{};
     FT_Get_Kerning(face, FT_Get_Char_Index(face, first), FT_Get_Char_Index(face, second), FT_KERNING_DEFAULT, &delta);
     return static_cast<float>(delta.x) / 64.0f;
