@@ -17,10 +17,11 @@
 //
 // The three reference tables (strings, traits, objects) hold no copies: strings and byte
 // arrays are views of the input, and arrays and objects are pointers to the containers
-// already placed in the result tree. A Json keeps its array or object on the heap, so
-// moving the Json into its parent leaves that pointer valid; no decoded value is destroyed
-// before the decode ends (a member replaced by a later one of the same name is parked in
-// m_retired).
+// already placed in the result tree. A Json keeps its array or object on the heap and its
+// move is noexcept, so moving the Json into its parent (or a growing std::vector<Json>)
+// leaves that pointer valid. Two things must never happen to a decoded value before the
+// decode ends: being destroyed (a member replaced by a later one of the same name is
+// parked in m_retired) or being copied and freed by a growing ordered_map (see Members).
 
 namespace platform {
 
@@ -77,12 +78,13 @@ struct ReadInfo {
     bool undefined = false;
 };
 
-// Adds members to a decoded object; a repeated name replaces the earlier value in place,
-// as the sender's runtime would.
+// Gathers the members of a decoded object; a repeated name replaces the earlier value in
+// place, as the sender's runtime would. The members wait in a plain vector: an ordered_map
+// copies its (const-keyed) pairs when its buffer grows, which would free containers the
+// object table points at, so the map is only filled once, into a buffer of the final size.
 class Members {
 public:
-    Members(Json::object_t& object, std::vector<Json>& retired)
-        : m_object(object), m_retired(retired) {}
+    explicit Members(std::vector<Json>& retired) : m_retired(retired) {}
 
     // `key` must be a view of the input. With `remember` false the key is only looked up
     // (the dense entries of a mixed array, which come after every named key).
@@ -92,7 +94,7 @@ public:
             *existing = std::move(value);
             return;
         }
-        m_object.Container::emplace_back(std::string(key), std::move(value));
+        m_items.emplace_back(std::string(key), std::move(value));
         if (!remember) return;
         // Remembered keys are a prefix of the members, so positions match.
         m_keys.push_back(key);
@@ -103,20 +105,28 @@ public:
         }
     }
 
+    void moveInto(Json& out) {
+        out = Json::object();
+        auto& object = *out.get_ptr<Json::object_t*>();
+        object.reserve(m_items.size());
+        for (auto& [key, value] : m_items) object.Container::emplace_back(std::move(key), std::move(value));
+        m_items.clear();
+    }
+
 private:
     Json* find(std::string_view key) {
         if (m_index.empty()) {
             for (std::size_t i = 0; i < m_keys.size(); ++i) {
-                if (m_keys[i] == key) return &(m_object.begin() + static_cast<std::ptrdiff_t>(i))->second;
+                if (m_keys[i] == key) return &m_items[i].second;
             }
             return nullptr;
         }
         auto it = m_index.find(key);
-        return it == m_index.end() ? nullptr : &(m_object.begin() + static_cast<std::ptrdiff_t>(it->second))->second;
+        return it == m_index.end() ? nullptr : &m_items[it->second].second;
     }
 
-    Json::object_t& m_object;
     std::vector<Json>& m_retired;
+    std::vector<std::pair<std::string, Json>> m_items;
     std::vector<std::string_view> m_keys;
     std::unordered_map<std::string_view, std::size_t> m_index;
 };
@@ -423,8 +433,7 @@ private:
                 items.push_back(std::move(item));
             }
         } else {
-            out = Json::object();
-            Members members(*out.get_ptr<Json::object_t*>(), m_retired);
+            Members members(m_retired);
             while (!key.empty()) {
                 Json item;
                 ReadInfo child;
@@ -445,6 +454,7 @@ private:
                 if (!charge(kMemberCost + index.size())) return false;
                 members.set(index, std::move(item), false);
             }
+            members.moveInto(out);
         }
         info.height = childHeight + 1;
         closeContainer(slot, out, costBefore, info.height);
@@ -491,8 +501,7 @@ private:
         if (!charge(kValueCost)) return false;
         int childHeight = 0;
 
-        out = Json::object();
-        Members members(*out.get_ptr<Json::object_t*>(), m_retired);
+        Members members(m_retired);
         // Nested objects may add traits while the members are read, so the table is
         // indexed afresh each time rather than held by reference.
         std::size_t sealedCount = m_traits[traitsIndex].sealed.size();
@@ -521,6 +530,7 @@ private:
                 members.set(key, std::move(item));
             }
         }
+        members.moveInto(out);
         info.height = childHeight + 1;
         closeContainer(slot, out, costBefore, info.height);
         return true;

@@ -147,6 +147,26 @@ TEST(Amf3Decoder, ManyMembersAndDuplicatesPastTheLinearScan) {
     EXPECT_EQ(result.value, expected);
 }
 
+// A member object referenced after its parent gained many more members (and so had to
+// grow its storage) is still the same value; the sanitizer build checks nothing was freed.
+TEST(Amf3Decoder, ReferenceToAMemberAfterTheParentGrew) {
+    Bytes bytes = {0x0A, 0x0B, 0x01, 0x03, 'o', 0x0A, 0x01, 0x03, 'a', 0x04, 0x01, 0x01};
+    Json expected = Json::parse(R"({"o":{"a":1}})");
+    for (int i = 0; i < 40; ++i) {
+        std::string key = "k" + std::to_string(i);
+        bytes.push_back(static_cast<std::uint8_t>(key.size() << 1 | 1));
+        bytes.insert(bytes.end(), key.begin(), key.end());
+        bytes.insert(bytes.end(), {0x04, static_cast<std::uint8_t>(i)});
+        expected[key] = i;
+    }
+    // "z": a reference to object 1 (the member "o").
+    bytes.insert(bytes.end(), {0x03, 'z', 0x0A, 0x02, 0x01});
+    expected["z"] = expected["o"];
+    auto result = Amf3Decoder::decode(bytes);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.value, expected);
+}
+
 TEST(Amf3Decoder, NestingUpToTheDepthLimitDecodes) {
     Bytes bytes;
     for (int i = 0; i < 64; ++i) bytes.insert(bytes.end(), {0x09, 0x03, 0x01});
