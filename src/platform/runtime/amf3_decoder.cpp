@@ -1,5 +1,6 @@
 #include "platform/runtime/amf3_decoder.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -82,9 +83,19 @@ struct ReadInfo {
 // place, as the sender's runtime would. The members wait in a plain vector: an ordered_map
 // copies its (const-keyed) pairs when its buffer grows, which would free containers the
 // object table points at, so the map is only filled once, into a buffer of the final size.
+struct MemberScratch {
+    std::vector<std::pair<std::string, Json>> items;
+    std::vector<std::string_view> keys;
+};
+
 class Members {
 public:
-    explicit Members(std::vector<Json>& retired) : m_retired(retired) {}
+    // `scratch` is reused by every object at the same depth, so buffers are allocated once.
+    Members(MemberScratch& scratch, std::vector<Json>& retired)
+        : m_items(scratch.items), m_keys(scratch.keys), m_retired(retired) {
+        m_items.clear();
+        m_keys.clear();
+    }
 
     // `key` must be a view of the input. With `remember` false the key is only looked up
     // (the dense entries of a mixed array, which come after every named key).
@@ -125,16 +136,17 @@ private:
         return it == m_index.end() ? nullptr : &m_items[it->second].second;
     }
 
+    std::vector<std::pair<std::string, Json>>& m_items;
+    std::vector<std::string_view>& m_keys;
     std::vector<Json>& m_retired;
-    std::vector<std::pair<std::string, Json>> m_items;
-    std::vector<std::string_view> m_keys;
     std::unordered_map<std::string_view, std::size_t> m_index;
 };
 
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, const Amf3Limits& limits)
-        : m_data(bytes.data()), m_size(bytes.size()), m_limits(limits) {}
+        : m_data(bytes.data()), m_size(bytes.size()), m_limits(limits),
+          m_scratch(static_cast<std::size_t>(std::max(limits.maxDepth, 0))) {}
 
     bool readTop(Json& out) {
         ReadInfo info;
@@ -433,7 +445,7 @@ private:
                 items.push_back(std::move(item));
             }
         } else {
-            Members members(m_retired);
+            Members members(m_scratch[static_cast<std::size_t>(depth)], m_retired);
             while (!key.empty()) {
                 Json item;
                 ReadInfo child;
@@ -501,7 +513,7 @@ private:
         if (!charge(kValueCost)) return false;
         int childHeight = 0;
 
-        Members members(m_retired);
+        Members members(m_scratch[static_cast<std::size_t>(depth)], m_retired);
         // Nested objects may add traits while the members are read, so the table is
         // indexed afresh each time rather than held by reference.
         std::size_t sealedCount = m_traits[traitsIndex].sealed.size();
@@ -546,6 +558,7 @@ private:
     std::vector<Traits> m_traits;
     std::vector<ObjectEntry> m_objects;
     std::vector<Json> m_retired;
+    std::vector<MemberScratch> m_scratch;  // one per depth; never resized while decoding
 };
 
 }  // namespace
