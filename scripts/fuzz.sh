@@ -16,6 +16,7 @@ cmake --build build-fuzz -j "$(nproc)" --target amf3_decode_fuzz
 # New inputs go to build-fuzz/corpus; the committed seeds in fuzz/corpus stay as they are.
 work=build-fuzz/corpus/amf3
 mkdir -p "$work" build-fuzz/artifacts
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+# A smaller quarantine keeps a long run well below the memory limit.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1
 build-fuzz/fuzz/amf3_decode_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 "$@" "$work" fuzz/corpus/amf3

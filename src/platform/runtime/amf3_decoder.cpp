@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -145,8 +145,7 @@ private:
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, const Amf3Limits& limits)
-        : m_data(bytes.data()), m_size(bytes.size()), m_limits(limits),
-          m_scratch(static_cast<std::size_t>(std::max(limits.maxDepth, 0))) {}
+        : m_data(bytes.data()), m_size(bytes.size()), m_limits(limits) {}
 
     bool readTop(Json& out) {
         ReadInfo info;
@@ -394,6 +393,11 @@ private:
         return true;
     }
 
+    MemberScratch& scratch(int depth) {
+        while (m_scratch.size() <= static_cast<std::size_t>(depth)) m_scratch.emplace_back();
+        return m_scratch[static_cast<std::size_t>(depth)];
+    }
+
     // Places a new container's table slot; its contents may refer to earlier slots only.
     bool openContainer(int depth, std::size_t& slot) {
         if (depth + 1 > m_limits.maxDepth) return fail("values nested too deeply");
@@ -445,7 +449,7 @@ private:
                 items.push_back(std::move(item));
             }
         } else {
-            Members members(m_scratch[static_cast<std::size_t>(depth)], m_retired);
+            Members members(scratch(depth), m_retired);
             while (!key.empty()) {
                 Json item;
                 ReadInfo child;
@@ -513,7 +517,7 @@ private:
         if (!charge(kValueCost)) return false;
         int childHeight = 0;
 
-        Members members(m_scratch[static_cast<std::size_t>(depth)], m_retired);
+        Members members(scratch(depth), m_retired);
         // Nested objects may add traits while the members are read, so the table is
         // indexed afresh each time rather than held by reference.
         std::size_t sealedCount = m_traits[traitsIndex].sealed.size();
@@ -558,7 +562,8 @@ private:
     std::vector<Traits> m_traits;
     std::vector<ObjectEntry> m_objects;
     std::vector<Json> m_retired;
-    std::vector<MemberScratch> m_scratch;  // one per depth; never resized while decoding
+    // One per depth. A deque, so growing it leaves the buffers in use where they are.
+    std::deque<MemberScratch> m_scratch;
 };
 
 }  // namespace

@@ -15,7 +15,8 @@ using Json = nlohmann::ordered_json;
 // a hostile or corrupt reply fails with an error instead of exhausting memory or stack.
 struct Amf3Limits {
     std::size_t maxInputBytes = 4 * 1024 * 1024;
-    // Nesting of arrays and objects in the result, references included.
+    // Nesting of arrays and objects in the result, references included. The decoder
+    // recurses once per level, so this also bounds its stack.
     int maxDepth = 64;
     // Rough size of the decoded tree in bytes. References copy what they point at, so a
     // few bytes of input could otherwise stand for an exponentially large tree.
