@@ -4,6 +4,7 @@
 
 #include "lib/communication/http.hpp"
 #include "lib/err.hpp"
+#include "platform/runtime/http_form.hpp"
 
 namespace lib {
 
@@ -33,7 +34,8 @@ Json requestFailed() { return Json{{"error", {{"message", Err::REQUEST_FAILED}}}
 // Reads the envelope. Static, so a reply arriving after its client was dropped (a reboot)
 // touches nothing of it.
 Value receive(Logger& log, Json reply, bool root) {
-    log.debug("receive", root, reply);
+    // The "/connect" reply carries the session id and the account value.
+    log.debug("receive", root, platform::redactRecord(reply));
     // Not a record: the server client waits on this call, so it must still fail.
     if (!reply.is_object()) reply = requestFailed();
     if (reply.contains("data")) return root ? Value(std::move(reply)) : Value(reply["data"]);
