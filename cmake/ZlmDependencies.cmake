@@ -2,6 +2,15 @@
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(Threads REQUIRED)
+# Window, GL context and GL functions; glm for the 3D maths; stb decodes images (Debian builds
+# its implementation into libstb); tinygltf is header-only and built once in the glTF loader.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(glm REQUIRED)
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
+add_library(zlm_tinygltf INTERFACE)
+target_include_directories(zlm_tinygltf SYSTEM INTERFACE ${TINYGLTF_INCLUDE_DIR})
 if(ZLM_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
