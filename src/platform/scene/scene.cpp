@@ -58,8 +58,9 @@ void Scene::runUpdates(double nowMs) {
     }
     m_lagMs += elapsed;
     int steps = 0;
-    while (m_lagMs >= m_fixedStepMs && steps < kMaxCatchUpSteps) {
-        m_lagMs -= m_fixedStepMs;
+    // The small slack keeps rounding from losing a step that is exactly due.
+    while (m_lagMs + 1e-9 >= m_fixedStepMs && steps < kMaxCatchUpSteps) {
+        m_lagMs = std::max(0.0, m_lagMs - m_fixedStepMs);
         ++steps;
         signalUpdate.dispatch(m_fixedStepMs);
     }
