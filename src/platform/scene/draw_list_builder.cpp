@@ -21,6 +21,12 @@ float maxScale(const glm::mat4& m) {
     return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
+// The vertex loop's matrix product, written out so it inlines (it is most of a frame's work).
+inline glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p) {
+    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0], m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+}
+
 glm::vec4 unpackColour(std::uint32_t abgr) {
     return glm::vec4(float(abgr & 0xFF), float((abgr >> 8) & 0xFF), float((abgr >> 16) & 0xFF),
                      float(abgr >> 24)) / 255.0f;
@@ -178,27 +184,41 @@ void DrawListBuilder::emitBucket(int layer, const Bucket& bucket) {
 void DrawListBuilder::emitEntry(const Entry& entry) {
     const Geometry& g = entry.mesh->geometry();
     const SubMesh& sub = g.subMeshes[entry.subMesh];
-    const auto first = g.indices.begin() + sub.firstIndex, last = first + sub.indexCount;
+    const std::uint32_t* indices = g.indices.data() + sub.firstIndex;
     // Only the vertices this sub-mesh uses: a model's primitives keep theirs together.
-    const auto [lo, hi] = std::minmax_element(first, last);
-    const std::uint32_t base = std::uint32_t(m_frame.batchVertices.size()) - *lo;
-    const bool hasUvs = !g.uvs.empty();
+    const auto [lo, hi] = std::minmax_element(indices, indices + sub.indexCount);
+    const std::uint32_t firstVertex = *lo, vertexCount = *hi - *lo + 1;
+
+    auto& vertices = m_frame.batchVertices;
+    const std::size_t vertexStart = vertices.size();
+    vertices.resize(vertexStart + vertexCount);
+    BatchVertex* out = vertices.data() + vertexStart;
+    const glm::vec2* uvs = g.uvs.empty() ? nullptr : g.uvs.data();
     const glm::mat4& model = entry.mesh->drawnMatrix();
-    for (std::uint32_t v = *lo; v <= *hi; ++v) {
-        glm::vec4 p(g.positions[v], 1.0f);
-        glm::vec3 out;
-        if (entry.skinOffset >= 0) {
-            const glm::mat4* joints = &m_skinMatrices[std::size_t(entry.skinOffset)];
+    const glm::mat4* joints = entry.skinOffset >= 0 ? &m_skinMatrices[std::size_t(entry.skinOffset)] : nullptr;
+    for (std::uint32_t v = firstVertex; v < firstVertex + vertexCount; ++v, ++out) {
+        const glm::vec3& p = g.positions[v];
+        if (joints) {
             const auto& j = g.joints[v];
             const auto& w = g.weights[v];
-            out = glm::vec3(w.x * (joints[j.x] * p) + w.y * (joints[j.y] * p) + w.z * (joints[j.z] * p) +
-                            w.w * (joints[j.w] * p));
+            // Most vertices follow one or two joints: unused weights cost nothing.
+            out->position = w.x * transformPoint(joints[j.x], p);
+            if (w.y != 0.0f) out->position += w.y * transformPoint(joints[j.y], p);
+            if (w.z != 0.0f) out->position += w.z * transformPoint(joints[j.z], p);
+            if (w.w != 0.0f) out->position += w.w * transformPoint(joints[j.w], p);
         } else {
-            out = glm::vec3(model * p);
+            out->position = transformPoint(model, p);
         }
-        m_frame.batchVertices.push_back({out, hasUvs ? g.uvs[v] : glm::vec2(0.0f), entry.colourAbgr});
+        out->uv = uvs ? uvs[v] : glm::vec2(0.0f);
+        out->colourAbgr = entry.colourAbgr;
     }
-    for (auto it = first; it != last; ++it) m_frame.batchIndices.push_back(*it + base);
+
+    auto& batchIndices = m_frame.batchIndices;
+    const std::size_t indexStart = batchIndices.size();
+    batchIndices.resize(indexStart + sub.indexCount);
+    const std::uint32_t shift = std::uint32_t(vertexStart) - firstVertex;
+    std::uint32_t* to = batchIndices.data() + indexStart;
+    for (std::uint32_t i = 0; i < sub.indexCount; ++i) to[i] = indices[i] + shift;
 }
 
 }  // namespace platform::scene
