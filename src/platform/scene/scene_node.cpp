@@ -44,7 +44,7 @@ void SceneNode::setLayerRecursive(int layer) {
 
 SceneNode& SceneNode::addChild(std::unique_ptr<SceneNode> child) {
     assert(child && "addChild needs a node");
-    if (child->m_parent) child = child->detach();
+    assert(!child->m_parent && "a node owned by a parent must be detached before it is added elsewhere");
     child->m_parent = this;
     m_children.push_back(std::move(child));
     return *m_children.back();

@@ -27,6 +27,7 @@ public:
     std::uint32_t pixel(int x, int y) const;  // 0xRRGGBBAA
 
     // The sky box turns this off so its cells do not bleed into each other at the edges.
+    // Read when the renderer first uploads the texture.
     bool repeats() const { return m_repeat; }
     void setRepeats(bool repeat) { m_repeat = repeat; }
 

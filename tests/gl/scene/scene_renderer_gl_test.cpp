@@ -47,9 +47,15 @@ public:
                                     << SDL_GetError();
     }
     void TearDown() override {
+#if !defined(__SANITIZE_ADDRESS__)
+        // Mesa's software driver leaves a few small blocks unreachable when its context and
+        // display are torn down (it unloads itself), from code without frame pointers, so the
+        // leak checker cannot even name the driver to suppress it. Under the sanitizer the
+        // context is left to the end of the process instead.
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
+#endif
     }
     static inline SDL_Window* window = nullptr;
     static inline SDL_GLContext context = nullptr;
