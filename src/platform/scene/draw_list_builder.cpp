@@ -117,9 +117,10 @@ void DrawListBuilder::addMesh(const Mesh& mesh) {
     ++m_stats.meshesDrawn;
     const int layer = mesh.layer();
     const bool layerBlends = layer >= kFirstBlendedLayer;
-    const bool batched = mesh.skin() || geometry.vertexCount() <= kBatchVertexLimit;
+    const bool skinned = mesh.skin() && geometry.skinned();
+    const bool batched = skinned || geometry.vertexCount() <= kBatchVertexLimit;
     std::int32_t skinOffset = -1;
-    if (mesh.skin() && batched) {
+    if (skinned) {
         mesh.skinMatrices(m_scratch);
         skinOffset = std::int32_t(m_skinMatrices.size());
         m_skinMatrices.insert(m_skinMatrices.end(), m_scratch.begin(), m_scratch.end());

@@ -13,6 +13,8 @@ Mesh::Mesh(std::string name, std::shared_ptr<const Geometry> geometry,
       m_skin(std::move(skin)) {
     assert(m_geometry && "a mesh needs geometry");
     assert(m_materials.size() == m_geometry->subMeshes.size() && "one material slot per sub-mesh");
+    assert((!m_skin || m_geometry->validate(m_skin->jointNames.size()).empty()) && "skin data must fit the skeleton");
+    m_materials.resize(m_geometry->subMeshes.size());
     for (auto& m : m_materials)
         if (!m) m = std::make_shared<Material>("");
     m_bounds = m_geometry->computeBounds();

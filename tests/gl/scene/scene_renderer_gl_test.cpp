@@ -13,11 +13,13 @@
 #include <stb_image_write.h>
 
 #include "platform/scene/geometry.hpp"
+#include "platform/scene/gltf_loader.hpp"
 #include "platform/scene/material.hpp"
 #include "platform/scene/mesh.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/scene_test_helpers.hpp"
 #include "platform/scene/sky_box.hpp"
+#include "platform/scene/test_models.hpp"
 #include "platform/scene/texture.hpp"
 
 namespace platform::scene {
@@ -246,6 +248,29 @@ TEST_F(SceneGl, SkyBoxFacesSitWhereTheCrossPutsThem) {
     scene->frame(0);
     EXPECT_TRUE(near(pixel(10, kHeight / 2), 0x008000));
     EXPECT_TRUE(near(pixel(kWidth - 10, kHeight / 2), 0x0000C0));
+}
+
+TEST_F(SceneGl, LoadedModelDrawsItsTextureAndFollowsItsPose) {
+    auto loaded = loadGlb(testing_support::testModelGlb(), "3d/test");
+    ASSERT_TRUE(loaded) << loaded.error;
+    SceneNode& model = scene->root().addChild(std::move(loaded.value));
+    model.setPosition({0, 1, 300});  // just above the pitch
+    model.setScale(20);
+    for (const char* hidden : {"Shadow_Player", "Props"}) model.childByName(hidden)->setVisible(false);
+
+    // Frame 0: the body stands on the ground, 400 high; its picture-textured quad lies beyond.
+    model.poseAtFrame(0);
+    scene->frame(0);
+    glm::ivec2 low = whereIs({0, 50, 300}), high = whereIs({0, 250, 300});
+    EXPECT_TRUE(near(pixel(low.x, low.y), 0xFF0000));
+    glm::ivec2 onQuad = whereIs({300, 1, 1300});
+    EXPECT_TRUE(near(pixel(onQuad.x, onQuad.y), 0x00C800));
+
+    // Frame 10: the hips have risen 10 (200 at this scale), the body with them.
+    model.poseAtFrame(10);
+    scene->frame(16);
+    EXPECT_FALSE(near(pixel(low.x, low.y), 0xFF0000));
+    EXPECT_TRUE(near(pixel(high.x, high.y), 0xFF0000));
 }
 
 TEST_F(SceneGl, ShadowLayerBlendsOverThePitch) {

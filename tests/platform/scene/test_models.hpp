@@ -27,7 +27,7 @@ inline std::vector<std::uint8_t> testModelGlb() {
     int player = b.addMaterial("Player", {1, 0, 0, 1});
     int shadow = b.addMaterial("Shadow", {0, 0, 0, 0.5});
     int props = b.addMaterial("Props", {0, 0, 1, 1}, -1, true);
-    const std::vector<std::uint16_t> quadIndices = {0, 1, 2, 0, 2, 3};
+    const std::vector<std::uint16_t> quadIndices = {0, 2, 1, 0, 3, 2};  // facing up
     const std::vector<float> quadUvs = {0, 0, 1, 0, 1, 1, 0, 1};
 
     int quadMesh = b.addMesh("Quad", {{quadPositions(100), quadUvs, quadIndices, grass}});
@@ -40,7 +40,8 @@ inline std::vector<std::uint8_t> testModelGlb() {
     b.addChild(hips, arm);
     b.addRoot(armature);
 
-    GlbBuilder::Primitive body{{-1, 0, 0, 1, 0, 0, 1, 20, 0, -1, 20, 0}, {}, {0, 1, 2, 0, 2, 3}, player};
+    // Facing -z, toward a camera behind the runner.
+    GlbBuilder::Primitive body{{-1, 0, 0, 1, 0, 0, 1, 20, 0, -1, 20, 0}, {}, {0, 2, 1, 0, 3, 2}, player};
     body.joints = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     body.weights = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     int bodyMesh = b.addMesh("player_body", {body});
