@@ -6,13 +6,13 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/scene/scene_node.hpp"
 #include "platform/scene/scene_renderer.hpp"
 
 namespace platform::scene {
 
 class Camera;
 class Mesh;
-class SceneNode;
 class SkyBox;
 class Texture;
 
@@ -73,8 +73,8 @@ private:
 
     RenderFrame m_frame;
     FrameStats m_stats;
-    std::array<Layer, 6> m_layers;
-    std::array<glm::vec4, 6> m_planes{};
+    std::array<Layer, kLayerCount> m_layers;
+    std::array<glm::vec4, 6> m_planes{};  // the view's frustum
     std::vector<glm::mat4> m_skinMatrices;
     std::vector<glm::mat4> m_scratch;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/scene/geometry.hpp"
@@ -11,6 +12,8 @@
 namespace platform::scene {
 
 namespace {
+
+static_assert(sizeof(GLuint) == sizeof(unsigned) && sizeof(GLint) == sizeof(int), "GL names are kept as plain integers");
 
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
@@ -234,7 +237,7 @@ const SceneRendererGl::GpuGeometry& SceneRendererGl::geometry(const std::shared_
     return gpu;
 }
 
-GLuint SceneRendererGl::texture(const std::shared_ptr<const Texture>& t) {
+unsigned SceneRendererGl::texture(const std::shared_ptr<const Texture>& t) {
     if (!t) {
         if (!m_white) {
             const std::uint8_t white[4] = {255, 255, 255, 255};

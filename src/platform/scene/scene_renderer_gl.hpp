@@ -4,8 +4,6 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
-
 #include "platform/scene/load_result.hpp"
 #include "platform/scene/scene_renderer.hpp"
 
@@ -31,24 +29,25 @@ public:
 private:
     struct GpuGeometry {
         std::weak_ptr<const Geometry> owner;
-        GLuint vao = 0, vertices = 0, indices = 0;
+        unsigned vao = 0, vertices = 0, indices = 0;  // GL names
     };
     struct GpuTexture {
         std::weak_ptr<const Texture> owner;
-        GLuint id = 0;
+        unsigned id = 0;
     };
 
     SceneRendererGl() = default;
     std::string buildProgram();
     const GpuGeometry& geometry(const std::shared_ptr<const Geometry>& g);
-    GLuint texture(const std::shared_ptr<const Texture>& t);
+    unsigned texture(const std::shared_ptr<const Texture>& t);
     void uploadBatches(const RenderFrame& frame);
     void sweep();
 
-    GLuint m_program = 0;
-    GLint m_uMvp = -1, m_uColour = -1, m_uTexture = -1;
-    GLuint m_batchVao = 0, m_batchVertices = 0, m_batchIndices = 0;
-    GLuint m_white = 0;
+    // GL names and uniform locations (kept as plain integers so this header needs no GL).
+    unsigned m_program = 0;
+    int m_uMvp = -1, m_uColour = -1, m_uTexture = -1;
+    unsigned m_batchVao = 0, m_batchVertices = 0, m_batchIndices = 0;
+    unsigned m_white = 0;
     std::unordered_map<const Geometry*, GpuGeometry> m_geometries;
     std::unordered_map<const Texture*, GpuTexture> m_textures;
     std::uint64_t m_frames = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <string>
