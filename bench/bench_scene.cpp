@@ -187,6 +187,9 @@ void BM_BusyRunFrame(benchmark::State& state) {
     state.counters["triangles"] = stats.triangles;
     state.counters["meshes"] = stats.meshesDrawn;
     state.counters["culled"] = stats.meshesCulled;
+    state.counters["cpu_vertices"] = stats.batchedVertices;
+    // Frames per second the CPU side alone could keep up.
+    state.counters["frames"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     if (stats.drawCalls > 40) state.SkipWithError("more than 40 draws per frame");
 }
 BENCHMARK(BM_BusyRunFrame)->Unit(benchmark::kMicrosecond);

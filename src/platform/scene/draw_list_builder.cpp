@@ -79,6 +79,7 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
         auto& buckets = m_layers[std::size_t(layer)].buckets;
         for (std::size_t i = 0; i < m_layers[std::size_t(layer)].used; ++i) emitBucket(layer, buckets[i]);
     }
+    m_stats.batchedVertices = std::uint32_t(m_frame.batchVertices.size());
     for (const auto& draw : m_frame.draws) {
         ++m_stats.drawCalls;
         m_stats.triangles += draw.indexCount / 3;

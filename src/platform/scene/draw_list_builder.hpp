@@ -22,6 +22,7 @@ struct FrameStats {
     std::uint32_t triangles = 0;
     std::uint32_t meshesDrawn = 0;
     std::uint32_t meshesCulled = 0;
+    std::uint32_t batchedVertices = 0;  // skinned and placed on the CPU this frame
 };
 
 // Turns the node tree into one frame's draws, on the CPU:
