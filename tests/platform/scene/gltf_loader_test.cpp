@@ -118,6 +118,23 @@ TEST(GltfLoader, BadFilesAreErrorsNotCrashes) {
     }
 }
 
+// Damage anywhere in the file (header, JSON text, binary data) gives a model or an error,
+// never a crash; the sanitizer build checks the reads.
+TEST(GltfLoader, DamagedBytesNeverCrash) {
+    const auto good = testing_support::testModelGlb();
+    std::uint32_t state = 12345;  // a fixed sequence, so a failure repeats
+    auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    int failures = 0;
+    for (int round = 0; round < 400; ++round) {
+        auto bytes = good;
+        for (int k = 0; k < 1 + round % 4; ++k) bytes[next() % bytes.size()] = std::uint8_t(next() >> 24);
+        auto loaded = loadGlb(bytes, "m");
+        EXPECT_EQ(loaded.ok(), loaded.value != nullptr);
+        failures += !loaded.ok();
+    }
+    EXPECT_GT(failures, 0);
+}
+
 // Files that parse but point outside themselves.
 TEST(GltfLoader, InconsistentModelsAreErrors) {
     using testing_support::GlbBuilder;
