@@ -14,7 +14,8 @@ class SceneRenderer;
 class SkyBox;
 
 // The game's one 3D scene: the node tree, the camera, the sky and the per-frame order of
-// work. The app calls frame() from the loop's frame tick; one frame runs
+// work. Owned by the game's 3D asset side, made once at start-up with the renderer it draws
+// through. The app calls frame() from the loop's frame tick; one frame runs
 //   frame(nowMs)
 //     ├─ signalUpdate(elapsedMs)    once per fixed step caught up, or once (see StepMode)
 //     ├─ signalBeforeDraw

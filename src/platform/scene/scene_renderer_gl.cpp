@@ -62,7 +62,7 @@ std::string compile(GLenum type, const char* source, GLuint& shader) {
 // The GL state a frame changes, read before and put back after.
 struct SavedState {
     GLint program, vao, arrayBuffer, activeTexture, texture0, viewport[4], blendSrcRgb, blendDstRgb, blendSrcAlpha,
-        blendDstAlpha, cullMode, frontFace, depthFunc;
+        blendDstAlpha, cullMode, frontFace, depthFunc, unpackAlignment;
     GLboolean blend, depthTest, cullFace, scissor, depthMask;
     GLfloat clear[4];
 
@@ -81,6 +81,7 @@ struct SavedState {
         glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
         glGetIntegerv(GL_FRONT_FACE, &frontFace);
         glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
         glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         blend = glIsEnabled(GL_BLEND);
@@ -100,6 +101,7 @@ struct SavedState {
         glCullFace(GLenum(cullMode));
         glFrontFace(GLenum(frontFace));
         glDepthFunc(GLenum(depthFunc));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
         glDepthMask(depthMask);
         glClearColor(clear[0], clear[1], clear[2], clear[3]);
         set(GL_BLEND, blend);

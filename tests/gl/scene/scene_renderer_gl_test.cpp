@@ -292,6 +292,7 @@ TEST_F(SceneGl, PutsBackTheGlStateItChanges) {
     glViewport(1, 2, 30, 40);
     glFrontFace(GL_CCW);
     glUseProgram(0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     scene->frame(0);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
@@ -303,6 +304,10 @@ TEST_F(SceneGl, PutsBackTheGlStateItChanges) {
     EXPECT_EQ(viewport[2], 30);
     EXPECT_EQ(program, 0);
     EXPECT_EQ(frontFace, GL_CCW);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
