@@ -4,22 +4,12 @@
 
 #include "lib/communication/http.hpp"
 #include "lib/err.hpp"
+#include "lib/utils/object_utils.hpp"
+#include "platform/runtime/http_form.hpp"
 
 namespace lib {
 
 namespace {
-
-// Deep merge of plain records: records are merged key by key, anything else replaces.
-void mergeInto(Json& target, const Json& source) {
-    for (const auto& [key, value] : source.items()) {
-        auto it = target.find(key);
-        if (it != target.end() && it->is_object() && value.is_object()) {
-            mergeInto(*it, value);
-        } else {
-            target[key] = value;
-        }
-    }
-}
 
 std::string upperCase(std::string text) {
     for (char& c : text) {
@@ -33,7 +23,8 @@ Json requestFailed() { return Json{{"error", {{"message", Err::REQUEST_FAILED}}}
 // Reads the envelope. Static, so a reply arriving after its client was dropped (a reboot)
 // touches nothing of it.
 Value receive(Logger& log, Json reply, bool root) {
-    log.debug("receive", root, reply);
+    // The "/connect" reply carries the session id and the account value.
+    log.debug("receive", root, platform::redactRecord(reply));
     // Not a record: the server client waits on this call, so it must still fail.
     if (!reply.is_object()) reply = requestFailed();
     if (reply.contains("data")) return root ? Value(std::move(reply)) : Value(reply["data"]);
@@ -57,8 +48,8 @@ std::optional<Promise> HttpServer::request(const std::string& method, const std:
         for (const auto& key : unset) params->erase(key);
     }
     Json form = {{"method", upper}};
-    if (defaultParams.is_object()) mergeInto(form, defaultParams);
-    if (params && params->is_object()) mergeInto(form, *params);
+    ObjectUtils::extend(true, form, defaultParams.is_object() ? defaultParams : Json::object(),
+                        params && params->is_object() ? *params : Json::object());
     bool amf = form.contains("amf") && !Value(form["amf"]).isFalseLike();
 
     Logger* logger = &log;

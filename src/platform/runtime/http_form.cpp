@@ -101,6 +101,20 @@ std::string redactForm(std::string_view body) {
     return out;
 }
 
+nlohmann::ordered_json redactRecord(const nlohmann::ordered_json& record) {
+    if (record.is_array()) {
+        auto out = nlohmann::ordered_json::array();
+        for (const auto& item : record) out.push_back(redactRecord(item));
+        return out;
+    }
+    if (!record.is_object()) return record;
+    auto out = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : record.items()) {
+        out[key] = isSecret(key) ? nlohmann::ordered_json("***") : redactRecord(value);
+    }
+    return out;
+}
+
 std::string redactUrl(std::string_view url) {
     std::size_t query = url.find('?');
     if (query == std::string_view::npos) return std::string(url);

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 // Form variables in the order they are sent.
@@ -21,5 +23,7 @@ std::string encodeForm(const HttpFields& fields);
 std::string redactForm(std::string_view body);
 // Redacts the query of an address (between "?" and "#"); the rest is kept.
 std::string redactUrl(std::string_view url);
+// A copy of a record (a server reply) with the same fields' values, at any depth, as "***".
+nlohmann::ordered_json redactRecord(const nlohmann::ordered_json& record);
 
 }  // namespace platform

@@ -43,3 +43,11 @@ TEST(HttpForm, RedactsSecretsInFormsAndQueries) {
         EXPECT_EQ(c.url ? redactUrl(c.input) : redactForm(c.input), c.expected);
     }
 }
+
+TEST(HttpForm, RedactsSecretsInReplyRecords) {
+    auto reply = nlohmann::ordered_json::parse(
+        R"({"data":{"sid":"S","c":"C","memberId":7,"friends":[{"access_token":"T","id":1}]},"SID":{"x":1}})");
+    EXPECT_EQ(redactRecord(reply).dump(),
+              R"({"data":{"sid":"***","c":"***","memberId":7,"friends":[{"access_token":"***","id":1}]},"SID":"***"})");
+    EXPECT_EQ(redactRecord(5), 5);
+}

@@ -227,6 +227,7 @@ TEST(HttpTransport, TransportFailures) {
     const std::vector<Case> cases = {
         {"nobody listening", "http://127.0.0.1:" + std::to_string(closedPort) + "/", ""},
         {"reply past the size limit", server.url("/big"), "reply larger than 1000 bytes"},
+        {"TLS to a server without it", "https://127.0.0.1:" + std::to_string(server.port()) + "/echo", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
