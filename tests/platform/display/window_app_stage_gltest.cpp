@@ -2,6 +2,7 @@
 // for ZLM_SKIP_GL_TESTS).
 #include "platform/display/window_app_stage.hpp"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,11 @@ using platform::WindowAppStage;
 TEST(WindowAppStage, SizesAndMinimiseAsDeactivation) {
     if (const char* skip = std::getenv("ZLM_SKIP_GL_TESTS"); skip && *skip && std::string(skip) != "0") {
         GTEST_SKIP() << "ZLM_SKIP_GL_TESTS is set";
+    }
+    // Mesa's driver stays loaded so that the sanitizer's suppressions (screenshot_gltest.cpp)
+    // still recognise its few never-freed allocations at exit.
+    for (const char* module : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(module, RTLD_NOW | RTLD_NODELETE);
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     auto opened = GlWindow::open({.title = "stage", .width = 320, .height = 240, .vsync = false});
