@@ -29,8 +29,10 @@ WindowAppStage::WindowAppStage(GlWindow& window) : m_window(window), m_os(osText
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) m_dpi = ddpi;
     m_activity = window.signalActive.add([this](bool active) {
-        if (active) signalActivate.dispatch();
-        else signalDeactivate.dispatch();
+        if (active)
+            signalActivate.dispatch();
+        else
+            signalDeactivate.dispatch();
     });
 }
 

@@ -38,7 +38,8 @@ TEST_F(AchievementsAPITest, WithoutBackEndsTheBestValuesAreStillKept) {
     EXPECT_EQ(api.type(), std::nullopt);
     api.show();
     lib::LocalData store("achievements");
-    EXPECT_EQ(store.data, (Json{{"leaderboards", Json{{"highscore", 1500}}}, {"achievements", Json{{"skinFirst", 1}}}}));
+    EXPECT_EQ(store.data,
+              (Json{{"leaderboards", Json{{"highscore", 1500}}}, {"achievements", Json{{"skinFirst", 1}}}}));
 
     AchievementsAPI afterRestart;  // reads the bests back
     std::vector<std::string> reports;

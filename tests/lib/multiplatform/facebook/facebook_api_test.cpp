@@ -176,9 +176,11 @@ TEST_F(FacebookAPITest, FriendsQueryDependsOnTheGraphPrefix) {
     m_http.reply(2, ok(R"({"data":[{"id":"X","name":"B","picture":{"data":{"url":"http://p"}}}]})"));
     m_loop.drain();
     ASSERT_TRUE(friends.isFulfilled());
-    EXPECT_EQ(friends.result().json(),
-              (Json::array({Json{{"uid", "1"}, {"name", "A"}, {"picture", nullptr}, {"is_verified", true}, {"is_app_user", true}},
-                            Json{{"uid", "X"}, {"name", "B"}, {"picture", "http://p"}, {"is_app_user", false}}})));
+    EXPECT_EQ(
+        friends.result().json(),
+        (Json::array(
+            {Json{{"uid", "1"}, {"name", "A"}, {"picture", nullptr}, {"is_verified", true}, {"is_app_user", true}},
+             Json{{"uid", "X"}, {"name", "B"}, {"picture", "http://p"}, {"is_app_user", false}}})));
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ using lib::VideosService;
 
 // A provider that answers searches from a script and whose viewings the test ends.
 struct ScriptedVideos : VideosService {
-    ScriptedVideos(std::string name, std::deque<bool> answers) : m_name(std::move(name)), m_answers(std::move(answers)) {}
+    ScriptedVideos(std::string name, std::deque<bool> answers)
+        : m_name(std::move(name)), m_answers(std::move(answers)) {}
     std::string name() const override { return m_name; }
     Promise getVideos(const std::string& userId) override {
         users.push_back(userId);
