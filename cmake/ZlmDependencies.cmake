@@ -2,9 +2,12 @@
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(Threads REQUIRED)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 if(ZLM_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # Loopback HTTP servers in tests.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(ZLM_BENCH)
   find_package(benchmark REQUIRED)
