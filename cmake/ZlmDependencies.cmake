@@ -14,3 +14,6 @@ if(ZLM_BENCH)
 endif()
 # Json values convert only when asked (get<T>()), so overloads taking a Json never guess.
 add_compile_definitions(JSON_USE_IMPLICIT_CONVERSIONS=0)
+# Asset formats: pugixml (XML documents), stb (PNG/JPEG decode).
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(pugixml REQUIRED)
