@@ -18,8 +18,13 @@ struct FakeAssetFetcher : lib::AssetFetcher {
         bool cancelled = false;
     };
     std::vector<std::shared_ptr<Call>> calls;
+    // When set, local file addresses are read from the disk instead of being recorded.
+    bool readFiles = false;
 
     Transfer fetch(const std::string& address, std::uint32_t timeoutMs) override {
+        if (readFiles && !address.starts_with("http://") && !address.starts_with("https://")) {
+            return m_files.fetch(address, timeoutMs);
+        }
         auto call = std::make_shared<Call>();
         call->address = address;
         call->timeoutMs = timeoutMs;
@@ -38,6 +43,9 @@ struct FakeAssetFetcher : lib::AssetFetcher {
         for (const auto& c : calls) n += c->address == address;
         return n;
     }
+
+private:
+    lib::FileFetcher m_files;
 };
 
 }  // namespace testing_support
