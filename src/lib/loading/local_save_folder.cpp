@@ -46,6 +46,16 @@ std::filesystem::path LocalSaveFolder::cachePath(const std::string& uri) {
 
 std::string LocalSaveFolder::finalAddress(const std::string& uri) { return cachePath(uri).string(); }
 
+bool LocalSaveFolder::isLoading(const std::string& uri) {
+    if (RemoteFolder::isLoading(uri)) return true;
+    return fallback() && fallback()->isLoading(m_options.formatUri ? m_options.formatUri(*this, uri) : uri);
+}
+
+void LocalSaveFolder::cancel(const std::string& uri) {
+    RemoteFolder::cancel(uri);
+    if (fallback()) fallback()->cancel(m_options.formatUri ? m_options.formatUri(*this, uri) : uri);
+}
+
 Promise LocalSaveFolder::load(const std::string& uri, const std::optional<std::string>& ext) {
     const std::string name = m_options.formatUri ? m_options.formatUri(*this, uri) : uri;
     const std::filesystem::path path = pathOf(name);

@@ -20,6 +20,9 @@ public:
     explicit LocalSaveFolder(AssetFolderOptions options = {}, std::unique_ptr<AssetFolder> fallback = nullptr);
 
     Promise load(const std::string& uri, const std::optional<std::string>& ext = std::nullopt) override;
+    // Also reach the download in the fallback that fills the cache.
+    bool isLoading(const std::string& uri) override;
+    void cancel(const std::string& uri) override;
 
     // The cache's file for a URI (after formatUri); empty when the name is refused.
     std::filesystem::path cachePath(const std::string& uri);

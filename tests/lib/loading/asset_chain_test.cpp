@@ -147,6 +147,22 @@ TEST_F(AssetChainTest, ABrokenCacheAndAFailedFetchGiveContentNullAndKeepTheFile)
     EXPECT_EQ(storage.read("assets/data/levels_8200.json"), "{broken");
 }
 
+TEST_F(AssetChainTest, CancellingADownloadStoresNothing) {
+    auto head = chain();
+    head->setVersions(Json::object());
+    configured["data/levels.json"] = 8200;
+    Promise p = head->load("data/levels.json");
+    loop.drain();
+    auto* cache = head->fallback();
+    ASSERT_TRUE(cache->isLoading("data/levels.json"));
+    cache->cancel("data/levels.json");
+    loop.drain();
+    ASSERT_TRUE(p.isRejected());
+    EXPECT_EQ(p.result().str(), "cancelled");
+    EXPECT_TRUE(server->calls[0]->cancelled);
+    EXPECT_FALSE(std::filesystem::exists(storage.path / "assets/data/levels_8200.json"));
+}
+
 TEST_F(AssetChainTest, AMissingPackagedFileFailsWithoutTryingTheFallback) {
     auto head = chain();
     Promise p = head->load("lang/xx.json");

@@ -1,5 +1,6 @@
 #include "lib/multiplatform/config/config_api.hpp"
 
+#include "lib/loading/asset_format.hpp"
 #include "lib/loading/asset_names.hpp"
 #include "lib/log/log.hpp"
 
@@ -16,6 +17,8 @@ ConfigAPI::ConfigAPI(std::string prefix, std::string configUrl, std::string vers
     options.name = "config";
     options.fetcher = std::move(fetcher);
     options.formatUri = [this](AssetFolder&, const std::string& uri) { return formatUri(uri); };
+    // Configuration files are a few kilobytes: a reply far past that is no configuration.
+    options.formats["json"] = std::make_shared<AssetFormatJSON>(kMaxFileBytes);
     m_folder = std::make_unique<RemoteFolder>(std::move(options));
 }
 

@@ -20,6 +20,8 @@ class Logger;
 // "abstract". The installed app's loader is ConfigAPIApp.
 class ConfigAPI : public ExternalBaseAPI {
 public:
+    static constexpr std::size_t kMaxFileBytes = 2u << 20;
+
     // `localConfigUrl` may be absent. `fetcher`: how the folder transfers (none: the standard
     // one, over lib::Http and local files).
     ConfigAPI(std::string prefix, std::string configUrl, std::string versionUrl,

@@ -18,9 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Configuration files are a few kilobytes; anything far larger is not one.
-constexpr std::size_t kMaxConfigBytes = 2u << 20;
-
 std::string stem(const std::string& name) {
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
@@ -32,7 +29,7 @@ bool fileExists(const fs::path& path) {
 }
 
 Json parseBounded(const std::string& bytes) {
-    AssetFormat::Decoded d = AssetFormatJSON(kMaxConfigBytes).process(bytes);
+    AssetFormat::Decoded d = AssetFormatJSON(ConfigAPI::kMaxFileBytes).process(bytes);
     return d.content.isJson() ? d.content.json() : Json();
 }
 
@@ -124,7 +121,8 @@ void ConfigAPIApp::readMainFile(Deferred out) {
     }
     auto next = [this, out] { downloadRoad(false, out); };
     loadLocal(m_mainFile).then(
-        [this, step = guard(next)](const Value& main) {
+        [this, step = guard(next), alive = std::weak_ptr<bool>(m_alive)](const Value& main) {
+            if (auto a = alive.lock(); !a || !*a) return;
             const Json& j = main.json();
             if (j.is_object()) {
                 if (j.contains("configUrl") && j["configUrl"].is_string() && !j["configUrl"].get<std::string>().empty()) {
@@ -163,8 +161,8 @@ void ConfigAPIApp::downloadRoad(bool retry, Deferred out) {
     m_folder->setTimeout(m_timeouts.versionsMs);
     m_folder->load(m_versionUrl, std::string("json"))
         .then(
-            [this, retry, out, fallBack](const Value& file) {
-                if (!*m_alive) return;
+            [this, retry, out, fallBack, alive = std::weak_ptr<bool>(m_alive)](const Value& file) {
+                if (auto a = alive.lock(); !a || !*a) return;
                 const Json& j = file.json();
                 if (!j.is_object() || !j.contains(m_prefix) || !j[m_prefix].is_object()) {
                     m_appLog->warn("load: versions file without", m_prefix);
@@ -173,8 +171,8 @@ void ConfigAPIApp::downloadRoad(bool retry, Deferred out) {
                 }
                 downloadFiles(j, retry, out);
             },
-            [this, fallBack](const Value& reason) {
-                m_appLog->warn("load: versions file failed", reason.isJson() ? reason.json().dump() : reason.toString());
+            [log = m_appLog, fallBack](const Value& reason) {
+                log->warn("load: versions file failed", reason.isJson() ? reason.json().dump() : reason.toString());
                 fallBack();
             });
 }
