@@ -173,6 +173,30 @@ TEST_F(ConfigAPIAppTest, ALostCopyWithASurvivingVersionRecordIsDownloadedAgain) 
     EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "server again");
 }
 
+TEST_F(ConfigAPIAppTest, ACopyThatCannotBeWrittenIsUsedNowAndFetchedAgainNextTime) {
+    firstLaunch();
+    int renames = 0;
+    platform::setAtomicWriteFaultForTesting(
+        [&renames](platform::AtomicWriteStep step) { return step == platform::AtomicWriteStep::Rename && ++renames == 1; });
+    {
+        auto config = make();
+        Promise p = config->load();
+        answer("versions_light.json", versions(9500, 7685));
+        answer("config_9500.json", R"({"from":"server"})");
+        platform::setAtomicWriteFaultForTesting({});
+        ASSERT_TRUE(p.isFulfilled());
+        EXPECT_EQ(resultsOf(p).get("config").json()["from"], "server");
+    }
+    EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "package");  // the old copy, whole
+    EXPECT_EQ(store()["versions"]["config"]["config.json"], 0);
+    auto config = make();
+    Promise p = config->load();
+    answer("versions_light.json", versions(9500, 7685));
+    answer("config_9500.json", R"({"from":"server"})");
+    ASSERT_TRUE(p.isFulfilled());
+    EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "server");
+}
+
 TEST_F(ConfigAPIAppTest, TheLocalMainFileRedirectsTheServerAndTheVersionsName) {
     package.write("config/config.json", R"({"configUrl":"http://other.test/c/","versionUrl":"v2.json"})");
     auto config = make();
