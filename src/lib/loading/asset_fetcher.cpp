@@ -33,6 +33,12 @@ Json AssetFetcher::failure(const std::string& type, const std::string& text, lon
     return record;
 }
 
+std::string AssetFetcher::failureField(const Value& failure, const char* name) {
+    if (!failure.isJson() || !failure.json().is_object()) return {};
+    auto it = failure.json().find(name);
+    return it != failure.json().end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 AssetFetcher::Transfer FileFetcher::fetch(const std::string& address, std::uint32_t) {
     Deferred deferred;
     if (AssetNames::isUrl(address)) {
@@ -67,8 +73,11 @@ AssetFetcher::Transfer StandardFetcher::fetch(const std::string& address, std::u
             [deferred, cancelled](const Value& reason) {
                 if (*cancelled) return;
                 const Json& r = reason.json();
-                const std::string type = r.is_object() ? r.value("type", "ioError") : "ioError";
-                std::string text = r.is_object() ? r.value("text", r.value("message", type)) : reason.toString();
+                std::string type = failureField(reason, "type");
+                if (type.empty()) type = "ioError";
+                std::string text = failureField(reason, "text");
+                if (text.empty()) text = failureField(reason, "message");
+                if (text.empty()) text = type;
                 long status = r.is_object() && r.contains("status") && r["status"].is_number_integer()
                                   ? r["status"].get<long>()
                                   : 0;

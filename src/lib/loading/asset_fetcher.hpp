@@ -32,6 +32,8 @@ public:
     static void setStandard(std::shared_ptr<AssetFetcher> fetcher);  // null: back to the built-in one
 
     static Json failure(const std::string& type, const std::string& text, long status = 0);
+    // A text member of a failure record; "" when absent or not a text.
+    static std::string failureField(const Value& failure, const char* name);
 };
 
 // Reads local files (on the loop's next zero-delay tick); a network address is refused.

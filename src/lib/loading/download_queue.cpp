@@ -73,8 +73,7 @@ void DownloadQueue::settle(Id id, bool ok, const Value& outcome) {
     auto it = m_items.find(id);
     if (it == m_items.end()) return;  // removed while its transfer was running
     Item& item = it->second;
-    const bool ioError = !ok && outcome.isJson() && outcome.json().is_object() &&
-                         outcome.json().value("type", "") == "ioError";
+    const bool ioError = !ok && AssetFetcher::failureField(outcome, "type") == "ioError";
     if (ioError && !item.retried && !item.alternateAddress.empty()) {
         item.retried = true;
         Log::use("DownloadQueue").debug(m_name, "retry:", item.alternateAddress);

@@ -14,7 +14,7 @@ constexpr const char* kContentNull = "content_null";
 std::string shown(const std::string& address) { return platform::redactUrl(address); }
 
 std::string failureText(const Value& failure) {
-    if (failure.isJson() && failure.json().is_object()) return failure.json().value("text", "");
+    if (failure.isJson() && failure.json().is_object()) return AssetFetcher::failureField(failure, "text");
     return failure.toString();
 }
 
