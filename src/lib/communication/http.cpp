@@ -5,6 +5,7 @@
 
 #include "lib/log/log.hpp"
 #include "lib/utils/number_text.hpp"
+#include "lib/utils/time_utils.hpp"
 #include "platform/runtime/amf3_decoder.hpp"
 #include "platform/runtime/event_loop.hpp"
 #include "platform/runtime/http_form.hpp"
@@ -144,7 +145,7 @@ Promise Http::request(const std::string& method, const std::string& url, const V
         errorText = "unsupported method " + method;
     }
     if (data.isJson() && data.json().is_object()) {
-        request.fields = formFields(data.json(), loop.clock().epochMs());
+        request.fields = formFields(data.json(), TimeUtils::now());
         x->loggedData = platform::redactForm(platform::encodeForm(request.fields));
     } else if (data.isString()) {
         if (request.method == platform::HttpMethod::Get) {

@@ -4,23 +4,12 @@
 
 #include "lib/communication/http.hpp"
 #include "lib/err.hpp"
+#include "lib/utils/object_utils.hpp"
 #include "platform/runtime/http_form.hpp"
 
 namespace lib {
 
 namespace {
-
-// Deep merge of plain records: records are merged key by key, anything else replaces.
-void mergeInto(Json& target, const Json& source) {
-    for (const auto& [key, value] : source.items()) {
-        auto it = target.find(key);
-        if (it != target.end() && it->is_object() && value.is_object()) {
-            mergeInto(*it, value);
-        } else {
-            target[key] = value;
-        }
-    }
-}
 
 std::string upperCase(std::string text) {
     for (char& c : text) {
@@ -59,8 +48,8 @@ std::optional<Promise> HttpServer::request(const std::string& method, const std:
         for (const auto& key : unset) params->erase(key);
     }
     Json form = {{"method", upper}};
-    if (defaultParams.is_object()) mergeInto(form, defaultParams);
-    if (params && params->is_object()) mergeInto(form, *params);
+    ObjectUtils::extend(true, form, defaultParams.is_object() ? defaultParams : Json::object(),
+                        params && params->is_object() ? *params : Json::object());
     bool amf = form.contains("amf") && !Value(form["amf"]).isFalseLike();
 
     Logger* logger = &log;

@@ -133,7 +133,8 @@ TEST(Amf3Decoder, ManyMembersAndDuplicatesPastTheLinearScan) {
     Bytes bytes = {0x0A, 0x0B, 0x01};
     Json expected = Json::object();
     for (int i = 0; i < 40; ++i) {
-        std::string key = "k" + std::to_string(i);
+        std::string key = "k";
+        key += std::to_string(i);
         bytes.push_back(static_cast<std::uint8_t>(key.size() << 1 | 1));
         bytes.insert(bytes.end(), key.begin(), key.end());
         bytes.insert(bytes.end(), {0x04, static_cast<std::uint8_t>(i)});
@@ -153,7 +154,8 @@ TEST(Amf3Decoder, ReferenceToAMemberAfterTheParentGrew) {
     Bytes bytes = {0x0A, 0x0B, 0x01, 0x03, 'o', 0x0A, 0x01, 0x03, 'a', 0x04, 0x01, 0x01};
     Json expected = Json::parse(R"({"o":{"a":1}})");
     for (int i = 0; i < 40; ++i) {
-        std::string key = "k" + std::to_string(i);
+        std::string key = "k";
+        key += std::to_string(i);
         bytes.push_back(static_cast<std::uint8_t>(key.size() << 1 | 1));
         bytes.insert(bytes.end(), key.begin(), key.end());
         bytes.insert(bytes.end(), {0x04, static_cast<std::uint8_t>(i)});
