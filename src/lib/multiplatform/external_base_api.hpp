@@ -2,8 +2,9 @@
 
 namespace lib {
 
-// Root of every member of the services hub. dispose() releases what a member holds; the
-// base holds nothing.
+// Root of every member of the services hub (device, network, payments, ...). Owned by the
+// hub; dispose() releases what a member holds and is called once, by the hub's dispose().
+// A subclass overrides it, releases its own things and then calls its parent's.
 class ExternalBaseAPI {
 public:
     virtual ~ExternalBaseAPI() = default;

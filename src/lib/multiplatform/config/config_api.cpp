@@ -34,9 +34,9 @@ std::string ConfigAPI::formatUriWithVersion(const std::string& uri, std::uint32_
 }
 
 std::string ConfigAPI::formatUri(const std::string& uri) const {
-    if (!m_versions) return uri;
-    auto it = m_versions->find(uri);
-    if (it == m_versions->end()) return uri;
+    if (!m_versions.is_object()) return uri;
+    auto it = m_versions.find(uri);
+    if (it == m_versions.end()) return uri;
     const std::uint32_t version = AssetNames::versionOf(*it);
     return version > 0 ? formatUriWithVersion(uri, version) : uri;
 }

@@ -24,8 +24,8 @@ public:
 
     // `localConfigUrl` may be absent. `fetcher`: how the folder transfers (none: the standard
     // one, over lib::Http and local files).
-    ConfigAPI(std::string prefix, std::string configUrl, std::string versionUrl,
-              std::optional<std::string> localConfigUrl, std::shared_ptr<AssetFetcher> fetcher = nullptr);
+    ConfigAPI(std::string prefix = "config", std::string configUrl = {}, std::string versionUrl = "versions_light.json",
+              std::optional<std::string> localConfigUrl = std::nullopt, std::shared_ptr<AssetFetcher> fetcher = nullptr);
 
     virtual Promise load();
     virtual bool loadFirst() const { return true; }
@@ -38,7 +38,9 @@ public:
     const std::string& prefix() const { return m_prefix; }
     const std::string& configUrl() const { return m_configUrl; }
     const std::string& versionUrl() const { return m_versionUrl; }
-    const std::optional<Json>& versions() const { return m_versions; }
+    const std::optional<std::string>& localConfigUrl() const { return m_localConfigUrl; }
+    // File key -> version; null: plain names.
+    const Json& versions() const { return m_versions; }
     RemoteFolder& folder() { return *m_folder; }
 
 protected:
@@ -52,7 +54,8 @@ protected:
     std::string m_versionUrl;
     std::optional<std::string> m_localConfigUrl;
     std::unique_ptr<RemoteFolder> m_folder;
-    std::optional<Json> m_versions;
+    // File key -> version for the versioned names; null means plain names.
+    Json m_versions = nullptr;
 
 private:
     Logger* m_log;

@@ -43,7 +43,8 @@ public:
         std::uint32_t downloadMs = 20000;
     };
 
-    // The start-up passes the game's build, the network state of the services hub, "config",
+    // The start-up passes the game's build, the hub's network state
+    // ([&hub] { return hub.network->isConnected(); }), "config",
     // the configuration server's address (a setting, ending in "/"), "versions_light.json"
     // and "config/config.json". Runs the build check: copies and versions of another build
     // are wiped here.
