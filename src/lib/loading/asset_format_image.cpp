@@ -40,8 +40,8 @@ AssetFormat::Decoded AssetFormatImage::process(std::string_view bytes) const {
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
     if (!pixels) return {Value(), std::string("picture does not decode: ") + stbi_failure_reason()};
-    auto bitmap = std::make_shared<platform::Bitmap>(width, height, true);
-    std::memcpy(bitmap->pixels().data(), pixels, bitmap->pixels().size());
+    auto bitmap = std::make_shared<platform::Bitmap>(platform::Bitmap::blank(width, height, true));
+    std::memcpy(bitmap->pixels.data(), pixels, bitmap->pixels.size());
     stbi_image_free(pixels);
     return {Value::object(std::move(bitmap)), {}};
 }

@@ -8,28 +8,6 @@
 
 namespace platform {
 
-Bitmap::Bitmap(int w, int h, std::uint32_t argb) : width(std::max(0, w)), height(std::max(0, h)) {
-    pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) setPixel(x, y, argb);
-    }
-}
-
-std::uint32_t Bitmap::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-    return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-}
-
-void Bitmap::setPixel(int x, int y, std::uint32_t argb) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
-    std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-    p[0] = static_cast<std::uint8_t>(argb >> 16);
-    p[1] = static_cast<std::uint8_t>(argb >> 8);
-    p[2] = static_cast<std::uint8_t>(argb);
-    p[3] = static_cast<std::uint8_t>(argb >> 24);
-}
-
 BitmapResult decodeBitmap(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return std::string("empty picture data");
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::string("picture data too large");

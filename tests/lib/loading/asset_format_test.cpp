@@ -88,9 +88,9 @@ TEST(AssetFormat, PicturesDecodeToBitmaps) {
     auto decoded = lib::AssetFormatImage().process(pngOf(3, 2));
     ASSERT_TRUE(decoded.content.is<platform::Bitmap>()) << decoded.error;
     auto bitmap = decoded.content.as<platform::Bitmap>();
-    EXPECT_EQ(bitmap->width(), 3);
-    EXPECT_EQ(bitmap->height(), 2);
-    EXPECT_EQ(bitmap->pixels()[3], 0x80);
+    EXPECT_EQ(bitmap->width, 3);
+    EXPECT_EQ(bitmap->height, 2);
+    EXPECT_EQ(bitmap->pixels[3], 0x80);
     EXPECT_FALSE(lib::AssetFormatImage().process("not a picture").content.isSet());
 }
 
