@@ -18,6 +18,8 @@ void FrameListener::listen(platform::DisplayObject* target) {
     if (!target) return;
     m_target = target->handle();
     m_added = target->signalAddedToStage.add([this] { onAdded(); });
+    // Already on the stage: no frames until it comes back, but its departure is still told.
+    if (target->isOnStage()) m_removed = target->signalRemovedFromStage.add([this] { onRemoved(); });
 }
 
 void FrameListener::onAdded() {
@@ -26,6 +28,7 @@ void FrameListener::onAdded() {
     t->signalAddedToStage.remove(m_added);
     m_added = 0;
     m_onStage = true;
+    if (m_removed) t->signalRemovedFromStage.remove(m_removed);
     m_removed = t->signalRemovedFromStage.add([this] { onRemoved(); });
     m_frame = t->signalEnterFrame.add([this](double seconds) {
         m_elapsed = seconds;
@@ -38,10 +41,10 @@ void FrameListener::onRemoved() {
     platform::DisplayObject* t = m_target.get();
     if (!t) return;
     t->signalRemovedFromStage.remove(m_removed);
-    t->signalEnterFrame.remove(m_frame);
+    if (m_frame) t->signalEnterFrame.remove(m_frame);
     m_removed = m_frame = 0;
     m_onStage = false;
-    m_added = t->signalAddedToStage.add([this] { onAdded(); });
+    if (!m_added) m_added = t->signalAddedToStage.add([this] { onAdded(); });
     if (removed) removed();
 }
 
