@@ -53,12 +53,13 @@ void InfiniteTiledList::updateViewport() {
     long lastRow = std::min(R - 1, cellOf(v.y + v.height, rowStride));
     long first = C * firstRow + firstCol;
     long last = C * lastRow + lastCol;
+    // Cells leaving the range give their renderers back before new cells take one, so a
+    // jump across the list reuses them instead of calling the factory.
     for (long i = 0; i < static_cast<long>(itemCount()); ++i) {
+        if (i < first || i > last) leaveCell(static_cast<std::size_t>(i));
+    }
+    for (long i = std::max(0L, first); i <= last && i < static_cast<long>(itemCount()); ++i) {
         auto index = static_cast<std::size_t>(i);
-        if (i < first || i > last) {
-            leaveCell(index);
-            continue;
-        }
         Renderer& r = enterCell(index);
         r.view->setPosition(static_cast<float>((i % C) * colStride), static_cast<float>((i / C) * rowStride));
     }

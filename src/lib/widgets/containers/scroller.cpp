@@ -41,7 +41,9 @@ Scroller::Scroller(platform::TweenManager& tweens) : m_tweens(tweens) {
 }
 
 Scroller::~Scroller() {
-    listenToWheel(false);
+    // While the stage itself is torn down the chain up to it is already cut (and its signals
+    // are gone): only a scroller still attached to a live stage has a listener to drop.
+    if (stage() && stage() == m_wheelStage.get()) listenToWheel(false);
     if (scrollbarsShowAnimation) scrollbarsShowAnimation->kill();
     if (scrollbarsHideAnimation) scrollbarsHideAnimation->kill();
 }

@@ -38,11 +38,16 @@ InputTextField::InputTextField(std::shared_ptr<platform::FontRegistry> fonts, fl
     });
     m_nativeField->signalFocusOut.add([this] { onFocusOut(); });
     m_touch.down = [this] { focus(); };
+    // Taken off the stage while editing: the editable field leaves the overlay with it.
+    signalRemovedFromStage.add([this] {
+        if (!m_nativeOwner) onFocusOut();
+    });
     setText(std::move(text));
 }
 
 InputTextField::~InputTextField() {
-    if (!m_nativeOwner) leaveOverlay();
+    // During the stage's own teardown the overlay (and the field in it) is already gone.
+    if (!m_nativeOwner && stage()) leaveOverlay();
 }
 
 const std::string& InputTextField::text() const { return m_nativeField->text(); }
