@@ -12,11 +12,20 @@ struct Row : InfiniteContainerItem {
     int setDataCalls = 0;
     Value item;
     bool selectedShown = false;
-    bool sizedBeforeVisible = true;
+    std::vector<std::string> entry;  // what the list did, in order, on the first entry
+    void setList(InfiniteContainer* value) override {
+        entry.push_back("setList");
+        InfiniteContainerItem::setList(value);
+    }
     void setData(const Value& value) override {
         ++setDataCalls;
         item = value;
         selectedShown = list && list->isSelected(value);
+        entry.push_back(visible() ? "setData visible" : "setData");
+    }
+    void resize(float width, float height) override {
+        entry.push_back(visible() ? "resize visible" : "resize");
+        InfiniteContainerItem::resize(width, height);
     }
 };
 
@@ -65,6 +74,25 @@ TEST(InfiniteList, OnlyVisibleCellsHaveRenderersAndTheyAreRecycled) {
     std::size_t children = w.list->content().numChildren();
     w.list->scrollTo(0, 0);
     EXPECT_EQ(w.list->content().numChildren(), children) << "free renderers stay in the content";
+}
+
+TEST(InfiniteList, ARendererLearnsListAndItemBeforeItsSizeAndShowsLast) {
+    testing_support::WidgetWorld world;
+    auto* list = world.stage.addChild(std::make_unique<InfiniteList>(world.tweens, [] {
+        auto r = std::make_unique<Row>();
+        r->setVisible(false);
+        return r;
+    }, 100));
+    list->resize(200, 300);
+    list->setItems(numbers(10));
+    Row* r = row(*list, 0);
+    ASSERT_GE(r->entry.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>(r->entry.begin(), r->entry.begin() + 3)),
+              (std::vector<std::string>{"setList", "setData", "resize"}));
+    EXPECT_TRUE(r->visible());
+    int calls = r->setDataCalls;
+    list->scrollTo(0, -50);
+    EXPECT_EQ(r->setDataCalls, calls) << "a renderer that stays live is only moved";
 }
 
 TEST(InfiniteList, SettingItemsScrollsBackAndRefreshesEveryCell) {

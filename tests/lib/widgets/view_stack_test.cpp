@@ -161,3 +161,19 @@ TEST(ViewStack, ResizeSizesResizableViewsIncludingHiddenOnes) {
     EXPECT_EQ(b->x(), 10);
     EXPECT_EQ(b->w(), 0) << "not resizable: placed only";
 }
+
+TEST(ViewStack, AddingTheShownViewFadesItOutAndBackIn) {
+    StackWorld w;
+    View* a = w.add();
+    w.loop.drain();
+    w.frames(4);
+    w.stack->addView(a);
+    w.loop.drain();
+    w.frame(0.15);
+    EXPECT_LT(a->alpha(), 1) << "fading out";
+    w.frames(2);
+    w.loop.drain();
+    w.frames(4);
+    EXPECT_TRUE(a->visible());
+    EXPECT_FLOAT_EQ(a->alpha(), 1);
+}
