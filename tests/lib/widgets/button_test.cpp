@@ -6,6 +6,7 @@
 #include "lib/widgets/controls/button_toggle.hpp"
 #include "lib/widgets/controls/progress_bar.hpp"
 #include "lib/widgets/controls/tab_set.hpp"
+#include "lib/widgets/display/sliced_image.hpp"
 #include "lib/widgets/text/icon_label.hpp"
 #include "lib/widgets/text/text.hpp"
 #include "lib/widgets/widget_fixtures.hpp"
@@ -224,4 +225,31 @@ TEST(ProgressBar, ClampsAndClips) {
     ProgressBar bare;
     bare.setProgress(0.5);
     EXPECT_FALSE(bare.clipHolder().clipRect());
+}
+
+TEST(ButtonBackground, SlicedSkinsTintTheirFallback) {
+    auto t = Texture::fromColor(30, 30, 0xFFFFFFFF);
+    auto nineSet = std::get<std::shared_ptr<Scale9Textures>>(Scale9Textures::create(t, {10, 10, 10, 10}));
+    auto threeSet = std::get<std::shared_ptr<Scale3Textures>>(Scale3Textures::create(t, 10, 10));
+    ButtonBackgroundScale9Image nine(nineSet);
+    ButtonBackgroundScale3Image three(threeSet);
+    for (SlicedImage* skin : {static_cast<SlicedImage*>(&nine), static_cast<SlicedImage*>(&three)}) {
+        dynamic_cast<IButtonBackground*>(skin)->setState("disabled");
+        EXPECT_EQ(skin->color(), 0x555555u) << "no down and no disabled skin: the up skin, down tint";
+        platform::Painter painter;
+        painter.begin(100, 100);
+        skin->render(painter, {}, 1);
+        ASSERT_FALSE(painter.list().vertices.empty());
+        EXPECT_EQ(painter.list().vertices[0].rgba, platform::Painter::premultiplied(0x555555, 1));
+    }
+}
+
+TEST(Button, SetupAssignsItsProperties) {
+    auto fonts = testing_support::testFonts();
+    Button b(fonts);
+    b.addLabelText("Play");
+    b.setup(Json{{"enabled", false}, {"textLabel", "Shop"}, {"playFn", "kept"}});
+    EXPECT_EQ(b.state(), "disabled");
+    EXPECT_EQ(b.label()->text(), "Shop");
+    EXPECT_EQ((*b.data())["playFn"], "kept");
 }
