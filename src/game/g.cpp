@@ -5,6 +5,7 @@
 #include "game/services/c_ui.hpp"
 #include "game/services/mini_game.hpp"
 #include "game/services/screen_controllers.hpp"
+#include "lib/utils/math_pseudo_random.hpp"
 
 namespace game {
 
@@ -28,10 +29,12 @@ struct NullGame : MiniGame {
     }
 };
 NullGame s_nullGame;
+// The shared sequence exists from the start (seed 0), as ready() makes it.
+lib::MathPseudoRandom s_ran(0);
 }  // namespace
 
 MiniGame* G::game = &s_nullGame;
-lib::MathPseudoRandom* G::ran = nullptr;
+lib::MathPseudoRandom* G::ran = &s_ran;
 Member* G::member = nullptr;
 Map* G::map = nullptr;
 MainPlayer* G::mainplayer = nullptr;

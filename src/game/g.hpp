@@ -37,7 +37,8 @@ class Theme;
 // them without clearing the old ones first.
 //
 // The slots of the screens, sounds, tutorial and game object start filled with null services
-// (base classes that do nothing), so callers never test them for null. The run's own objects
+// (base classes that do nothing) and `ran` with a sequence at seed 0, so callers never test
+// them for null. The run's own objects
 // (map, controllers, scene) start null until ready() builds them; `mainplayer` is null outside
 // a run and `worldZ` is 0 without a runner.
 struct G {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/utils/functions.hpp"
 #include "lib/utils/value.hpp"
 
 namespace lib {
@@ -22,6 +23,18 @@ class Resolver;
 // rejects the derived promise (a thrown Value as itself, a std::exception as an Error).
 using Handler = std::function<Value(const Value&)>;
 
+// Calls `f` with as many of `args` as it declares; what it returns as a Value (none for void).
+template <class F, class... A>
+Value callForValue(F& f, A&&... args) {
+    using R = decltype(optionally(f, std::forward<A>(args)...));
+    if constexpr (std::is_void_v<R>) {
+        optionally(f, std::forward<A>(args)...);
+        return Value();
+    } else {
+        return Value(optionally(f, std::forward<A>(args)...));
+    }
+}
+
 template <class F>
 Handler makeHandler(F&& f) {
     using Fn = std::decay_t<F>;
@@ -29,27 +42,10 @@ Handler makeHandler(F&& f) {
         return {};
     } else if constexpr (std::is_same_v<Fn, Handler>) {
         return std::forward<F>(f);
-    } else if constexpr (std::is_invocable_v<Fn&, const Value&>) {
-        using R = std::invoke_result_t<Fn&, const Value&>;
-        return [fn = Fn(std::forward<F>(f))](const Value& v) mutable -> Value {
-            if constexpr (std::is_void_v<R>) {
-                fn(v);
-                return Value();
-            } else {
-                return Value(fn(v));
-            }
-        };
     } else {
-        static_assert(std::is_invocable_v<Fn&>, "a handler takes one Value or nothing");
-        using R = std::invoke_result_t<Fn&>;
-        return [fn = Fn(std::forward<F>(f))](const Value&) mutable -> Value {
-            if constexpr (std::is_void_v<R>) {
-                fn();
-                return Value();
-            } else {
-                return Value(fn());
-            }
-        };
+        static_assert(std::is_invocable_v<Fn&, const Value&> || std::is_invocable_v<Fn&>,
+                      "a handler takes one Value or nothing");
+        return [fn = Fn(std::forward<F>(f))](const Value& v) mutable -> Value { return callForValue(fn, v); };
     }
 }
 
@@ -118,9 +114,27 @@ public:
     static Promise some(const Value& list, unsigned howMany);
     using MapFunction = std::function<Value(const Value& value, int index, const ValueList& results)>;
     static Promise map(const Value& list, MapFunction mapFunction);
+    // A mapping function that declares fewer parameters gets only those.
+    template <class F>
+        requires(!std::is_convertible_v<F, MapFunction>)
+    static Promise map(const Value& list, F mapFunction) {
+        return map(list, MapFunction([fn = std::move(mapFunction)](const Value& v, int i, const ValueList& r) mutable {
+                       return callForValue(fn, v, i, r);
+                   }));
+    }
     using ReduceFunction =
         std::function<Value(const Value& accumulated, const Value& value, int index, const ValueList& list)>;
     static Promise reduce(const Value& list, ReduceFunction reduceFunction, std::optional<Value> initialValue = {});
+    template <class F>
+        requires(!std::is_convertible_v<F, ReduceFunction>)
+    static Promise reduce(const Value& list, F reduceFunction, std::optional<Value> initialValue = {}) {
+        return reduce(list,
+                      ReduceFunction([fn = std::move(reduceFunction)](const Value& a, const Value& v, int i,
+                                                                      const ValueList& l) mutable {
+                          return callForValue(fn, a, v, i, l);
+                      }),
+                      std::move(initialValue));
+    }
     static Promise delay(const Value& promiseOrValue, double milliseconds);
     static Promise timeout(const Value& promiseOrValue, double milliseconds);
 
@@ -134,6 +148,7 @@ public:
 private:
     friend class detail::Resolver;
     friend class Deferred;
+    friend class PromiseGroup;
     explicit Promise(std::shared_ptr<detail::Resolver> resolver) : m_resolver(std::move(resolver)) {}
     std::shared_ptr<detail::Resolver> m_resolver;
 };
@@ -144,8 +159,8 @@ public:
     Deferred();
     Promise promise() const;
     // Adopts a Promise value; any other value fulfils.
-    void resolve(const Value& value = Value()) const;
-    void reject(const Value& reason) const;
+    void resolve(Value value = Value()) const;
+    void reject(Value reason) const;
 
 private:
     std::shared_ptr<detail::Resolver> m_resolver;
@@ -163,8 +178,5 @@ struct LogLevel {
     static constexpr int ERROR = 8;
     static constexpr int FATAL = 1000;
 };
-
-// Calls `callback` once on the next zero-delay tick of its own, outside the callback queue.
-void nextTick(std::function<void()> callback);
 
 }  // namespace lib

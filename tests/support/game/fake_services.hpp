@@ -49,6 +49,14 @@ public:
     CallLog log;
     const game::LevelScore* lastScore = nullptr;
 
+    // What the continue offer and the confirm prompt answer; the test settles them.
+    lib::Deferred continueAnswer;
+    lib::Deferred confirmAnswer;
+
+    lib::Promise showMenu() override {
+        log.record("showMenu");
+        return lib::Promise::resolvedWith();
+    }
     void showUIGame() override { log.record("showUIGame"); }
     void showUIEvent(const std::string& type, const lib::Value& value) override {
         log.record("showUIEvent " + type + " " + valueText(value));
@@ -57,7 +65,21 @@ public:
         lastScore = &score;
         log.record("showGameOver");
     }
+    lib::Promise showContinueDialog() override {
+        log.record("showContinueDialog");
+        continueAnswer = lib::Deferred();
+        return continueAnswer.promise();
+    }
     void showAddBalls() override { log.record("showAddBalls"); }
+    lib::Promise showBuyTokens() override {
+        log.record("showBuyTokens");
+        return lib::Promise::resolvedWith();
+    }
+    lib::Promise showConfirm(const std::string& text) override {
+        log.record("showConfirm " + text);
+        confirmAnswer = lib::Deferred();
+        return confirmAnswer.promise();
+    }
     void showLoadingModal() override { log.record("showLoadingModal"); }
     void hideLoadingModal() override { log.record("hideLoadingModal"); }
     void setBackgroundVisible(bool visible) override {
