@@ -4,6 +4,7 @@
 #include <random>
 
 #include "game/controller/c_input.hpp"
+#include "game/controller/c_level.hpp"
 #include "game/controller/c_map.hpp"
 #include "game/controller/c_powerup.hpp"
 #include "game/controller/c_run.hpp"
@@ -68,6 +69,7 @@ struct RunWorld {
     game::MapView mapView;
     game::RunScene scene;
     game::CInput input;
+    game::CLevel level;
     std::unique_ptr<game::CPowerup> powerup;
     std::unique_ptr<game::CMap> cmap;
     std::unique_ptr<game::CRun> crun;
@@ -78,6 +80,7 @@ struct RunWorld {
         game::G::member = &member;
         game::G::map = &map;
         game::G::cinput = &input;
+        game::G::clevel = &level;
         powerup = std::make_unique<game::CPowerup>();
         powerup->setup(member.powerups);
         game::G::cpowerup = powerup.get();
