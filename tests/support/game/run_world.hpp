@@ -76,6 +76,8 @@ struct RunWorld {
 
     explicit RunWorld(lib::Json config = shippedRunConfig(), std::uint64_t randomSeed = 7) : random(randomSeed) {
         registry.game.config = std::move(config);
+        // randomize() has its own generator; a replay draws it from the seeded runtime source.
+        ran.setRandomSource([] { return game::RuntimeRandom::random(); });
         game::G::ran = &ran;
         game::G::member = &member;
         game::G::map = &map;
