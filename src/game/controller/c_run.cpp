@@ -20,6 +20,7 @@
 #include "game/services/c_ui.hpp"
 #include "game/services/mini_game.hpp"
 #include "game/services/screen_controllers.hpp"
+#include "lib/localization/lang.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "platform/runtime/event_loop.hpp"
@@ -42,8 +43,8 @@ double configNumber(std::initializer_list<const char*> path, double fallback) {
     return node->is_number() ? node->get<double>() : fallback;
 }
 
-// TODO(lead): the language table's text once lib/localization is merged; the key stands in.
-std::string text(const std::string& key) { return key; }
+// The language table's text; the key itself before a table is loaded (headless runs).
+std::string text(const std::string& key) { return G::lang ? G::lang->t(key) : key; }
 
 void streamerSetup(Level& level) {
     if (G::clevel) G::clevel->setup(level);
