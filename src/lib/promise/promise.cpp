@@ -46,8 +46,9 @@ void runPassThroughCallback(F&& callback) {
 
 Promise Promise::thenHandlers(Handler onFulfilled, Handler onRejected) const {
     auto derived = std::make_shared<Resolver>();
-    m_resolver->addConsequence(Consequence{std::move(onFulfilled), std::move(onRejected), derived});
-    return Promise(std::move(derived));
+    Promise promise(derived);
+    m_resolver->addConsequence(Consequence{std::move(onFulfilled), std::move(onRejected), std::move(derived)});
+    return promise;
 }
 
 Promise Promise::always(std::function<void()> onCompleted) const {

@@ -15,13 +15,6 @@ namespace lib {
 
 namespace detail {
 class Resolver;
-}
-
-// A handler receives the value (or the reason) when it declares a parameter, and nothing
-// when it declares none. What it returns settles the derived promise: nothing fulfils it with
-// no value, a Promise is adopted, anything else fulfils it with that value. What it throws
-// rejects the derived promise (a thrown Value as itself, a std::exception as an Error).
-using Handler = std::function<Value(const Value&)>;
 
 // Calls `f` with as many of `args` as it declares; what it returns as a Value (none for void).
 template <class F, class... A>
@@ -34,7 +27,15 @@ Value callForValue(F& f, A&&... args) {
         return Value(optionally(f, std::forward<A>(args)...));
     }
 }
+}  // namespace detail
 
+// A handler receives the value (or the reason) when it declares a parameter, and nothing
+// when it declares none. What it returns settles the derived promise: nothing fulfils it with
+// no value, a Promise is adopted, anything else fulfils it with that value. What it throws
+// rejects the derived promise (a thrown Value as itself, a std::exception as an Error).
+using Handler = std::function<Value(const Value&)>;
+
+// A Handler from a callable of one Value or of nothing (nullptr gives no handler).
 template <class F>
 Handler makeHandler(F&& f) {
     using Fn = std::decay_t<F>;
@@ -45,14 +46,18 @@ Handler makeHandler(F&& f) {
     } else {
         static_assert(std::is_invocable_v<Fn&, const Value&> || std::is_invocable_v<Fn&>,
                       "a handler takes one Value or nothing");
-        return [fn = Fn(std::forward<F>(f))](const Value& v) mutable -> Value { return callForValue(fn, v); };
+        return [fn = Fn(std::forward<F>(f))](const Value& v) mutable -> Value { return detail::callForValue(fn, v); };
     }
 }
 
-// The consumer side of one asynchronous result (Promises/A+). Handlers never run inside
-// then(), resolve() or reject(): they run from the shared callback queue, drained on the
-// event loop's zero-delay tick, in the order their jobs were queued.
-// A Promise is a cheap handle; copies refer to the same resolver.
+// The consumer side of one asynchronous result (Promises/A+): asset loads, server requests,
+// purchases, dialogs. Handlers never run inside then(), resolve(), reject() or cancel():
+// they run from the one callback queue of the process, drained on the event loop's
+// zero-delay tick, in the order their jobs were queued (a job is queued when the promise
+// settles, or at registration on a promise already settled). A registration without a
+// handler for the outcome passes it to its derived promise at once.
+// A Promise is a cheap handle made by a Deferred; copies refer to the same state.
+// The timed operations (delay, timeout) run on EventLoop::current()'s timers.
 class Promise {
 public:
     template <class F = std::nullptr_t, class R = std::nullptr_t>
@@ -119,21 +124,27 @@ public:
         requires(!std::is_convertible_v<F, MapFunction>)
     static Promise map(const Value& list, F mapFunction) {
         return map(list, MapFunction([fn = std::move(mapFunction)](const Value& v, int i, const ValueList& r) mutable {
-                       return callForValue(fn, v, i, r);
+                       return detail::callForValue(fn, v, i, r);
                    }));
     }
     using ReduceFunction =
         std::function<Value(const Value& accumulated, const Value& value, int index, const ValueList& list)>;
-    static Promise reduce(const Value& list, ReduceFunction reduceFunction, std::optional<Value> initialValue = {});
-    template <class F>
-        requires(!std::is_convertible_v<F, ReduceFunction>)
-    static Promise reduce(const Value& list, F reduceFunction, std::optional<Value> initialValue = {}) {
+    // Without an initial value the first entry starts the reduction.
+    static Promise reduce(const Value& list, ReduceFunction reduceFunction) {
+        return reduceFrom(list, std::move(reduceFunction), nullptr);
+    }
+    static Promise reduce(const Value& list, ReduceFunction reduceFunction, const Value& initialValue) {
+        return reduceFrom(list, std::move(reduceFunction), &initialValue);
+    }
+    template <class F, class... Initial>
+        requires(!std::is_convertible_v<F, ReduceFunction> && sizeof...(Initial) <= 1)
+    static Promise reduce(const Value& list, F reduceFunction, const Initial&... initialValue) {
         return reduce(list,
                       ReduceFunction([fn = std::move(reduceFunction)](const Value& a, const Value& v, int i,
                                                                       const ValueList& l) mutable {
-                          return callForValue(fn, a, v, i, l);
+                          return detail::callForValue(fn, a, v, i, l);
                       }),
-                      std::move(initialValue));
+                      Value(initialValue)...);
     }
     static Promise delay(const Value& promiseOrValue, double milliseconds);
     static Promise timeout(const Value& promiseOrValue, double milliseconds);
@@ -146,6 +157,8 @@ public:
     static void log(const std::string& category, int level, const std::string& message);
 
 private:
+    static Promise reduceFrom(const Value& list, ReduceFunction reduceFunction, const Value* initialValue);
+
     friend class detail::Resolver;
     friend class Deferred;
     friend class PromiseGroup;
@@ -154,6 +167,7 @@ private:
 };
 
 // The producer side: settle once with resolve() or reject(); later calls are ignored.
+// (A deferred settled at creation is Promise::resolvedWith / Promise::rejectedWith.)
 class Deferred {
 public:
     Deferred();

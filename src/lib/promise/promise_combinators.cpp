@@ -199,16 +199,18 @@ Promise Promise::map(const Value& list, MapFunction mapFunction) {
     });
 }
 
-Promise Promise::reduce(const Value& list, ReduceFunction reduceFunction, std::optional<Value> initialValue) {
+Promise Promise::reduceFrom(const Value& list, ReduceFunction reduceFunction, const Value* initialValue) {
     requireList(list);
     if (!reduceFunction) throw std::invalid_argument(kInvalidFunction);
     auto fn = std::make_shared<ReduceFunction>(std::move(reduceFunction));
-    return withEntries(list, [fn, initialValue = std::move(initialValue)](ValueList entries) -> Value {
+    bool hasInitial = initialValue != nullptr;
+    Value initial = hasInitial ? *initialValue : Value();
+    return withEntries(list, [fn, hasInitial, initial](ValueList entries) -> Value {
         auto array = std::make_shared<const ValueList>(std::move(entries));
         Value accumulator;
         std::size_t start = 0;
-        if (initialValue) {
-            accumulator = *initialValue;
+        if (hasInitial) {
+            accumulator = initial;
         } else if (array->empty()) {
             return Value(nullptr);
         } else {

@@ -96,6 +96,7 @@ void PromiseGroup::start() {
     m_values.assign(m_promises.size(), Value());
     m_errors.assign(m_promises.size(), Value());
     m_settled.assign(m_promises.size(), false);
+    m_settledPrefix = 0;
     m_results = ValueRecord();
     if (m_promises.empty()) {
         std::shared_ptr<detail::Resolver> resolver = std::move(m_resolver);
@@ -115,11 +116,20 @@ void PromiseGroup::settle(std::size_t index, bool fulfilled, const Value& outcom
         m_values[index] = Value(nullptr);
         m_errors[index] = outcome;
     }
-    // Results stay in member order whatever order the members settle in.
-    std::size_t position = 0;
-    for (std::size_t j = 0; j < index; ++j) position += m_settled[j] ? 1 : 0;
+    // Results stay in member order whatever order the members settle in. Members mostly
+    // settle in order, and then the place is the index itself.
+    std::size_t position = index;
+    if (index != m_settledPrefix) {
+        position = 0;
+        for (std::size_t j = 0; j < index; ++j) position += m_settled[j] ? 1 : 0;
+    }
     m_settled[index] = true;
-    m_results.insert(position, m_keys[index], outcome);
+    while (m_settledPrefix < m_settled.size() && m_settled[m_settledPrefix]) ++m_settledPrefix;
+    if (m_resultsReplaced) {
+        m_results.insert(position, m_keys[index], outcome);
+    } else {
+        m_results.insertNew(position, m_keys[index], outcome);
+    }
 
     auto total = static_cast<unsigned>(m_promises.size());
     if (m_onProgress) {

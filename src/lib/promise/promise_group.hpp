@@ -58,7 +58,10 @@ public:
     const Value& result(const std::string& key) const { return m_results.get(key); }
     const Value& result(std::size_t index) const;
     // Replaced by callers that hand the group on with their own record (parsed files).
-    void setResults(ValueRecord results) { m_results = std::move(results); }
+    void setResults(ValueRecord results) {
+        m_results = std::move(results);
+        m_resultsReplaced = true;
+    }
 
     PromiseGroup& progress(ProgressCallback onProgress);
 
@@ -81,6 +84,8 @@ private:
     ValueList m_errors;
     ValueRecord m_results;
     std::vector<bool> m_settled;
+    std::size_t m_settledPrefix = 0;  // members 0 .. prefix-1 have all settled
+    bool m_resultsReplaced = false;    // keys may then be present already
     ProgressCallback m_onProgress;
     bool m_started = false;
 };

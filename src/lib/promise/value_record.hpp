@@ -63,6 +63,12 @@ public:
         m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(position), Entry{key, std::move(value)});
     }
 
+    // As insert(), for a key known to be absent: no lookup.
+    void insertNew(std::size_t position, const std::string& key, Value value) {
+        position = std::min(position, m_entries.size());
+        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(position), Entry{key, std::move(value)});
+    }
+
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
 

@@ -40,8 +40,8 @@ double runtimeRandom() {
 std::int32_t toInt32(double value) {
     if (!std::isfinite(value)) return 0;
     const double wrapped = std::fmod(std::trunc(value), 4294967296.0);
-    const auto bits = static_cast<std::uint32_t>(
-        static_cast<std::int64_t>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped));
+    const auto bits =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped));
     return static_cast<std::int32_t>(bits);
 }
 
@@ -74,9 +74,7 @@ void MathPseudoRandom::randomize() {
 
 void MathPseudoRandom::setRandomSource(RandomSource source) { m_randomSource = std::move(source); }
 
-double MathPseudoRandom::pseudoRandomNumber(double low, double high) {
-    return pseudoRandom() * (high - low) + low;
-}
+double MathPseudoRandom::pseudoRandomNumber(double low, double high) { return pseudoRandom() * (high - low) + low; }
 
 std::int32_t MathPseudoRandom::pseudoRandomInt(std::int32_t low, std::int32_t high) {
     // Formed in doubles, so a span of the whole 32-bit range does not overflow.

@@ -27,9 +27,9 @@ TEST(MathPseudoRandom, PinnedEntries) {
         std::int32_t index;
         double value;
     } cases[] = {
-        {0, 0.12365943845361471},  {1, 0.4653857215307653},     {2, 0.14815358072519302},
-        {3, 0.3163187247700989},   {4, 0.20011127786710858},    {5, 0.009307707194238901},
-        {83, 0.9999055708758533},  {1791, 0.0001392611302435398}, {4999, 0.2585549005307257},
+        {0, 0.12365943845361471}, {1, 0.4653857215307653},       {2, 0.14815358072519302},
+        {3, 0.3163187247700989},  {4, 0.20011127786710858},      {5, 0.009307707194238901},
+        {83, 0.9999055708758533}, {1791, 0.0001392611302435398}, {4999, 0.2585549005307257},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -100,7 +100,7 @@ TEST(MathPseudoRandom, ConstructorTakesTheSeedAsSigned) {
     EXPECT_EQ(MathPseudoRandom().randomSeed(), 0);
     EXPECT_EQ(MathPseudoRandom(12345).randomSeed(), 2345);
     EXPECT_EQ(MathPseudoRandom(0x80000000u).randomSeed(), 3648);  // -2^31
-    EXPECT_EQ(MathPseudoRandom(0xffffffffu).randomSeed(), 1);      // -1
+    EXPECT_EQ(MathPseudoRandom(0xffffffffu).randomSeed(), 1);     // -1
 }
 
 TEST(MathPseudoRandom, SequencesRepeatAndStayApart) {

@@ -21,7 +21,7 @@ Logger& resolverLog() {
 // of pass-through registrations does not nest calls.
 struct Frame {
     std::shared_ptr<Resolver> resolver;
-    std::vector<Consequence> consequences;
+    ConsequenceList consequences;
     std::size_t next = 0;
 };
 
@@ -55,7 +55,7 @@ const char* completionActionName(CompletionAction action) {
 Resolver::~Resolver() {
     if (m_consequences.empty()) return;
     Burial& b = burial();
-    for (auto& c : m_consequences) b.consequences.push_back(std::move(c));
+    for (std::size_t i = 0; i < m_consequences.size(); ++i) b.consequences.push_back(std::move(m_consequences[i]));
     if (b.active) return;
     b.active = true;
     while (!b.consequences.empty()) {
@@ -97,7 +97,7 @@ void Resolver::reject(Value reason) {
 
 void Resolver::addConsequence(Consequence consequence) {
     if (!m_completed) {
-        m_consequences.push_back(std::move(consequence));
+        m_consequences.push(std::move(consequence));
         return;
     }
     trigger(shared_from_this(), consequence);
@@ -109,8 +109,7 @@ void Resolver::complete(CompletionAction action, Value value) {
     m_completed = true;
     if (m_consequences.empty()) return;
 
-    std::vector<Consequence> consequences = std::move(m_consequences);
-    m_consequences.clear();
+    ConsequenceList consequences = std::move(m_consequences);
     Propagation& p = propagation();
     std::shared_ptr<Resolver> self = shared_from_this();
     if (p.active) {
@@ -125,8 +124,8 @@ void Resolver::complete(CompletionAction action, Value value) {
             p.frames.clear();
         }
     } reset{p};
-    for (auto& c : consequences) {
-        trigger(self, c);
+    for (std::size_t i = 0; i < consequences.size(); ++i) {
+        trigger(self, consequences[i]);
         runPendingFrames();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "lib/promise/promise.hpp"
@@ -19,6 +20,38 @@ struct Consequence {
     Handler onRejected;
     std::shared_ptr<Resolver> resolver;
     bool adopts = false;
+};
+
+// Registrations in order. The first is kept inline: most promises get exactly one, and a
+// chain of then() then costs no list allocation per link.
+class ConsequenceList {
+public:
+    ConsequenceList() = default;
+    ConsequenceList(ConsequenceList&& other) noexcept { *this = std::move(other); }
+    ConsequenceList& operator=(ConsequenceList&& other) noexcept {
+        m_first = std::move(other.m_first);
+        m_hasFirst = std::exchange(other.m_hasFirst, false);
+        m_more = std::move(other.m_more);
+        other.m_more.clear();
+        return *this;
+    }
+
+    bool empty() const { return !m_hasFirst; }
+    std::size_t size() const { return m_hasFirst ? 1 + m_more.size() : 0; }
+    Consequence& operator[](std::size_t i) { return i == 0 ? m_first : m_more[i - 1]; }
+    void push(Consequence c) {
+        if (!m_hasFirst) {
+            m_first = std::move(c);
+            m_hasFirst = true;
+        } else {
+            m_more.push_back(std::move(c));
+        }
+    }
+
+private:
+    Consequence m_first;
+    bool m_hasFirst = false;
+    std::vector<Consequence> m_more;
 };
 
 // The state of one promise. Always owned by shared_ptr: by its promises, by the derived
@@ -56,7 +89,7 @@ private:
     bool m_completed = false;
     CompletionAction m_completionAction = CompletionAction::Fulfill;
     Value m_completionValue;
-    std::vector<Consequence> m_consequences;
+    ConsequenceList m_consequences;
 };
 
 // What the exception being handled stands for as a promise reason: a thrown Value as

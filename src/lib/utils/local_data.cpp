@@ -1,0 +1,91 @@
+#include "lib/utils/local_data.hpp"
+
+#include <utility>
+
+#include "lib/log/log.hpp"
+#include "platform/runtime/storage.hpp"
+
+namespace lib {
+
+namespace {
+
+Logger& log() { return Log::use("LocalData"); }
+
+constexpr std::size_t kMaxNameLength = 200;
+
+}  // namespace
+
+LocalData::LocalData(std::string name) : m_name(std::move(name)), m_validName(isValidName(m_name)) {
+    if (!m_validName) {
+        log().error("couldn't load sharedObject", m_name, "(not a valid store name)");
+        return;
+    }
+    load();
+}
+
+bool LocalData::isValidName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxNameLength) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '.' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::filesystem::path LocalData::pathFor(const std::string& name) {
+    return platform::storageDirectory() / (name + ".json");
+}
+
+void LocalData::load() {
+    const platform::FileRead read = platform::readFile(pathFor(m_name));
+    if (!read.found) return;  // a store never saved: empty
+    if (!read.error.empty()) {
+        log().error("couldn't load sharedObject", m_name, read.error);
+        return;
+    }
+    Json parsed = Json::parse(read.bytes, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        // Left on the disk as it is: the owner's next save replaces it.
+        log().error("couldn't load sharedObject", m_name, "(the stored file is not a JSON object)");
+        return;
+    }
+    data = std::move(parsed);
+}
+
+bool LocalData::save() {
+    if (!m_validName) {
+        log().error("save: failed", m_name, "(not a valid store name)");
+        return false;
+    }
+    if (!data.is_object()) {
+        log().error("save: failed", m_name, "(data is not an object)");
+        return false;
+    }
+    // A text that is not valid UTF-8 is written with replacement characters rather than
+    // losing the whole save; NaN is written as null.
+    const std::string bytes = data.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string error = platform::writeFileAtomically(pathFor(m_name), bytes);
+    if (!error.empty()) {
+        log().error("save: failed", m_name, error);
+        return false;
+    }
+    return true;
+}
+
+bool LocalData::clear() {
+    data = Json::object();
+    if (!m_validName) {
+        log().error("clear: failed", m_name, "(not a valid store name)");
+        return false;
+    }
+    const std::string error = platform::removeFile(pathFor(m_name));
+    if (!error.empty()) {
+        log().error("clear: failed", m_name, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lib
