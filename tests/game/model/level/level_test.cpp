@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/controller/c_powerup.hpp"
 #include "game/g.hpp"
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
@@ -135,6 +136,41 @@ TEST_F(LevelTest, SeededLayoutIsTheSameEveryPlayAndTheSequenceIsRandomizedAfterI
     EXPECT_EQ(first, second);
     EXPECT_GE(game::LevelUtils::length(first), 7400 + 1000);
     EXPECT_EQ(first.front().distance, Level::START_DISTANCE);
+}
+
+// The same layout at every play; the power-ups follow the random position taken after it.
+TEST_F(LevelTest, PowerupsArePlacedAfterTheLayoutFromARandomPosition) {
+    G::ran = &ran;
+    game::Powerup bonus("bonus"), boots("boots"), magnet("magnet");
+    game::CPowerup powerups;
+    powerups.list = {&bonus, &boots, &magnet};
+    G::cpowerup = &powerups;
+    Level::onLoad(lib::Json::parse(R"({"40": {"seed": 4242, "length": 13000, "difficulty": 7}})"));
+
+    auto play = [&](double position) {
+        ran.setRandomSource([position] { return position; });
+        return Level::getLevel(40)->elements;
+    };
+    auto withoutTypes = [](std::vector<game::LevelElement> list) {
+        for (auto& e : list) {
+            if (e.className == "bonus") e.type.clear();
+        }
+        return list;
+    };
+    auto placedPowerups = [](const std::vector<game::LevelElement>& list) {
+        std::vector<std::string> out;
+        double z = 0;
+        for (const auto& e : list) {
+            z += e.distance;
+            if (e.className == "bonus" && !e.type.empty()) out.push_back(e.type + "@" + lib::numberToString(z));
+        }
+        return out;
+    };
+    std::vector<game::LevelElement> a = play(0.1), b = play(0.1), c = play(0.7);
+    EXPECT_EQ(a, b) << "the same position gives the same power-ups";
+    EXPECT_EQ(withoutTypes(a), withoutTypes(c)) << "the layout does not depend on the position";
+    EXPECT_FALSE(placedPowerups(a).empty());
+    EXPECT_NE(placedPowerups(a), placedPowerups(c));
 }
 
 TEST_F(LevelTest, ArcadeLevelStartsAt1000AndExtendsAtGrowingDifficulty) {
