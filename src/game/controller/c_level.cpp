@@ -44,7 +44,9 @@ void CLevel::update(double distance) {
             add(next);
             ++m_index;
         }
-        if (m_index >= static_cast<std::int32_t>(elements.size()) && m_level->mode == Level::MODE_ARCADE) {
+        // Without a generator there is no next block to ask for (the stores failed to load).
+        if (m_index >= static_cast<std::int32_t>(elements.size()) && m_level->mode == Level::MODE_ARCADE &&
+            Level::generator()) {
             // The next block continues where this one ended: the last z and coin carry over.
             m_level->purge();
             m_level->extend();
