@@ -64,9 +64,9 @@ const lib::MetaDescriptor& Powerup::metaDescriptor() {
 
 lib::Json Powerup::toStored() const { return lib::JSONUtils::toJSON(*this); }
 
-Powerup Powerup::fromStored(const lib::Json& stored) {
-    Powerup p;
-    lib::JSONUtils::fromJSON(p, stored);
+std::shared_ptr<Powerup> Powerup::fromStored(const lib::Json& stored) {
+    auto p = std::make_shared<Powerup>();
+    lib::JSONUtils::fromJSON(*p, stored);
     return p;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "lib/meta/meta_descriptor.hpp"
@@ -32,9 +33,9 @@ public:
 
     explicit Powerup(std::string name = {}, std::uint32_t level = 0, double baseDuration = 0,
                      double durationPerLevel = 0, bool hidden = false);
-    Powerup(Powerup&&) = default;
-    Powerup& operator=(Powerup&&) = default;
-    Powerup(const Powerup&) = delete;  // signals are not shared: use clone()
+    // Its signals stay with it: records are held by pointer (the profile) or in place (a
+    // runner's copies), and never copied or moved; clone() makes a new one.
+    Powerup(const Powerup&) = delete;
     Powerup& operator=(const Powerup&) = delete;
 
     bool isActive() const { return activeTime > 0; }
@@ -58,7 +59,7 @@ public:
     void readConfig(const lib::Json& entry);
     // The stored form, written and read by the typed JSON reader and writer.
     lib::Json toStored() const;
-    static Powerup fromStored(const lib::Json& stored);
+    static std::shared_ptr<Powerup> fromStored(const lib::Json& stored);
 
     std::string name;
     std::uint32_t level = 0;
