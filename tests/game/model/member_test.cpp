@@ -14,10 +14,12 @@ using game::Member;
 using lib::Json;
 using testing_support::ProfileTest;
 
+// The stored keys, in their stored order.
 const std::vector<std::string> kStoredKeys = {
-    "lives",       "liveTimerStart", "freeLivesDate", "receivededRequest", "tokens",     "runs",
-    "tutoLivesRefill", "unlockedLevel", "selectedSkin", "skins",           "stars",      "totalStars",
-    "highScores",  "arcadeHighScore", "powerups",     "episode"};
+    "lives",         "liveTimerStart", "freeLivesDate", "receivededRequest", "tokens",   "runs",
+    "tutoLivesRefill", "unlockedLevel", "selectedSkin", "skins",             "stars",    "totalStars",
+    "highScores",    "arcadeHighScore", "powerups",    "episode",
+};
 
 std::vector<std::string> keysOf(const Json& object) {
     std::vector<std::string> keys;
