@@ -18,6 +18,10 @@ namespace game {
 namespace {
 
 constexpr std::uint32_t kUInt32Max = std::numeric_limits<std::uint32_t>::max();
+// The shipped configuration's values, for a configuration without them.
+constexpr std::uint32_t kShippedMaxLives = 7;
+constexpr double kShippedLifeRecoverTime = 900000;
+constexpr double kShippedLivesRequestDelay = 21600000;
 
 lib::Logger& log() { return lib::Log::use("Member"); }
 
@@ -66,8 +70,9 @@ void restorePowerups(Member& m, StoredPowerups stored) {
 
 bool listHolds(const lib::Json& list, std::uint32_t id) {
     if (!list.is_array()) return false;
-    return std::any_of(list.begin(), list.end(),
-                       [id](const lib::Json& v) { return v.is_number() && v.get<double>() == static_cast<double>(id); });
+    return std::any_of(list.begin(), list.end(), [id](const lib::Json& v) {
+        return v.is_number() && v.get<double>() == static_cast<double>(id);
+    });
 }
 
 }  // namespace
@@ -100,11 +105,14 @@ const lib::MetaDescriptor& Member::metaDescriptor() {
 }
 
 std::uint32_t Member::MAX_LIVES() {
-    const double n = detail::configNumber(G::game->config, {"maxLives"}, 7);
-    return clampToUInt32(static_cast<std::int64_t>(std::clamp(n, 0.0, static_cast<double>(kUInt32Max))));
+    const double n = detail::configNumber(G::game->config, {"maxLives"}, kShippedMaxLives);
+    if (!(n >= 0)) return kShippedMaxLives;
+    return n >= kUInt32Max ? kUInt32Max : static_cast<std::uint32_t>(n);
 }
 
-double Member::LIFE_RECOVER_TIME() { return detail::configNumber(G::game->config, {"lifeRecoverTime"}, 900000); }
+double Member::LIFE_RECOVER_TIME() {
+    return detail::configNumber(G::game->config, {"lifeRecoverTime"}, kShippedLifeRecoverTime);
+}
 
 Member::Member(const lib::Json& json)
     : lives(MAX_LIVES()), freeLivesDate(std::numeric_limits<double>::quiet_NaN()) {
@@ -261,7 +269,7 @@ void Member::pruneReceivedRequests(double now) {
         receivededRequest = lib::Json::object();
         return;
     }
-    const double oldest = now - detail::configNumber(G::game->config, {"livesRequestDelay"}, 21600000);
+    const double oldest = now - detail::configNumber(G::game->config, {"livesRequestDelay"}, kShippedLivesRequestDelay);
     for (auto it = receivededRequest.begin(); it != receivededRequest.end();) {
         // A time that is no number cannot be young: it goes too.
         if (it->is_number() && it->get<double>() >= oldest) {

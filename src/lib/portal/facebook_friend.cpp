@@ -45,8 +45,8 @@ FacebookFriend::FacebookFriend(const Json& source) {
 }
 
 std::string FacebookFriend::toString() const {
-    return "[FacebookFriend id=" + shown(id) + ", name=" + shown(name) + ", isAppUser=" + (isAppUser ? "true" : "false") +
-           "]";
+    const char* appUser = isAppUser ? "true" : "false";
+    return "[FacebookFriend id=" + shown(id) + ", name=" + shown(name) + ", isAppUser=" + appUser + "]";
 }
 
 }  // namespace lib

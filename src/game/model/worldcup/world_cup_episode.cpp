@@ -1,5 +1,6 @@
 #include "game/model/worldcup/world_cup_episode.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -73,7 +74,8 @@ std::uint32_t WorldCupEpisode::tokenPrice() const {
 bool WorldCupEpisode::buyWithBucks() {
     if (!unlocked) {
         const double price = detail::configNumber(G::game->config, {"items", "episode"}, 9);
-        if (!G::game->consumePremium(static_cast<int>(toUInt32(price)), "episode")) return false;
+        const auto quantity = std::min<std::uint32_t>(toUInt32(price), std::numeric_limits<int>::max());
+        if (!G::game->consumePremium(static_cast<int>(quantity), "episode")) return false;
     }
     unlock();
     return true;
