@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpugixml-dev libstb-dev libtinygltf-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libfreetype-dev fonts-liberation2
+  libegl1 libegl-mesa0 libgles2 libgl1 libgl1-mesa-dri
   libcurl4-openssl-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
 )
