@@ -69,14 +69,7 @@ CMap::~CMap() {
 }
 
 Element* CMap::retrieve(ElementClass elementClass) {
-    std::unique_ptr<Element> element;
-    auto& pool = m_pools[elementClass];
-    if (!pool.empty()) {
-        element = std::move(pool.back());
-        pool.pop_back();
-    } else {
-        element = make(elementClass);
-    }
+    std::unique_ptr<Element> element = pool(elementClass).getObject();
     Element* raw = element.get();
     m_borrowed.emplace(raw, std::move(element));
     return raw;
@@ -144,7 +137,16 @@ void CMap::recycle(Element& element) {
     if (it == m_borrowed.end()) return;  // not ours (or already back in its pool)
     std::unique_ptr<Element> owned = std::move(it->second);
     m_borrowed.erase(it);
-    m_pools[owned->elementClass()].push_back(std::move(owned));
+    ElementClass c = owned->elementClass();
+    pool(c).giveObject(std::move(owned));
+}
+
+lib::ObjectPool<Element>& CMap::pool(ElementClass elementClass) {
+    auto it = m_pools.find(elementClass);
+    if (it == m_pools.end()) {
+        it = m_pools.emplace(elementClass, lib::ObjectPool<Element>([elementClass] { return make(elementClass); })).first;
+    }
+    return it->second;
 }
 
 ElementView* CMap::getView(const Element& element) const {
@@ -154,7 +156,7 @@ ElementView* CMap::getView(const Element& element) const {
 
 std::size_t CMap::poolSize(ElementClass elementClass) const {
     auto it = m_pools.find(elementClass);
-    return it == m_pools.end() ? 0 : it->second.size();
+    return it == m_pools.end() ? 0 : it->second.length();
 }
 
 }  // namespace game

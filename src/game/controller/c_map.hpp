@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/model/map/elements/element.hpp"
+#include "lib/utils/object_pool.hpp"
 
 namespace game {
 
@@ -61,6 +62,7 @@ public:
 
 private:
     ElementView& viewFor(Element& element);
+    lib::ObjectPool<Element>& pool(ElementClass elementClass);
 
     Map& m_map;
     MapView& m_view;
@@ -71,9 +73,8 @@ private:
     std::unordered_map<const Element*, std::unique_ptr<ElementView>> m_views;
     // Elements handed out, owned here while borrowed.
     std::unordered_map<const Element*, std::unique_ptr<Element>> m_borrowed;
-    // TODO(lead): one lib::ObjectPool<Element> per class once lib/utils is merged; the free
-    // list is the same last-in, first-out stack.
-    std::unordered_map<ElementClass, std::vector<std::unique_ptr<Element>>> m_pools;
+    // Free elements, one pool per exact class (made on first use).
+    std::unordered_map<ElementClass, lib::ObjectPool<Element>> m_pools;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/c.hpp"
 #include "game/controller/c_collisions.hpp"
 #include "game/controller/c_input.hpp"
+#include "game/controller/c_level.hpp"
 #include "game/controller/c_map.hpp"
 #include "game/controller/c_world_cup.hpp"
 #include "game/controller/run_scene.hpp"
@@ -44,10 +45,12 @@ double configNumber(std::initializer_list<const char*> path, double fallback) {
 // TODO(lead): the language table's text once lib/localization is merged; the key stands in.
 std::string text(const std::string& key) { return key; }
 
-// TODO(lead): the level streamer (CLevel) once merged: setup on the run's level, then its
-// update with the runner's z every running tick.
-void streamerSetup(Level& level) { (void)level; }
-void streamerUpdate(double z) { (void)z; }
+void streamerSetup(Level& level) {
+    if (G::clevel) G::clevel->setup(level);
+}
+void streamerUpdate(double z) {
+    if (G::clevel) G::clevel->update(z);
+}
 
 platform::EventLoop& loop() { return platform::EventLoop::current(); }
 

@@ -11,6 +11,7 @@
 #include "game/model/level/level_utils.hpp"
 #include "game/services/mini_game.hpp"
 #include "lib/log/log.hpp"
+#include "lib/utils/number_text.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 
 namespace game {
@@ -123,7 +124,7 @@ void Level::extend(double length) {
     if (mode != MODE_ARCADE) return;
     if (length == 0) length = DEFAULT_LENGTH;
     difficulty += 1;
-    logger().info("difficulty: ", difficulty);
+    logger().info("difficulty: " + lib::numberToString(difficulty));
     logger().time("generate");
     LevelUtils::concat(elements, generateMain(length, difficulty));
     logger().timeEnd("generate");

@@ -1,30 +1,13 @@
 #include "game/model/map/runtime_random.hpp"
 
-#include <cmath>
-#include <random>
+#include "lib/utils/math_utils.hpp"
 
 namespace game {
 
-namespace {
+double RuntimeRandom::random() { return lib::MathUtils::random(); }
 
-std::function<double()>& source() {
-    static std::function<double()> s;
-    return s;
-}
+std::int32_t RuntimeRandom::randomInt(std::int32_t low, std::int32_t high) { return lib::MathUtils::randomInt(low, high); }
 
-}  // namespace
-
-double RuntimeRandom::random() {
-    if (auto& s = source()) return s();
-    static std::mt19937_64 engine{std::random_device{}()};
-    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
-}
-
-std::int32_t RuntimeRandom::randomInt(std::int32_t low, std::int32_t high) {
-    double span = 1.0 + static_cast<double>(high) - static_cast<double>(low);
-    return static_cast<std::int32_t>(std::floor(random() * span) + static_cast<double>(low));
-}
-
-void RuntimeRandom::setRandomSource(std::function<double()> s) { source() = std::move(s); }
+void RuntimeRandom::setRandomSource(std::function<double()> source) { lib::MathUtils::setRandomSource(std::move(source)); }
 
 }  // namespace game

@@ -6,8 +6,8 @@ namespace game {
 
 // The runtime's uniform random source for cosmetic and behavioural picks (jump animation, a
 // defender's shirt, a stretcher's side, sneezes). Never the seeded level sequence G.ran, so a
-// pick never shifts a seeded layout. Tests and replays install a seeded source.
-// TODO(lead): forward to lib::MathUtils::random once lib/utils is merged.
+// pick never shifts a seeded layout. Tests and replays install a seeded source. A thin name
+// over lib::MathUtils, so the world model's draws are easy to find.
 struct RuntimeRandom {
     // Uniform in [0, 1).
     static double random();

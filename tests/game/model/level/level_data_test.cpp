@@ -7,7 +7,7 @@
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
-#include "game/model/level/level_test_support.hpp"
+#include "support/game/level_files.hpp"
 #include "lib/log/log.hpp"
 #include "support/game/scoped_registry.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "game/g.hpp"
 #include "game/model/level/level_pattern.hpp"
-#include "game/model/level/level_test_support.hpp"
+#include "support/game/level_files.hpp"
 #include "game/model/level/level_utils.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "support/game/scoped_registry.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/model/level/level_test_support.hpp"
+#include "support/game/level_files.hpp"
 #include "game/model/level/level_utils.hpp"
 #include "support/game/scoped_registry.hpp"
 

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/controller/c_powerup.hpp"
 #include "game/g.hpp"
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
-#include "game/model/level/level_test_support.hpp"
+#include "support/game/level_files.hpp"
 #include "game/model/level/level_utils.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "support/game/scoped_registry.hpp"
@@ -47,6 +48,38 @@ TEST_F(LevelTest, TutorialLevelComesOutAsDesigned) {
         "coin 0 4900",           "coin 0 5000",          "defender:goal 0 6000",
     };
     EXPECT_EQ(placedRows(level->elements), expected);
+}
+
+// Level 1 as its shipped seed lays it out on the frozen table (difficulty 0: training only).
+TEST_F(LevelTest, SeededStoryLevelOneComesOutTheSameEveryTime) {
+    const std::vector<std::string> expected = {
+        "coin 0 1000", "coin 0 1100 y40", "coin 0 1200 y60", "defender:injured 0 1250",
+        "bonus 1 1250", "coin 0 1300 y40", "coin 0 1400", "coin -0.5 1500",
+        "coin -1 1600", "coin -1 1700 y40", "bonus -1 1775 y60", "coin -1 1800 y60",
+        "obstacle:plot 1 1850", "obstacle:plot -1 1850", "obstacle:plot 0 1850", "coin -1 1900 y40",
+        "coin -1 2000", "coin -0.5 2100", "coin 0 2200", "coin 0 2300 y40",
+        "coin 0 2400 y60", "defender:injured 0 2450", "bonus -1 2450", "coin 0 2500 y40",
+        "coin 0 2600", "coin 0 2700", "coin 0 2800", "coin 0 2900",
+        "coin -0.5 3000", "coin -1 3100", "defender:block 0 3150", "bonus 1 3150",
+        "coin -1 3200", "coin -0.5 3300", "coin 0 3400", "coin 0 3500",
+        "coin 0 3600", "coin 0 3700", "obstacle:plot 1 3700", "obstacle:plot -1 3700",
+        "bonus -1 3700 y60", "coin 0 3800", "obstacle:plot 0 4100", "obstacle:plot 1 4100",
+        "bonus 1 4100 y60", "obstacle:plot -1 4100", "spacer 1 4200", "coin 0 4300",
+        "coin 0 4400 y40", "bonus 0 4475 y60", "coin 0 4500 y60", "obstacle:plot -1 4550",
+        "obstacle:plot 0 4550", "obstacle:plot 1 4550", "coin 0 4600 y40", "coin 0 4700",
+        "coin -0.5 4800", "coin -1 4900", "coin -1 5000 y40", "coin -1 5100 y60",
+        "defender:injured -1 5150", "bonus 0 5150", "coin -1 5200 y40", "coin -1 5300",
+        "obstacle:plot -1 5600", "obstacle:plot 0 5600", "bonus 0 5600 y60", "obstacle:plot 1 5600",
+        "spacer 0 5700", "coin 0 5800", "coin 0 5900", "coin -0.5 6000",
+        "coin -1 6100", "defender:block 0 6150", "bonus 1 6150", "coin -1 6200",
+        "coin -0.5 6300", "coin 0 6400", "defender:goal 0 7400",
+    };
+    for (int play = 0; play < 2; ++play) {
+        std::optional<Level> level = Level::getLevel(1);
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->difficulty, 0);
+        EXPECT_EQ(placedRows(level->elements), expected);
+    }
 }
 
 TEST_F(LevelTest, StarThresholds) {
@@ -103,6 +136,41 @@ TEST_F(LevelTest, SeededLayoutIsTheSameEveryPlayAndTheSequenceIsRandomizedAfterI
     EXPECT_EQ(first, second);
     EXPECT_GE(game::LevelUtils::length(first), 7400 + 1000);
     EXPECT_EQ(first.front().distance, Level::START_DISTANCE);
+}
+
+// The same layout at every play; the power-ups follow the random position taken after it.
+TEST_F(LevelTest, PowerupsArePlacedAfterTheLayoutFromARandomPosition) {
+    G::ran = &ran;
+    game::Powerup bonus("bonus"), boots("boots"), magnet("magnet");
+    game::CPowerup powerups;
+    powerups.list = {&bonus, &boots, &magnet};
+    G::cpowerup = &powerups;
+    Level::onLoad(lib::Json::parse(R"({"40": {"seed": 4242, "length": 13000, "difficulty": 7}})"));
+
+    auto play = [&](double position) {
+        ran.setRandomSource([position] { return position; });
+        return Level::getLevel(40)->elements;
+    };
+    auto withoutTypes = [](std::vector<game::LevelElement> list) {
+        for (auto& e : list) {
+            if (e.className == "bonus") e.type.clear();
+        }
+        return list;
+    };
+    auto placedPowerups = [](const std::vector<game::LevelElement>& list) {
+        std::vector<std::string> out;
+        double z = 0;
+        for (const auto& e : list) {
+            z += e.distance;
+            if (e.className == "bonus" && !e.type.empty()) out.push_back(e.type + "@" + lib::numberToString(z));
+        }
+        return out;
+    };
+    std::vector<game::LevelElement> a = play(0.1), b = play(0.1), c = play(0.7);
+    EXPECT_EQ(a, b) << "the same position gives the same power-ups";
+    EXPECT_EQ(withoutTypes(a), withoutTypes(c)) << "the layout does not depend on the position";
+    EXPECT_FALSE(placedPowerups(a).empty());
+    EXPECT_NE(placedPowerups(a), placedPowerups(c));
 }
 
 TEST_F(LevelTest, ArcadeLevelStartsAt1000AndExtendsAtGrowingDifficulty) {

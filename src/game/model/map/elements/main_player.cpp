@@ -60,6 +60,7 @@ void MainPlayer::setup(const lib::Json& args) {
     isDead = false;
     shooting = false;
     tutoWantedInput.reset();
+    signalInput.removeAll();  // a pooled runner starts its run with no listeners of the last
     apparels.clear();
     m_behaviour = std::make_unique<BehaviourMainPlayer>(*this);
     powerups = G::cpowerup ? G::cpowerup->getHashmap() : std::map<std::string, Powerup>{};
