@@ -2,9 +2,17 @@
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(Threads REQUIRED)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# 3D: glm for the maths; tinygltf is header-only and built once in the glTF loader.
+find_package(glm REQUIRED)
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
+add_library(zlm_tinygltf INTERFACE)
+target_include_directories(zlm_tinygltf SYSTEM INTERFACE ${TINYGLTF_INCLUDE_DIR})
 if(ZLM_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # Loopback HTTP servers in tests.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(ZLM_BENCH)
   find_package(benchmark REQUIRED)

@@ -5,7 +5,7 @@ function(zlm_warnings target)
   # gcc 12 at -O3 reports -Wrestrict on plain std::string concatenation (a known false
   # positive inside libstdc++), so that one warning stays off.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers -Wno-restrict)
+    -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # zlm_layer(<name> DIRS <folders under src/> SHALLOW <folders, not recursed> DEPS <targets>)
