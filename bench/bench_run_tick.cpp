@@ -8,6 +8,8 @@
 #include <chrono>
 #include <vector>
 
+#include "game/model/map/elements/coin.hpp"
+#include "game/model/map/elements/defender.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "support/game/level_files.hpp"
 #include "support/game/run_bot.hpp"
@@ -51,14 +53,33 @@ struct BenchRun {
     }
 };
 
+// Extra rows of tokens and standing defenders ahead of the runner, on top of the level's own,
+// so the pitch holds several times the usual number of elements; the streamer sweeps them.
+void crowd(BenchRun& run, int tick) {
+    game::MainPlayer* runner = game::G::mainplayer;
+    if (!runner || tick % 10 != 0) return;
+    for (int lane = -1; lane <= 1; ++lane) {
+        auto* coin = game::G::cmap->retrieve<game::Coin>();
+        coin->setup(lib::Json{{"x", lane * 100}, {"y", 300}, {"z", runner->z + 900}});
+        game::G::cmap->add(*coin);
+        auto* d = game::G::cmap->retrieve<game::Defender>();
+        d->setup(lib::Json{{"x", lane * 100 + 400}, {"z", runner->z + 950}}, runner);
+        game::G::cmap->add(*d);
+    }
+    (void)run;
+}
+
 void BM_RunTick(benchmark::State& state) {
+    const bool crowded = state.range(0) != 0;
     BenchRun run;
+    int tick = 0;
     std::vector<double> micros;
     micros.reserve(1 << 16);
     std::size_t elements = 0;
     for (auto _ : state) {
         state.PauseTiming();
         run.between();
+        if (crowded) crowd(run, tick++);
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         run.tick();
@@ -72,7 +93,8 @@ void BM_RunTick(benchmark::State& state) {
     state.counters["p99_us"] = at(0.99);
     state.counters["elements"] = micros.empty() ? 0.0 : double(elements) / double(micros.size());
 }
-BENCHMARK(BM_RunTick)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+// 0: the level as streamed; 1: a crowded pitch.
+BENCHMARK(BM_RunTick)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
