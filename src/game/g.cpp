@@ -1,5 +1,6 @@
 #include "game/g.hpp"
 
+#include "game/controller/c_world_cup.hpp"
 #include "game/services/c_sound.hpp"
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"

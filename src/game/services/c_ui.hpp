@@ -37,6 +37,11 @@ public:
     virtual void showAddBalls() {}
     // The shop on its token tab.
     virtual lib::Promise showBuyTokens() { return lib::Promise::resolvedWith(); }
+    // The World Cup list, regenerated from the profile; `center` scrolls it to the current step.
+    virtual lib::Promise showWorldCup(bool center = true) {
+        (void)center;
+        return lib::Promise::resolvedWith();
+    }
     // A modal yes/no prompt: fulfilled with true on yes, rejected with "cancelled" on no.
     virtual lib::Promise showConfirm(const std::string& text) {
         (void)text;

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "lib/portal/member.hpp"
 #include "lib/utils/json.hpp"
 
 namespace game {
@@ -29,6 +32,9 @@ public:
 
     lib::Json config = lib::Json::object();
     std::string build;
+    // The account record, made and kept up to date by the server client; a guest account with
+    // empty data until it connects.
+    std::shared_ptr<lib::Member> member = std::make_shared<lib::Member>();
 
     CAssets* assets = nullptr;
     CUI* ui = nullptr;
@@ -70,6 +76,16 @@ public:
         (void)category;
         (void)name;
         (void)data;
+    }
+    // The achievements service: a step of an achievement, and a leaderboard score. Each is
+    // forwarded only when it improves on what was reported before.
+    virtual void achievement(const std::string& id, double progress = 1) {
+        (void)id;
+        (void)progress;
+    }
+    virtual void highscore(const std::string& id, std::int32_t score) {
+        (void)id;
+        (void)score;
     }
 };
 

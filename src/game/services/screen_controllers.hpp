@@ -1,15 +1,24 @@
 #pragma once
 #include <cstdint>
 
+#include "lib/promise/promise.hpp"
+
 namespace game {
 
-// Screen-side controllers the registry holds for the screens. The run uses none of their
-// operations but the World Cup's current level; each base is its null service.
+// Screen-side controllers the registry holds for the screens; each base is its null service.
+// The World Cup schedule is game/controller/c_world_cup.hpp.
 
-// The game's social requests and stories (G.cfacebook).
+// The game's social requests and stories (G.cfacebook). Stories and shares report nothing back.
 class CFacebook {
 public:
     virtual ~CFacebook() = default;
+    // The friend picker and the "ask_episode" request; always fulfilled, whatever came of it.
+    virtual lib::Promise sendRequestAskEpisode() { return lib::Promise::resolvedWith(); }
+    // The help-needed share of a locked World Cup episode.
+    virtual void shareAskWorldCup(std::uint32_t year) { (void)year; }
+    // The story and the share of an unlocked World Cup episode.
+    virtual void openGraphWorldCupUnlocked(std::uint32_t year) { (void)year; }
+    virtual void shareWorldCupUnlocked(std::uint32_t year) { (void)year; }
 };
 
 // The shop of shirts, power-up upgrades and token packs (G.cshop).
@@ -22,15 +31,6 @@ public:
 class Theme {
 public:
     virtual ~Theme() = default;
-};
-
-// The World Cup schedule (G.cworldcup).
-class CWorldCup {
-public:
-    virtual ~CWorldCup() = default;
-    // Selects the World Cup level record of that id from the last schedule; out of range is
-    // ignored.
-    virtual void setCurrentLevelId(std::int32_t levelId) { (void)levelId; }
 };
 
 }  // namespace game

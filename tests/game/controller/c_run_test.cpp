@@ -131,7 +131,7 @@ TEST_F(CRunTest, SecondStartWhileLoadingIsRefused) {
     run().startLevel(7);
     EXPECT_EQ(run().runId(), id);
     world.loop.drain();
-    EXPECT_EQ(world.member.lives, Member::kMaxLives);
+    EXPECT_EQ(world.member.lives, Member::MAX_LIVES());
     EXPECT_EQ(world.member.runs, 1u);
 }
 
@@ -155,6 +155,8 @@ TEST_F(CRunTest, StartLevelGuardsAndLives) {
         SCOPED_TRACE(c.name);
         world.member.unlockedLevel = c.unlocked;
         world.member.lives = c.lives;
+        // The refill clock runs from now, so the profile adds no lives while starting.
+        world.member.liveTimerStart = world.loop.clock.epochMs();
         world.registry.game.log.calls.clear();
         const auto id = run().runId();
         run().startLevel(c.level);

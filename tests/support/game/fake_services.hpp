@@ -6,6 +6,7 @@
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/mini_game.hpp"
+#include "game/services/screen_controllers.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/number_text.hpp"
 
@@ -28,8 +29,16 @@ public:
     bool premiumPays = false;
 
     void ready() override { log.record("ready"); }
-    void save(const lib::Json& data) override { log.record("save " + data.dump()); }
-    void localSave(const lib::Json& data) override { log.record("localSave " + data.dump()); }
+    // As the game object does, the saved profile becomes the account record's data.
+    lib::Json load() override { return member->data; }
+    void save(const lib::Json& data) override {
+        member->data = data;
+        log.record("save " + data.dump());
+    }
+    void localSave(const lib::Json& data) override {
+        member->data = data;
+        log.record("localSave " + data.dump());
+    }
     void addAction(const std::string& action, const lib::Json& data) override {
         log.record("addAction " + action + " " + data.dump());
     }
@@ -41,6 +50,12 @@ public:
     int quality() const override { return qualityLevel; }
     void trackEvent(const std::string& category, const std::string& name, const lib::Json& data) override {
         log.record("trackEvent " + category + " " + name + " " + data.dump());
+    }
+    void achievement(const std::string& id, double progress) override {
+        log.record("achievement " + id + " " + lib::numberToString(progress));
+    }
+    void highscore(const std::string& id, std::int32_t score) override {
+        log.record("highscore " + id + " " + std::to_string(score));
     }
 };
 
@@ -71,6 +86,10 @@ public:
         return continueAnswer.promise();
     }
     void showAddBalls() override { log.record("showAddBalls"); }
+    lib::Promise showWorldCup(bool center) override {
+        log.record(std::string("showWorldCup ") + (center ? "true" : "false"));
+        return lib::Promise::resolvedWith();
+    }
     lib::Promise showBuyTokens() override {
         log.record("showBuyTokens");
         return lib::Promise::resolvedWith();
@@ -84,6 +103,26 @@ public:
     void hideLoadingModal() override { log.record("hideLoadingModal"); }
     void setBackgroundVisible(bool visible) override {
         log.record(std::string("setBackgroundVisible ") + (visible ? "true" : "false"));
+    }
+};
+
+class FakeCFacebook : public game::CFacebook {
+public:
+    CallLog log;
+    // What the episode request answers; the test settles it.
+    lib::Deferred askEpisodeAnswer;
+
+    lib::Promise sendRequestAskEpisode() override {
+        log.record("sendRequestAskEpisode");
+        askEpisodeAnswer = lib::Deferred();
+        return askEpisodeAnswer.promise();
+    }
+    void shareAskWorldCup(std::uint32_t year) override { log.record("shareAskWorldCup " + std::to_string(year)); }
+    void openGraphWorldCupUnlocked(std::uint32_t year) override {
+        log.record("openGraphWorldCupUnlocked " + std::to_string(year));
+    }
+    void shareWorldCupUnlocked(std::uint32_t year) override {
+        log.record("shareWorldCupUnlocked " + std::to_string(year));
     }
 };
 

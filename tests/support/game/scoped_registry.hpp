@@ -12,15 +12,18 @@ public:
     FakeCUI cui;
     FakeCSound sound;
     FakeCTutorial tutorial;
+    FakeCFacebook facebook;
 
     ScopedRegistry() : m_saved(snapshot()) {
         game.ui = &cui;
         game.sounds = &sound;
         game.tutorial = &tutorial;
+        game.facebook = &facebook;
         game::G::game = &game;
         game::G::cui = &cui;
         game::G::csound = &sound;
         game::G::ctutorial = &tutorial;
+        game::G::cfacebook = &facebook;
     }
     ~ScopedRegistry() { restore(m_saved); }
     ScopedRegistry(const ScopedRegistry&) = delete;
