@@ -87,7 +87,10 @@ class GlbWriter:
             attrs = {"POSITION": self.accessor(p["positions"], "VEC3", target=ARRAY_BUFFER, minmax=True)}
             if p.get("uvs"):
                 attrs["TEXCOORD_0"] = self.accessor(p["uvs"], "VEC2", target=ARRAY_BUFFER)
-            if p.get("joints"):
+            if p.get("skin4"):  # smooth skinning: ((j0..j3), (w0..w3)) per vertex
+                attrs["JOINTS_0"] = self.accessor([j for j, _w in p["skin4"]], "VEC4", USHORT, ARRAY_BUFFER)
+                attrs["WEIGHTS_0"] = self.accessor([wt for _j, wt in p["skin4"]], "VEC4", target=ARRAY_BUFFER)
+            elif p.get("joints"):
                 attrs["JOINTS_0"] = self.accessor([(j, 0, 0, 0) for j in p["joints"]], "VEC4", USHORT, ARRAY_BUFFER)
                 attrs["WEIGHTS_0"] = self.accessor([(1.0, 0.0, 0.0, 0.0)] * len(p["joints"]), "VEC4",
                                                    target=ARRAY_BUFFER)

@@ -183,3 +183,16 @@ def box(mb, material, bone, centre, size, mapping, rot=None):
         th = math.atan2(n[2], n[0]) % (2 * math.pi)
         u = th / (2 * math.pi)
         mb.poly(material, bone, pts, [_uv(mapping, u, 0.5 - 0.4 * n[1], n)] * 4)
+
+
+def quad_facing(mb, material, bone, pts, uvs, normal):
+    """A flat polygon turned so that it faces `normal`."""
+    n = cross(sub(pts[1], pts[0]), sub(pts[2], pts[0]))
+    if dot(n, normal) < 0:
+        pts = list(reversed(pts))
+        uvs = list(reversed(uvs))
+    mb.poly(material, bone, pts, uvs)
+
+
+def shade_uv(normal):
+    return _uv(("shade",), 0, 0, norm(normal))
