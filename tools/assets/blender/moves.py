@@ -178,14 +178,13 @@ def tacle(t, frames=49.0):
     """Slide tackle; the last 18 frames are the getting up (its own range)."""
     end = (173 - 142) / frames
     slide = pose()
-    slide["move"][1] = -23.0
-    slide["turn"][0] = 0.95
-    rot(slide, "rig_thigh_L", rx=0.65)  # leading leg straight out
-    rot(slide, "rig_shin_L", rx=0.0)
-    rot(slide, "rig_thigh_R", rx=-0.15)
-    rot(slide, "rig_shin_R", rx=-1.9)
-    rot(slide, "rig_upperarm_R", rx=-0.9, rz=-0.9)
-    rot(slide, "rig_upperarm_L", rx=0.8, rz=0.7)
+    slide["move"][1] = -24.0
+    slide["turn"][0] = 1.05
+    rot(slide, "rig_thigh_L", rx=0.55)  # leading leg straight out, just off the ground
+    rot(slide, "rig_thigh_R", rx=0.6)  # trailing leg folded, its foot on the grass
+    rot(slide, "rig_shin_R", rx=-1.15)
+    rot(slide, "rig_upperarm_R", rx=-0.6, rz=-0.5)  # a hand back toward the ground
+    rot(slide, "rig_upperarm_L", rx=0.9, rz=0.6)
     rot(slide, "rig_spine", rx=-0.45)
     rot(slide, "rig_head", rx=-0.5)
     if t < end:
