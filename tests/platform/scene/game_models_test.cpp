@@ -175,6 +175,59 @@ TEST(GameModels, FootballerMovesReadAsTheirNames) {
     EXPECT_LT(model->childByName(names::kBallMesh)->position().z, ballAtKick - 300.0f);
 }
 
+// Every animated node's place and turn at a frame, to compare two frames.
+std::vector<float> snapshot(SceneNode& model, double frame) {
+    model.poseAtFrame(frame);
+    std::vector<float> out;
+    model.forEachDescendant([&](SceneNode& n) {
+        const glm::vec3 p = n.position();
+        const glm::quat q = n.rotation().w < 0 ? -n.rotation() : n.rotation();
+        out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    });
+    return out;
+}
+
+float largestDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    float most = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+    return most;
+}
+
+TEST(GameModels, LoopedRangesEndWhereTheyStart) {
+    struct Case {
+        std::string_view model;
+        std::vector<std::string_view> loops;  // played looping by the pitch's characters
+    };
+    const Case cases[] = {
+        {names::kPlayerModel,
+         {"fail_2_loop", "idle_loop", "run_loop", "referee_loop", "wall", "stretcher_back", "stretcher_front",
+          "streaker", "wounded"}},
+        {names::kPlayerShopModel, {"idle_loop", "juggle_loop"}},
+    };
+    for (const Case& c : cases) {
+        auto model = loadModel(c.model);
+        ASSERT_NE(model, nullptr);
+        for (auto loop : c.loops) {
+            SCOPED_TRACE(std::string(c.model) + " " + std::string(loop));
+            const names::NamedRange* range = nullptr;
+            for (const auto& r : names::kPlayerRanges)
+                if (c.model == names::kPlayerModel && r.name == loop) range = &r;
+            for (const auto& r : names::kShopRanges)
+                if (c.model == names::kPlayerShopModel && r.name == loop) range = &r;
+            ASSERT_NE(range, nullptr);
+            // A loop wraps before its last frame (which may start the next range), so its
+            // frame before last must lead into its first within about one frame's motion.
+            float largestStep = 0;
+            for (double f = range->first; f + 1 < range->last; ++f)
+                largestStep = std::max(largestStep, largestDifference(snapshot(*model, f), snapshot(*model, f + 1)));
+            const auto first = snapshot(*model, range->first), beforeLast = snapshot(*model, range->last - 1);
+            EXPECT_LE(largestDifference(first, beforeLast), 1.5f * largestStep + 0.01f) << "the loop jumps";
+            const auto partWay = snapshot(*model, range->first + (range->last - range->first) * 0.4);
+            EXPECT_GT(largestDifference(first, partWay), 0.02f) << "the loop stands still";
+        }
+    }
+}
+
 TEST(GameModels, GoalNetIsTheFirstChildAndBillows) {
     auto model = loadModel(names::kGoalModel);
     ASSERT_NE(model, nullptr);
