@@ -28,9 +28,15 @@ namespace {
 namespace names = game::model_names;
 constexpr int kWidth = 240, kHeight = 360;
 
+bool skipGl() {
+    const char* skip = std::getenv("ZLM_SKIP_GL_TESTS");
+    return skip && *skip && std::string(skip) != "0";
+}
+
 class GlContext : public ::testing::Environment {
 public:
     void SetUp() override {
+        if (skipGl()) return;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -93,6 +99,7 @@ std::unique_ptr<SceneNode> footballer(const SceneNode& loaded, int shirtId, std:
 }
 
 TEST(GameModelsGl, RunnerAndDefenderInTheirShirtsOnThePitchUnderTheSky) {
+    if (skipGl()) GTEST_SKIP() << "ZLM_SKIP_GL_TESTS is set";
     ASSERT_NE(GlContext::context, nullptr);
     auto renderer = SceneRendererGl::create();
     ASSERT_TRUE(renderer) << renderer.error;
