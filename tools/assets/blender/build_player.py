@@ -92,7 +92,7 @@ def build(out, shop):
     if not shop:
         body_mesh("ennemy_body", "enemy", 1.06)
         body_mesh("streaker_body", "streaker")
-    extras = F.apparels(w, mats, shop)
+    extras = F.apparels(mats)
     keep_in_shop = {"1020", "1120", "1160", "4020", "4030", "4070", "4080", "4090", "4100", "4110", "4140",
                     "Shoes_Left", "Shoes_Right"}
     for name, mb in extras.items():

@@ -160,7 +160,7 @@ def ball(mb, mat):
 
 
 # --- apparels ------------------------------------------------------------------------------
-def apparels(w, mats, shop=False):
+def apparels(mats):
     """Every switchable mesh but the bodies; answers {name: MeshBuilder}."""
     out = {}
 
