@@ -18,5 +18,13 @@ work=build-fuzz/corpus/amf3
 mkdir -p "$work" build-fuzz/artifacts
 # A smaller quarantine keeps a long run well below the memory limit.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1
-build-fuzz/fuzz/amf3_decode_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 "$@" "$work" fuzz/corpus/amf3
+# The fuzzer's progress lines go to build-fuzz/fuzz.log; its summary (or the finding) is printed.
+log=build-fuzz/fuzz.log
+if build-fuzz/fuzz/amf3_decode_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 "$@" "$work" fuzz/corpus/amf3 > "$log" 2>&1; then
+  grep -E '^(stat::|Done)' "$log" || tail -n 5 "$log"
+else
+  status=$?
+  tail -n 60 "$log"
+  exit "$status"
+fi
