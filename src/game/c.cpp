@@ -1,0 +1,7 @@
+#include "game/c.hpp"
+
+namespace game {
+
+std::shared_ptr<platform::BitmapData> C::backgroundBitmapData;
+
+}  // namespace game

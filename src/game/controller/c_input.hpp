@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/controller/key_input.hpp"
+#include "game/controller/swipe_input.hpp"
+
+namespace game {
+
+class RunnerInput;
+
+// The input controller (G.cinput): gathers the run inputs "up", "down", "left" and "right" from
+// its sources (arrow keys, swipes, and any script added) and hands each to one handler, which
+// the runner's behaviour installs. The run loop starts it when a run starts and stops it when
+// the run ends; the tutorial performs an awaited input through triggerInput.
+class CInput {
+public:
+    static constexpr const char* NONE = "none";
+    static constexpr const char* UP = "up";
+    static constexpr const char* DOWN = "down";
+    static constexpr const char* LEFT = "left";
+    static constexpr const char* RIGHT = "right";
+
+    using Handler = std::function<void(const std::string&)>;
+
+    CInput();
+    CInput(const CInput&) = delete;
+    CInput& operator=(const CInput&) = delete;
+
+    // Starts or stops every source.
+    void start();
+    void stop();
+    bool started() const { return m_started; }
+
+    // Calls the handler with the input when one is set.
+    void triggerInput(const std::string& type);
+
+    // The handler and who installed it (not owned). Clearing only clears the owner's own, so a
+    // dropped behaviour cannot remove its successor's.
+    void setInput(const void* owner, Handler handler);
+    void clearInput(const void* owner);
+    bool hasInput() const { return static_cast<bool>(m_handler); }
+
+    // Sources beyond the keys and swipes (not owned); started with the others.
+    void addSource(RunnerInput& source);
+    void removeSource(RunnerInput& source);
+
+    // The stage's key and touch events arrive here.
+    KeyInput keys;
+    SwipeInput swipes;
+
+private:
+    Handler m_handler;
+    const void* m_owner = nullptr;
+    std::vector<RunnerInput*> m_sources;
+    bool m_started = false;
+};
+
+}  // namespace game

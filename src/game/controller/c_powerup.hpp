@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/model/powerup.hpp"
+
+namespace game {
+
+// The power-up controller (G.cpowerup): merges the player's saved power-ups with the configured
+// ones at start-up, offers the visible list to the shop, the HUD and the level generator, and
+// hands each runner a fresh set of run copies. One instance per boot.
+class CPowerup {
+public:
+    using Hashmap = std::map<std::string, Powerup>;
+
+    // Reads the configuration's `powerups` then `powerups_hidden` (as G.game->config holds them).
+    CPowerup();
+
+    // Merges by name with the profile's list (the profile's `powerups`, not owned, kept):
+    // saved only -> hidden; in both -> durations and hidden from the configuration, level kept;
+    // configured only -> a level-0 clone appended. Then rebuilds `list`.
+    void setup(std::vector<Powerup>& profilePowerups);
+
+    // A clone of every power-up of the profile, hidden ones included.
+    Hashmap getHashmap() const;
+
+    const std::vector<Powerup>& defaultPowerups() const { return m_defaultPowerups; }
+
+    // The visible power-ups: the profile's own records (not copies), in the profile's order.
+    std::vector<Powerup*> list;
+
+private:
+    std::vector<Powerup> m_defaultPowerups;
+    std::vector<Powerup>* m_profile = nullptr;
+};
+
+}  // namespace game

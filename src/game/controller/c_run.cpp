@@ -1,0 +1,426 @@
+#include "game/controller/c_run.hpp"
+
+#include <initializer_list>
+#include <numbers>
+
+#include "game/c.hpp"
+#include "game/controller/c_collisions.hpp"
+#include "game/controller/c_input.hpp"
+#include "game/controller/c_level.hpp"
+#include "game/controller/c_map.hpp"
+#include "game/controller/c_world_cup.hpp"
+#include "game/controller/run_scene.hpp"
+#include "game/g.hpp"
+#include "game/model/map/elements/main_player.hpp"
+#include "game/model/map/map.hpp"
+#include "game/model/member.hpp"
+#include "game/services/c3d.hpp"
+#include "game/services/c_camera.hpp"
+#include "game/services/c_sound.hpp"
+#include "game/services/c_tutorial.hpp"
+#include "game/services/c_ui.hpp"
+#include "game/services/mini_game.hpp"
+#include "lib/log/log.hpp"
+#include "lib/utils/math_pseudo_random.hpp"
+#include "platform/runtime/event_loop.hpp"
+
+namespace game {
+
+namespace {
+
+lib::Logger& log() { return lib::Log::use("CRun"); }
+
+// A number of the configuration at that path, read at the moment of use.
+double configNumber(std::initializer_list<const char*> path, double fallback) {
+    const lib::Json* node = &G::game->config;
+    for (const char* key : path) {
+        if (!node->is_object()) return fallback;
+        auto it = node->find(key);
+        if (it == node->end()) return fallback;
+        node = &*it;
+    }
+    return node->is_number() ? node->get<double>() : fallback;
+}
+
+// TODO(lead): the language table's text once lib/localization is merged; the key stands in.
+std::string text(const std::string& key) { return key; }
+
+void streamerSetup(Level& level) {
+    if (G::clevel) G::clevel->setup(level);
+}
+void streamerUpdate(double z) {
+    if (G::clevel) G::clevel->update(z);
+}
+
+platform::EventLoop& loop() { return platform::EventLoop::current(); }
+
+}  // namespace
+
+CRun::CRun(RunScene& scene) : m_scene(scene) {
+    m_tickConnection = m_scene.signalUpdate.add([this] { update(); });
+}
+
+CRun::~CRun() {
+    stop();
+    cancelRunCalls();
+    if (m_waitingRunner && m_inputConnection) m_waitingRunner->signalInput.remove(m_inputConnection);
+}
+
+void CRun::stop() {
+    if (m_tickConnection) m_scene.signalUpdate.remove(m_tickConnection);
+    m_tickConnection = 0;
+}
+
+bool CRun::running() const {
+    auto isRun = [](RunPhase p) { return p == RunPhase::Running || p == RunPhase::Fallen || p == RunPhase::Shooting; };
+    return isRun(m_phase) || (m_phase == RunPhase::Paused && isRun(m_resumePhase));
+}
+
+void CRun::enterPhase(RunPhase phase) {
+    m_phase = phase;
+    switch (phase) {
+        case RunPhase::Running:
+            break;
+        case RunPhase::Shooting:
+            m_scene.frameSpeed = kShotSpeedFactor;  // slow motion for the whole world
+            break;
+        case RunPhase::Menu:
+        case RunPhase::Loading:
+        case RunPhase::Paused:
+        case RunPhase::Fallen:
+            break;
+    }
+}
+
+// ---- the tick ----
+
+void CRun::update() {
+    const double clock = loop().nowMs();
+    if (m_hasTicked) {
+        m_elapsed = (clock - m_lastFrameTimer) * m_scene.frameSpeed * 0.001;
+        // A hitch moves nothing rather than everything at once.
+        if (m_elapsed > kMaxTickSeconds) m_elapsed = 0;
+    }
+    m_hasTicked = true;
+    m_lastFrameTimer = clock;
+    if (paused()) return;
+
+    if (G::cmap) G::cmap->update(m_elapsed);
+    if (!running()) return;
+    MainPlayer* runner = G::mainplayer;
+    if (G::ccamera) G::ccamera->update(m_elapsed);
+    if (!runner) return;
+    streamerUpdate(runner->z);
+    if (G::map) CCollisions::update(*runner, G::map->elements());
+    if (m_tutoMode && G::mainplayer) G::ctutorial->update(m_level ? m_level->id : -1, G::mainplayer->z);
+}
+
+// ---- pause ----
+
+void CRun::pause() {
+    if (paused()) return;
+    log().info("pause");
+    m_resumePhase = m_phase;
+    m_frameSpeed = m_scene.frameSpeed;
+    m_scene.frameSpeed = 0;
+    enterPhase(RunPhase::Paused);
+}
+
+void CRun::resume() {
+    if (!paused()) return;
+    log().info("resume");
+    m_scene.frameSpeed = m_frameSpeed;
+    enterPhase(m_resumePhase);
+}
+
+void CRun::resumeAtNormalSpeed() {
+    resume();
+    m_scene.frameSpeed = 1;
+}
+
+// ---- starting ----
+
+void CRun::startRun() {
+    if (running()) return;
+    log().info("start run");
+    enterPhase(RunPhase::Running);
+    if (G::cinput) G::cinput->start();
+}
+
+void CRun::exitRun() {
+    if (!running()) return;
+    log().info("exit run");
+    cancelRunCalls();
+    ++m_runId;
+    enterPhase(RunPhase::Menu);
+    if (G::cinput) G::cinput->stop();
+}
+
+void CRun::startArcade() {
+    if (m_phase == RunPhase::Loading) {
+        log().warn("startArcade: a run is already loading, refused");
+        return;
+    }
+    log().info("start arcade");
+    if (G::ran) G::ran->randomize();
+    G::game->trackEvent("arcade", "start");
+    setTutoMode(false);
+    initRun(Level::generate());
+}
+
+void CRun::startLevel(std::uint32_t levelId) {
+    if (m_phase == RunPhase::Loading) {
+        log().warn("startLevel: a run is already loading, refused");
+        return;
+    }
+    log().info("start level " + std::to_string(levelId));
+    std::optional<Level> level = Level::getLevel(levelId);
+    Member* member = G::member;
+    if (member && levelId > member->unlockedLevel) return;
+    if (member && !member->hasLives()) {
+        G::cui->showAddBalls();
+        return;
+    }
+    // No life, action or lesson for a level that does not exist.
+    if (!level) {
+        log().info("initRun: level is null");
+        return;
+    }
+    if (member && levelId >= configNumber({"consumeLivesAtLevel"}, 6)) member->consumeLife();
+    G::game->trackEvent("level", "start_" + std::to_string(levelId));
+    G::game->addAction("/level/start", lib::Json{{"level", levelId}});
+    G::cworldcup->setCurrentLevelId(static_cast<std::int32_t>(levelId));
+    setTutoMode(false);
+    G::ctutorial->startLevel(levelId);
+    initRun(std::move(level));
+}
+
+void CRun::initRun(std::optional<Level> level) {
+    log().info("init run");
+    if (!level) {
+        log().info("initRun: level is null");
+        return;
+    }
+    cancelRunCalls();
+    ++m_runId;
+    m_level = std::move(level);
+    pause();
+    enterPhase(RunPhase::Loading);
+    G::cui->setBackgroundVisible(true);
+    G::cui->showLoadingModal();
+
+    const std::uint64_t id = m_runId;
+    lib::Promise assets = G::c3d ? G::c3d->loadRun() : lib::Promise::resolvedWith(true);
+    assets.then(
+        [this, id] {
+            if (id == m_runId && m_phase == RunPhase::Loading) buildRun();
+        },
+        [this, id](const lib::Value& reason) {
+            if (id != m_runId || m_phase != RunPhase::Loading) return;
+            // Never leave the player behind the loading overlay: back to the menu.
+            log().error("initRun: the run assets failed to load:", reason);
+            G::cui->hideLoadingModal();
+            G::cui->setBackgroundVisible(false);
+            ++m_runId;
+            enterPhase(RunPhase::Menu);
+            showMenuScene();
+            G::cui->showMenu();
+        });
+}
+
+void CRun::buildRun() {
+    if (G::member) ++G::member->runs;
+    if (G::cmap) G::cmap->reset();
+    streamerSetup(*m_level);
+
+    double speed, maxSpeed, acceleration;
+    if (m_level->mode == Level::MODE_STORY) {
+        const double n = m_level->id;
+        speed = configNumber({"speed", "story", "minBase"}, 400) + configNumber({"speed", "story", "minRate"}, 0.5) * n;
+        maxSpeed = configNumber({"speed", "story", "maxBase"}, 450) + configNumber({"speed", "story", "maxRate"}, 1) * n;
+        acceleration = configNumber({"speed", "story", "accelerationBase"}, 0.01) +
+                       configNumber({"speed", "story", "accelerationRate"}, 0.0001) * n;
+    } else {
+        speed = configNumber({"speed", "arcade", "min"}, C::RUNNING_MIN_SPEED);
+        maxSpeed = configNumber({"speed", "arcade", "max"}, C::RUNNING_MAX_SPEED);
+        acceleration = configNumber({"speed", "arcade", "acceleration"}, C::RUNNING_ACCELERATION);
+    }
+    const double touch = G::game->isTactile() ? 0.9 : 1;
+
+    if (!G::cmap) {
+        log().error("buildRun: no map controller");
+        return;
+    }
+    MainPlayer* runner = G::cmap->retrieve<MainPlayer>();
+    G::mainplayer = runner;
+    runner->setup(lib::Json{{"angle", std::numbers::pi},
+                            {"speed", speed * touch},
+                            {"maxSpeed", maxSpeed * touch},
+                            {"acceleration", acceleration * touch},
+                            {"ball", true},
+                            {"skin", G::member ? G::member->selectedSkin : 0}});
+    setRunnerFilter();
+    G::cmap->add(*runner);
+    if (G::ccamera) G::ccamera->setTarget(runner);
+    G::cui->showUIGame();
+    G::cui->setBackgroundVisible(false);
+    G::cui->hideLoadingModal();
+    resume();
+    startRun();
+}
+
+// ---- ends ----
+
+void CRun::showMenuScene() {
+    if (G::c3d) {
+        G::c3d->initMenuScene();
+    } else {
+        C3D headless;
+        headless.initMenuScene();
+    }
+}
+
+void CRun::endRun(const LevelScore& score) {
+    m_lastScore = score;
+    exitRun();
+    showMenuScene();
+    G::cui->showGameOver(*m_lastScore);
+}
+
+void CRun::nextLevel() {
+    MainPlayer* runner = G::mainplayer;
+    if (!runner || !m_level) return;
+    const std::uint32_t n = m_level->id > 0 ? static_cast<std::uint32_t>(m_level->id) : 0;
+    const std::uint32_t stars = m_level->scoreStep(runner->score);
+    const bool replay = G::member && n < G::member->unlockedLevel;
+    const double perLevel = configNumber({replay ? "replayBonusTokensPerLevel" : "endBonusTokensPerLevel"}, 50);
+    const double base = configNumber({replay ? "replayBonusTokensBase" : "endBonusTokensBase"}, 0);
+    const auto bonus = static_cast<std::uint32_t>((n + 1) * perLevel + base);
+    LevelScore score(true, runner->score, runner->coins, bonus, stars);
+    G::game->addAction("/level/success", lib::Json{{"level", n}, {"stars", stars}, {"score", runner->score}});
+    if (G::member) G::member->levelCompleted(n, runner->score, runner->coins + bonus, stars);
+    endRun(score);
+}
+
+void CRun::gameOver() {
+    enterPhase(RunPhase::Fallen);
+    const std::uint64_t id = m_runId;
+    runLater(kContinueOfferDelayMs, [this, id] {
+        G::cui->showContinueDialog().then(
+            [this, id] {
+                if (id != m_runId || !G::mainplayer) return;
+                G::mainplayer->getUp();
+                // After a video the ready prompt is up: the runner gets up behind it.
+                if (m_phase == RunPhase::Fallen) enterPhase(RunPhase::Running);
+                if (m_phase == RunPhase::Paused && m_resumePhase == RunPhase::Fallen) m_resumePhase = RunPhase::Running;
+            },
+            [this, id] {
+                if (id != m_runId || !G::mainplayer) return;
+                MainPlayer* runner = G::mainplayer;
+                LevelScore score(false, runner->score, runner->coins, 0, 0);
+                if (m_level && m_level->mode == Level::MODE_ARCADE && G::member) {
+                    G::member->arcadeGameOver(runner->score, runner->coins);
+                }
+                endRun(score);
+            });
+    });
+}
+
+void CRun::shotStarted() {
+    enterPhase(RunPhase::Shooting);
+    runLater(kGoalSoundDelayMs, [] { G::csound->playGoal(); });
+    runLater(kLevelEndDelayMs, [this] { nextLevel(); });
+}
+
+void CRun::pauseGame(bool continuing) {
+    pause();
+    const std::uint64_t id = m_runId;
+    if (!continuing) {
+        G::cui->showConfirm(text("general.confirmExitGame"))
+            .then(
+                [this, id] {
+                    if (id != m_runId) return;
+                    exitRun();
+                    showMenuScene();
+                    G::cui->showMenu();
+                },
+                [this, id] {
+                    if (id == m_runId) resume();
+                });
+    } else {
+        G::cui->showConfirm(text("lib.general.ready") + "?")
+            .then(
+                [this, id] {
+                    if (id == m_runId) resume();
+                },
+                [this, id] {
+                    if (id == m_runId) pauseGame(true);
+                });
+    }
+}
+
+// ---- delayed calls of a run ----
+
+void CRun::runLater(double ms, std::function<void()> call) {
+    const std::uint64_t id = m_runId;
+    auto timer = std::make_shared<std::uint64_t>(0);
+    *timer = loop().setTimeout(ms, [this, id, timer, call = std::move(call)] {
+        std::erase(m_runTimers, *timer);
+        if (id == m_runId) call();
+    });
+    m_runTimers.push_back(*timer);
+}
+
+void CRun::cancelRunCalls() {
+    for (auto timer : m_runTimers) loop().clearTimeout(timer);
+    m_runTimers.clear();
+}
+
+// ---- tutorial ----
+
+void CRun::setRunnerFilter() {
+    if (!G::mainplayer) return;
+    if (m_tutoMode) {
+        G::mainplayer->tutoWantedInput = std::string(CInput::NONE);
+    } else {
+        G::mainplayer->tutoWantedInput.reset();
+    }
+}
+
+void CRun::setTutoMode(bool on) {
+    if (on == m_tutoMode) return;
+    m_tutoMode = on;
+    setRunnerFilter();
+}
+
+lib::Promise CRun::waitForInput(std::optional<std::string> type) {
+    pause();
+    MainPlayer* runner = G::mainplayer;
+    if (m_waitForInputDeferred) onTutoInput();  // one wait at a time
+    m_waitForInputDeferred.emplace();
+    if (runner) {
+        runner->tutoWantedInput = std::move(type);
+        m_waitingRunner = runner;
+        m_inputConnection = runner->signalInput.add([this](const std::string&) { onTutoInput(); });
+    }
+    return m_waitForInputDeferred->promise();
+}
+
+void CRun::onTutoInput() {
+    resume();
+    setRunnerFilter();
+    if (m_waitingRunner && m_inputConnection) m_waitingRunner->signalInput.remove(m_inputConnection);
+    m_waitingRunner = nullptr;
+    m_inputConnection = 0;
+    if (m_waitForInputDeferred) {
+        lib::Deferred d = *m_waitForInputDeferred;
+        m_waitForInputDeferred.reset();
+        d.resolve(true);
+    }
+}
+
+void CRun::cancelWaitForInput() {
+    if (m_waitForInputDeferred) onTutoInput();
+}
+
+}  // namespace game

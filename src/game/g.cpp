@@ -1,0 +1,61 @@
+#include "game/g.hpp"
+
+#include "game/controller/c_world_cup.hpp"
+#include "game/services/c_sound.hpp"
+#include "game/services/c_tutorial.hpp"
+#include "game/services/c_ui.hpp"
+#include "game/services/mini_game.hpp"
+#include "game/services/screen_controllers.hpp"
+#include "lib/utils/math_pseudo_random.hpp"
+
+namespace game {
+
+namespace {
+// Null services: the registry's slots for the screens, sounds and tutorial are never empty.
+CUI s_nullUI;
+CSound s_nullSound;
+CTutorial s_nullTutorial;
+CFacebook s_nullFacebook;
+CShop s_nullShop;
+CWorldCup s_nullWorldCup;
+Theme s_nullTheme;
+
+// The null game object holds the same null services, as the real one holds the real ones.
+struct NullGame : MiniGame {
+    NullGame() {
+        ui = &s_nullUI;
+        sounds = &s_nullSound;
+        facebook = &s_nullFacebook;
+        tutorial = &s_nullTutorial;
+    }
+};
+NullGame s_nullGame;
+// The shared sequence exists from the start (seed 0), as ready() makes it.
+lib::MathPseudoRandom s_ran(0);
+}  // namespace
+
+MiniGame* G::game = &s_nullGame;
+lib::MathPseudoRandom* G::ran = &s_ran;
+Member* G::member = nullptr;
+Map* G::map = nullptr;
+MainPlayer* G::mainplayer = nullptr;
+CUI* G::cui = &s_nullUI;
+C3D* G::c3d = nullptr;
+CMap* G::cmap = nullptr;
+CRun* G::crun = nullptr;
+CInput* G::cinput = nullptr;
+CLevel* G::clevel = nullptr;
+CCamera* G::ccamera = nullptr;
+CFacebook* G::cfacebook = &s_nullFacebook;
+CPowerup* G::cpowerup = nullptr;
+CShop* G::cshop = &s_nullShop;
+CSound* G::csound = &s_nullSound;
+CTutorial* G::ctutorial = &s_nullTutorial;
+CWorldCup* G::cworldcup = &s_nullWorldCup;
+CAssets* G::assets = nullptr;
+Theme* G::theme = &s_nullTheme;
+lib::Lang* G::lang = nullptr;
+platform::Scene* G::scene = nullptr;
+double G::worldZ = 0;
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "game/model/map/elements/coin.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "game/c.hpp"
+#include "game/controller/c_map.hpp"
+#include "game/g.hpp"
+#include "game/model/map/elements/main_player.hpp"
+#include "game/model/powerup.hpp"
+
+namespace game {
+
+void Coin::setup(const lib::Json& args) {
+    Element::setup(args);
+    caught = false;
+    attracted = false;
+    verticalSpeed = 0;
+}
+
+void Coin::update(double elapsed) {
+    if (caught) {
+        verticalSpeed += 2500 * elapsed;
+        y += verticalSpeed * elapsed;
+        x += verticalSpeed * 0.8 * elapsed;
+        z += 1.5 * C::RUNNING_MAX_SPEED * elapsed;
+        angle = std::fmod(angle + 13 * elapsed, 2 * std::numbers::pi);
+        if (y > kFlyAwayHeight && G::cmap) G::cmap->remove(*this);
+        return;
+    }
+    const MainPlayer* runner = G::mainplayer;
+    if (attracted) {
+        if (!runner) return;
+        double dx = runner->x - x, dy = runner->y - y, dz = runner->z - z;
+        double d2 = dx * dx + dy * dy + dz * dz;
+        // A coin already on the runner (or a tick of no time) stays where it is: 0 / 0 would
+        // put it at NaN.
+        if (d2 <= 0 || elapsed <= 0) return;
+        double k = std::min(1.0, Powerup::MAGNET_POWER * 1000.0 * elapsed / d2);
+        x += k * dx;
+        y += k * dy;
+        z += k * dz;
+        return;
+    }
+    if (runner && runner->hasPowerup(Powerup::MAGNET) && distance(*runner) < Powerup::MAGNET_DISTANCE) {
+        attracted = true;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "lib/utils/json.hpp"
+#include "platform/signals/signal.hpp"
+
+namespace game {
+
+// One power-up: its saved name and upgrade level, its durations from the configuration and, in
+// a run, the seconds of effect left. The profile keeps the saved records; each runner gets its
+// own clones, so a run never touches the saved ones. Counted down in the runner's update.
+//
+// Stored attributes: "name,level" (durations and `hidden` always come from the configuration).
+// TODO(lead): declare the typed record (name, level) once lib/meta lands; until then
+// toStored()/fromStored() write and read exactly those two keys.
+class Powerup {
+public:
+    static constexpr const char* INVINCIBILITY = "invincibility";
+    static constexpr const char* BONUS = "bonus";
+    static constexpr const char* BOOTS = "boots";
+    static constexpr const char* MAGNET = "magnet";
+    static constexpr const char* WINGS = "wings";
+    static constexpr std::int32_t BONUS_SCORE_FACTOR = 2;
+    static constexpr double BOOTS_JUMP_FACTOR = 1.3;
+    static constexpr double BOOTS_SPEED_FACTOR = 1.05;
+    static constexpr std::uint32_t MAGNET_DISTANCE = 250;
+    static constexpr std::uint32_t MAGNET_POWER = 80;
+    static constexpr std::uint32_t WINGS_MAX_FLAP = 1;
+
+    explicit Powerup(std::string name = {}, std::uint32_t level = 0, double baseDuration = 0,
+                     double durationPerLevel = 0, bool hidden = false);
+    Powerup(Powerup&&) = default;
+    Powerup& operator=(Powerup&&) = default;
+    Powerup(const Powerup&) = delete;  // signals are not shared: use clone()
+    Powerup& operator=(const Powerup&) = delete;
+
+    bool isActive() const { return activeTime > 0; }
+    // Tokens for the next level: a whole thousand.
+    double upgradeCost() const;
+
+    // Starts or restarts the effect at its full length; effects never stack.
+    void activate();
+    // Counts down; reaching 0 (or overshooting) ends the effect.
+    void update(double elapsed);
+    // Ends the effect at once; an inactive power-up is left alone.
+    void reset();
+    // Same name, level, durations and hidden flag, inactive, with its own signals.
+    Powerup clone() const;
+
+    // The full length at the current level.
+    double duration() const { return baseDuration + level * durationPerLevel; }
+
+    // Reads a configuration entry: every key it names (name, level, baseDuration,
+    // durationPerLevel, hidden) is set; others stay.
+    void readConfig(const lib::Json& entry);
+    lib::Json toStored() const;
+    static Powerup fromStored(const lib::Json& stored);
+
+    std::string name;
+    std::uint32_t level = 0;
+    double activeTime = 0;
+    double baseDuration = 0;
+    double durationPerLevel = 0;
+    bool hidden = false;
+    platform::Signal<> signalActivated;
+    platform::Signal<> signalFinished;
+};
+
+}  // namespace game

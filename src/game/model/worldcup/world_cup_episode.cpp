@@ -1,0 +1,147 @@
+#include "game/model/worldcup/world_cup_episode.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "game/g.hpp"
+#include "game/model/level/detail/json_read.hpp"
+#include "game/model/member.hpp"
+#include "game/services/c_ui.hpp"
+#include "game/services/mini_game.hpp"
+#include "game/services/screen_controllers.hpp"
+#include "lib/log/log.hpp"
+#include "lib/meta/meta_builder.hpp"
+#include "lib/utils/number_text.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr std::uint32_t kFirstYear = 2014;
+constexpr double kPriceStep = 10000;
+
+lib::Logger& log() { return lib::Log::use("WorldCupEpisode"); }
+
+bool isEmpty(const std::optional<std::string>& slot) { return !slot || slot->empty(); }
+
+bool fills(const std::optional<std::string>& slot, const std::string& id) { return slot && *slot == id; }
+
+// The player's own social id, now and as the profile was loaded with.
+bool isPlayersOwnId(const std::string& id) {
+    const auto& account = G::game->member;
+    if (account && fills(account->facebookId, id)) return true;
+    return G::member && fills(G::member->fid, id);
+}
+
+// A real price as a 32-bit unsigned count: NaN and negatives are 0, too large is the largest.
+std::uint32_t toUInt32(double value) {
+    if (!(value > 0)) return 0;
+    constexpr double kMax = std::numeric_limits<std::uint32_t>::max();
+    return value >= kMax ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+const lib::MetaDescriptor& WorldCupEpisode::metaDescriptor() {
+    static const lib::MetaDescriptor meta = lib::MetaDescriptor::make<WorldCupEpisode>(
+        "zelmo.model.WorldCupEpisode", [](lib::MetaBuilder<WorldCupEpisode>& m) {
+            m.toJSON("year,unlocked,friend1,friend2,friend3");
+            m.field("year", &WorldCupEpisode::year);
+            m.field("unlocked", &WorldCupEpisode::unlocked);
+            m.field("friend1", &WorldCupEpisode::friend1);
+            m.field("friend2", &WorldCupEpisode::friend2);
+            m.field("friend3", &WorldCupEpisode::friend3);
+        });
+    return meta;
+}
+
+WorldCupEpisode::WorldCupEpisode(std::uint32_t year_, bool unlocked_) : year(year_), unlocked(unlocked_) {}
+
+std::uint32_t WorldCupEpisode::tokenPrice() const {
+    const lib::Json& config = G::game->config;
+    // A year before the first tournament (a corrupt record) is priced as the first, not as
+    // the wrapped-around index of a huge one.
+    const double k = year > kFirstYear ? static_cast<double>((year - kFirstYear) / 4) : 0;
+    const double rate = detail::configNumber(config, {"costs", "episodeRate"}, 10000);
+    const double power = detail::configNumber(config, {"costs", "episodePow"}, 2);
+    const double base = detail::configNumber(config, {"costs", "episodeBase"}, 0);
+    const std::uint32_t p = toUInt32(rate * std::pow(k, power) + base);
+    return toUInt32(std::ceil(p / kPriceStep) * kPriceStep);
+}
+
+bool WorldCupEpisode::buyWithBucks() {
+    if (!unlocked) {
+        const double price = detail::configNumber(G::game->config, {"items", "episode"}, 9);
+        const auto quantity = std::min<std::uint32_t>(toUInt32(price), std::numeric_limits<int>::max());
+        if (!G::game->consumePremium(static_cast<int>(quantity), "episode")) return false;
+    }
+    unlock();
+    return true;
+}
+
+bool WorldCupEpisode::buyWithTokens() {
+    if (!unlocked) {
+        if (!G::member) {
+            log().warn("buyWithTokens: no game profile");
+            return false;
+        }
+        if (!G::member->consumeTokens(tokenPrice(), "episode", lib::numberToString(year))) return false;
+    }
+    unlock();
+    return true;
+}
+
+void WorldCupEpisode::inviteFriends() {
+    const std::uint32_t y = year;
+    G::cfacebook->sendRequestAskEpisode().then([y] { G::cfacebook->shareAskWorldCup(y); });
+    storeInProfile();
+}
+
+void WorldCupEpisode::addFriend(const std::string& id) {
+    // A helper is counted once, and the player never helps themself.
+    const bool counts = !id.empty() && !isPlayersOwnId(id) && !fills(friend1, id) && !fills(friend2, id) &&
+                        !fills(friend3, id);
+    if (counts) {
+        if (isEmpty(friend1)) {
+            friend1 = id;
+        } else if (isEmpty(friend2)) {
+            friend2 = id;
+        } else if (isEmpty(friend3)) {
+            friend3 = id;
+        }
+    } else {
+        log().info("addFriend: help from", id, "not counted for", year);
+    }
+    if (friendCount() == 3) {
+        unlock();
+    } else {
+        storeInProfile();
+    }
+}
+
+int WorldCupEpisode::friendCount() const {
+    return (isEmpty(friend1) ? 0 : 1) + (isEmpty(friend2) ? 0 : 1) + (isEmpty(friend3) ? 0 : 1);
+}
+
+void WorldCupEpisode::unlock() {
+    unlocked = true;
+    storeInProfile();
+    G::cui->showWorldCup(true);
+    G::cfacebook->openGraphWorldCupUnlocked(year);
+    G::cfacebook->shareWorldCupUnlocked(year);
+}
+
+void WorldCupEpisode::storeInProfile() {
+    auto self = weak_from_this().lock();
+    assert(self && "episodes are made with std::make_shared");
+    if (!G::member || !self) {
+        log().warn("episode", year, "not stored: no game profile");
+        return;
+    }
+    G::member->episode = std::move(self);
+    G::member->save(true);
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "game/services/c3d.hpp"
+
+#include "game/controller/c_map.hpp"
+#include "game/controller/c_run.hpp"
+#include "game/g.hpp"
+
+namespace game {
+
+void C3D::initMenuScene() {
+    if (G::cmap) G::cmap->reset();
+    if (G::crun) G::crun->resumeAtNormalSpeed();
+}
+
+}  // namespace game
