@@ -58,6 +58,9 @@ void MiniGameServer::initShared(double version) {
     std::string v = numberToString(version);
     m_shared = std::make_unique<LocalData>("game_" + v);
     m_shared->data["sharedVersion"] = version;
+    if (m_shared->data.contains("unackedData") && m_shared->data["unackedData"].is_array()) {
+        m_unackedData = m_shared->data["unackedData"];
+    }
     if (m_shared->data.contains("member")) {
         const Json& stored = m_shared->data["member"];
         if (stored.is_object()) {
@@ -96,6 +99,7 @@ bool MiniGameServer::localSave() {
         return false;
     }
     m_shared->data["member"] = toJSON();
+    m_shared->data["unackedData"] = m_unackedData;
     if (m_shared->save()) return true;
     log().error("localSave: failed, the account is only in memory");
     return false;

@@ -140,9 +140,52 @@ std::optional<std::string> MiniGameServer::generateData(Outgoing& out) {
     }
     out.carriesData = true;
     out.sentData = m.data;
-    std::optional<Json> delta = ObjectUtils::diff(m.oldData, m.data);
+    std::optional<Json> delta = dataDifference();
     if (!delta) return std::nullopt;
+    // Until a reply says otherwise, the server may end up with these data: noted (and stored,
+    // before the request goes) so that a later difference is right whatever became of this one.
+    bool known = std::any_of(m_unackedData.begin(), m_unackedData.end(), [&](const Json& d) { return d == m.data; });
+    if (!known) {
+        m_unackedData.push_back(m.data);
+        if (m_unackedData.size() > kMaxUnackedData) {
+            log().error("generateData: too many unacknowledged saves, the oldest is forgotten");
+            m_unackedData.erase(m_unackedData.begin());
+        }
+        if (!localSave()) log().error("generateData: unacknowledged data not stored");
+    }
     return jsonText(*delta);
+}
+
+std::optional<Json> MiniGameServer::dataDifference() const {
+    const Member& m = *game->member();
+    if (m_unackedData.empty() || !m.data.is_object()) return ObjectUtils::diff(m.oldData, m.data);
+    std::vector<const Json*> bases = {&m.oldData};
+    for (const Json& d : m_unackedData) bases.push_back(&d);
+    Json keys = Json::object();  // ordered set of every top-level key
+    for (const Json* b : bases) {
+        if (b->is_object()) for (const auto& [k, v] : b->items()) keys[k] = true;
+    }
+    for (const auto& [k, v] : m.data.items()) keys[k] = true;
+    const Json absent = nullptr;
+    auto at = [&](const Json& record, const std::string& k) -> const Json& {
+        if (!record.is_object()) return absent;
+        auto it = record.find(k);
+        return it == record.end() ? absent : *it;
+    };
+    Json delta = Json::object();
+    for (const auto& [k, unused] : keys.items()) {
+        const Json& now = at(m.data, k);
+        std::optional<Json> first = ObjectUtils::diff(at(*bases[0], k), now);
+        bool agree = true;
+        for (std::size_t i = 1; i < bases.size() && agree; ++i) agree = ObjectUtils::diff(at(*bases[i], k), now) == first;
+        if (agree) {
+            if (first) delta[k] = *first;
+        } else {
+            delta[k] = m.data.contains(k) ? now : Json(ObjectUtils::kDelete);
+        }
+    }
+    if (delta.empty()) return std::nullopt;
+    return delta;
 }
 
 void MiniGameServer::addQueueFields(Json& fields, Outgoing& out, bool save) {
@@ -180,6 +223,8 @@ bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
         if (!wentOut) kept.push_back(std::move(a));
     }
     m.actions = std::move(kept);
+    // The server's copy is known again: what it sent, or what this request carried.
+    if (brought || out.carriesData) m_unackedData = Json::array();
     if (brought) {
         // Edits made while the request was out are kept on top of what the server sent, and
         // stay unacknowledged, so the next request carries them.
