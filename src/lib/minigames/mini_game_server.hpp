@@ -37,8 +37,6 @@ public:
     static constexpr double kFreshCacheWifiMs = 172'800'000;  // 48 h
     static constexpr double kFreshCacheMs = 432'000'000;      // 120 h
     static constexpr std::size_t kReportMaxChars = 150000;
-    // Past this many unacknowledged copies the oldest is dropped (with an error logged).
-    static constexpr std::size_t kMaxUnackedData = 32;
 
     MiniGameServer();
     virtual ~MiniGameServer();
@@ -112,9 +110,6 @@ protected:
     Member& member();
     Promise connect();
     Promise facebookConnect();
-    // The difference from the acknowledged copy and from every unacknowledged one to `data`:
-    // a top-level member on which they disagree goes whole (or as "--delete").
-    std::optional<Json> dataDifference() const;
     // The busy lock: fulfilled with its ticket.
     Promise verifSync() { return m_lock.acquire(); }
     std::optional<std::string> generateActions(Outgoing& out);
@@ -138,9 +133,9 @@ protected:
     // Handlers reach this client only while it lives (a reboot drops it mid-request).
     std::weak_ptr<int> life() const { return m_life; }
 
-    // Data that went out in requests whose outcome is unknown (a time-out, a broken reply, a
-    // restart mid-request): the server may hold any of them instead of `oldData`, so the next
-    // difference is one that is right from each (see generateData). Stored beside the account.
+    // Data that went out in a request whose outcome is unknown (a time-out, a broken reply, a
+    // restart mid-request): the server may hold it instead of `oldData`. Until a reply brings
+    // the server's data no difference is sent (see generateData). Stored beside the account.
     Json m_unackedData = Json::array();
     std::unique_ptr<LocalData> m_shared;
     std::unique_ptr<LocalData> m_sharedBigData;

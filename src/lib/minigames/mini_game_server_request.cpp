@@ -57,7 +57,8 @@ Promise MiniGameServer::httpRequestVerif(const std::string& method, const std::s
     verifSync().then([this, alive, d, method, uri, params, save](const Value& grant) {
         if (alive.expired()) return;
         BusyLock::Ticket ticket = ticketOf(grant);
-        if (connectError.isUndefined()) {
+        // A save whose outcome is unknown also reconnects first: the reply brings the data.
+        if (connectError.isUndefined() && m_unackedData.empty()) {
             httpRequestGo(d, method, uri, params, save, ticket);
             return;
         }
@@ -138,54 +139,18 @@ std::optional<std::string> MiniGameServer::generateData(Outgoing& out) {
         log().error("!!! data reset canceled !!!");
         game->reportError(false);
     }
+    // While an earlier save's outcome is unknown the server may hold either copy, and no
+    // difference is right from both: none goes out until a reply brings the server's data
+    // (the reconnection that such a request makes first does).
+    if (!m_unackedData.empty()) return std::nullopt;
     out.carriesData = true;
     out.sentData = m.data;
-    std::optional<Json> delta = dataDifference();
+    std::optional<Json> delta = ObjectUtils::diff(m.oldData, m.data);
     if (!delta) return std::nullopt;
-    // Until a reply says otherwise, the server may end up with these data: noted (and stored,
-    // before the request goes) so that a later difference is right whatever became of this one.
-    bool known = std::any_of(m_unackedData.begin(), m_unackedData.end(), [&](const Json& d) { return d == m.data; });
-    if (!known) {
-        m_unackedData.push_back(m.data);
-        if (m_unackedData.size() > kMaxUnackedData) {
-            log().error("generateData: too many unacknowledged saves, the oldest is forgotten");
-            m_unackedData.erase(m_unackedData.begin());
-        }
-        if (!localSave()) log().error("generateData: unacknowledged data not stored");
-    }
+    // Noted, and stored before the request goes, until a reply says what became of it.
+    m_unackedData.push_back(m.data);
+    if (!localSave()) log().error("generateData: unacknowledged data not stored");
     return jsonText(*delta);
-}
-
-std::optional<Json> MiniGameServer::dataDifference() const {
-    const Member& m = *game->member();
-    if (m_unackedData.empty() || !m.data.is_object()) return ObjectUtils::diff(m.oldData, m.data);
-    std::vector<const Json*> bases = {&m.oldData};
-    for (const Json& d : m_unackedData) bases.push_back(&d);
-    Json keys = Json::object();  // ordered set of every top-level key
-    for (const Json* b : bases) {
-        if (b->is_object()) for (const auto& [k, v] : b->items()) keys[k] = true;
-    }
-    for (const auto& [k, v] : m.data.items()) keys[k] = true;
-    const Json absent = nullptr;
-    auto at = [&](const Json& record, const std::string& k) -> const Json& {
-        if (!record.is_object()) return absent;
-        auto it = record.find(k);
-        return it == record.end() ? absent : *it;
-    };
-    Json delta = Json::object();
-    for (const auto& [k, unused] : keys.items()) {
-        const Json& now = at(m.data, k);
-        std::optional<Json> first = ObjectUtils::diff(at(*bases[0], k), now);
-        bool agree = true;
-        for (std::size_t i = 1; i < bases.size() && agree; ++i) agree = ObjectUtils::diff(at(*bases[i], k), now) == first;
-        if (agree) {
-            if (first) delta[k] = *first;
-        } else {
-            delta[k] = m.data.contains(k) ? now : Json(ObjectUtils::kDelete);
-        }
-    }
-    if (delta.empty()) return std::nullopt;
-    return delta;
 }
 
 void MiniGameServer::addQueueFields(Json& fields, Outgoing& out, bool save) {
@@ -209,11 +174,7 @@ bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
             game->reportError(false);
             return false;
         }
-        if (candidate.empty() && !(m.data.empty() && m.oldData.empty())) {
-            log().warn("takeReply: empty data in the reply ignored, the saved data are kept");
-        } else {
-            brought = std::move(candidate);
-        }
+        brought = std::move(candidate);
     }
     Json kept = Json::array();
     for (Json& a : m.actions) {
@@ -223,17 +184,27 @@ bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
         if (!wentOut) kept.push_back(std::move(a));
     }
     m.actions = std::move(kept);
-    // The server's copy is known again: what it sent, or what this request carried.
-    if (brought || out.carriesData) m_unackedData = Json::array();
     if (brought) {
-        // Edits made while the request was out are kept on top of what the server sent, and
-        // stay unacknowledged, so the next request carries them.
-        std::optional<Json> meantime = ObjectUtils::diff(out.carriesData ? out.sentData : m.oldData, m.data);
-        m.data = *brought;
-        if (meantime) applyDataPatch(m.data, *meantime);
-        m.oldData = std::move(*brought);
+        bool ours = *brought == m.oldData ||
+                    std::any_of(m_unackedData.begin(), m_unackedData.end(), [&](const Json& d) { return d == *brought; });
+        if ((!m_unackedData.empty() && ours) || brought->empty()) {
+            // The server holds one of our own copies, or nothing: the local data are the
+            // player's, still to be sent as the difference from what the server holds. Empty
+            // data from the server never empty the player's.
+            if (brought->empty() && !m.data.empty()) log().warn("takeReply: the server holds no data, ours are kept");
+            m.oldData = std::move(*brought);
+        } else {
+            // Edits made while the request was out are kept on top of what the server sent,
+            // and stay unacknowledged, so the next request carries them.
+            std::optional<Json> meantime = ObjectUtils::diff(out.carriesData ? out.sentData : m.oldData, m.data);
+            m.data = *brought;
+            if (meantime) applyDataPatch(m.data, *meantime);
+            m.oldData = std::move(*brought);
+        }
+        m_unackedData = Json::array();
     } else if (out.carriesData) {
         m.oldData = out.sentData;
+        m_unackedData = Json::array();
     }
     if (payload.is_object()) payload.erase("data");
     m.dataSaveDate = TimeUtils::now();

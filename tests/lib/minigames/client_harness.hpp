@@ -3,6 +3,8 @@
 // turns the loop until every answer the server gives has been taken in.
 #include <memory>
 
+#include "lib/portal/member.hpp"
+
 #include "lib/minigames/mini_game_server.hpp"
 #include "server_fixture.hpp"
 
@@ -15,7 +17,9 @@ struct ClientHarness {
     FakeGame game;
     std::unique_ptr<lib::MiniGameServer> client;
 
-    ClientHarness() { restart(); }
+    explicit ClientHarness(const std::filesystem::path& storageBase = ::testing::TempDir()) : storage(storageBase) {
+        restart();
+    }
 
     // A new boot: a new client (and account record) read from the local stores. Requests in
     // flight are dropped unanswered, as when the app is killed.
@@ -44,7 +48,10 @@ struct ClientHarness {
         settle();
     }
 
-    lib::Member& member() { return *game.account; }
+    lib::Member& member() {
+        if (!game.account) game.account = std::make_unique<lib::Member>();
+        return *game.account;
+    }
     const std::map<std::string, std::string>& lastForm() const { return net.server.forms.back(); }
 };
 

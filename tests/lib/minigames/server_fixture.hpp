@@ -65,8 +65,10 @@ public:
 // A temporary storage folder for the local stores, removed afterwards.
 struct TempStorage {
     std::filesystem::path dir;
-    TempStorage() {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "server_XXXXXX").string();
+    // `base`: where the folder goes; the long property test puts it in memory (/dev/shm)
+    // where there is such a place, so that flushing each store costs nothing.
+    explicit TempStorage(const std::filesystem::path& base = ::testing::TempDir()) {
+        std::string pattern = (base / "server_XXXXXX").string();
         if (::mkdtemp(pattern.data())) dir = pattern;
         platform::setStorageDirectory(dir);
     }
