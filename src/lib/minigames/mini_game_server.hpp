@@ -108,6 +108,8 @@ protected:
     };
 
     Member& member();
+    // One attempt of connection(): network check, lock, connect().
+    Promise connectionAttempt();
     Promise connect();
     Promise facebookConnect();
     // The busy lock: fulfilled with its ticket.

@@ -53,6 +53,21 @@ const std::set<std::string> kNotTakenOver = {"data",          "oldData",        
 }  // namespace
 
 Promise MiniGameServer::connection() {
+    // Like any request: a second attempt unless a failure was already pending (so a player
+    // who cancels the social login is asked once more).
+    bool failurePending = !connectError.isUndefined();
+    Deferred d;
+    std::weak_ptr<int> alive = life();
+    connectionAttempt().then([d](const Value& v) { d.resolve(v); },
+                             [this, alive, d, failurePending](const Value& error) {
+                                 if (alive.expired() || failurePending) return d.reject(error);
+                                 connectionAttempt().then([d](const Value& v) { d.resolve(v); },
+                                                          [d](const Value& second) { d.reject(second); });
+                             });
+    return d.promise();
+}
+
+Promise MiniGameServer::connectionAttempt() {
     if (!networkConnected()) return Promise::rejectedWith(errorRecord(Err::NETWORK_NOT_CONNECTED));
     Deferred d;
     std::weak_ptr<int> alive = life();
