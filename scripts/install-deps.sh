@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the game, its tests and its tools need, skipping what is there.
+# The Mesa EGL, GLES and software-driver packages give the offscreen GL context the
+# rendering tests use on a machine without a display or GPU.
 # Usage: scripts/install-deps.sh            (build, run and test)
 #        scripts/install-deps.sh --authoring (also Blender, for regenerating the 3D assets)
 set -euo pipefail

@@ -2,6 +2,6 @@
 
 namespace game {
 
-std::shared_ptr<platform::BitmapData> C::backgroundBitmapData;
+std::shared_ptr<platform::Bitmap> C::backgroundBitmapData;
 
 }  // namespace game

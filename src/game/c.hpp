@@ -5,7 +5,7 @@
 #include <string_view>
 
 namespace platform {
-class BitmapData;
+class Bitmap;
 }
 
 namespace game {
@@ -14,7 +14,7 @@ namespace game {
 // country lists of the World Cup schedule. Only the background picture is a variable: the boot
 // stores the packaged 640x960 picture in it for the splash and login screens.
 struct C {
-    static std::shared_ptr<platform::BitmapData> backgroundBitmapData;
+    static std::shared_ptr<platform::Bitmap> backgroundBitmapData;
 
     // Clear colour of the 3D scene behind the sky.
     static constexpr std::uint32_t SKY_COLOR = 0x87CEEB;

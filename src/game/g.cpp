@@ -55,7 +55,7 @@ CWorldCup* G::cworldcup = &s_nullWorldCup;
 CAssets* G::assets = nullptr;
 Theme* G::theme = &s_nullTheme;
 lib::Lang* G::lang = nullptr;
-platform::Scene* G::scene = nullptr;
+RunScene* G::scene = nullptr;
 double G::worldZ = 0;
 
 }  // namespace game

@@ -5,10 +5,6 @@ class MathPseudoRandom;
 class Lang;
 }  // namespace lib
 
-namespace platform {
-class Scene;
-}
-
 namespace game {
 
 class MiniGame;
@@ -30,6 +26,7 @@ class CTutorial;
 class CWorldCup;
 class CAssets;
 class Theme;
+class RunScene;
 
 // The registry of the objects that live for one boot: the game's only global. Every run-side
 // class reaches the others through it. Nothing here is owned: the game object's ready() fills
@@ -63,7 +60,8 @@ struct G {
     static CAssets* assets;
     static Theme* theme;
     static lib::Lang* lang;
-    static platform::Scene* scene;
+    // What the run uses of the asset manager's 3D scene: its tick and speed factor.
+    static RunScene* scene;
     // Minus the runner's z after each map update, 0 without a runner.
     static double worldZ;
 };

@@ -20,8 +20,12 @@ namespace {
 constexpr double kDt = 1.0 / 60;
 constexpr int kTurnFrames = 18;    // 0.3 s per lane
 constexpr int kSlideFrames = 49;   // the "tacle" range, frames 142 to 191
-constexpr int kProtectFrom = 5;    // slide frames that tackle instead of falling
-constexpr int kProtectTo = 31;
+// Slide frames that tackle instead of falling are 5 to 31; a frame is kept free at each end,
+// and every hazard meets the runner a frame early and a frame late, so that a way through does
+// not hang on one frame of timing (frame lengths vary between screens).
+constexpr int kProtectFrom = 6;
+constexpr int kProtectTo = 30;
+constexpr int kTimingFrames = 1;
 constexpr double kLowHeight = 10;  // below this the runner meets low obstacles
 constexpr double kRunnerX = -5, kRunnerWidth = 11, kRunnerDepth = 21;
 constexpr double kAppearance = 1000;  // the streamer places elements this far ahead
@@ -71,17 +75,84 @@ void standing(Hazard& h, double x, const Track& t) {
     for (auto it = first; it != t.z.end() && overlapsAlong(*it, h.z, h.box); ++it) h.x.push_back(x);
 }
 
-// A player moving along a fixed yaw from frame `start` on.
+// A player moving along a fixed yaw from frame `start` on, until it meets the runner and is
+// tackled (it then lies where it was).
 void moving(Hazard& h, double x, int start, double yaw, const Track& t) {
     const int n = static_cast<int>(t.z.size());
+    double travelled = 0;
     for (int k = std::max(start, 0); k < n; ++k) {
-        double travelled = kPlayerSpeed * kDt * (k - start);
+        if (h.x.empty()) travelled = kPlayerSpeed * kDt * (k - start);
         double hz = h.z - travelled * std::cos(yaw);
         double hx = x - travelled * std::sin(yaw);
         if (overlapsAlong(t.z[static_cast<std::size_t>(k)], hz, h.box)) {
             if (h.x.empty()) h.from = k;
             h.x.push_back(hx);
         } else if (!h.x.empty() || t.z[static_cast<std::size_t>(k)] > hz + h.box.z + h.box.d) {
+            break;
+        }
+    }
+}
+
+// A tackler facing a runner that keeps to `runnerX`: it turns toward twice the bearing (at
+// most a quarter turn), runs once the runner is within 600 (with a lead of a fifth of its
+// speed) and keeps its heading through the tackle.
+void tackling(Hazard& h, double x, double runnerX, const Track& t) {
+    double hx = x, hz = h.z, yaw = 0;
+    bool running = false, tackling = false;
+    for (std::size_t k = 0; k < t.z.size(); ++k) {
+        const double rz = t.z[k];
+        if (hz > rz + kAppearance && !running) continue;  // not on the pitch yet
+        const double dx = runnerX - hx;
+        const double dz = rz + std::trunc(t.v[k]) / 5 - hz;
+        if (!running && std::abs(dz) < kTackleStart) running = true;
+        if (running && !tackling && std::hypot(runnerX - hx, rz - hz) < 100 && std::abs(dx) < 80) tackling = true;
+        if (running) {
+            hx -= kPlayerSpeed * kDt * std::sin(yaw);
+            hz -= kPlayerSpeed * kDt * std::cos(yaw);
+        }
+        if (!tackling) {
+            double aim = std::clamp(2 * std::atan2(-dx, -dz), -M_PI / 2, M_PI / 2);
+            yaw += (aim - yaw) * kDt * M_PI;
+        }
+        if (overlapsAlong(rz, hz, h.box)) {
+            if (h.x.empty()) h.from = static_cast<int>(k);
+            h.x.push_back(hx);
+        } else if (!h.x.empty() || rz > hz + h.box.z + h.box.d) {
+            break;
+        }
+    }
+}
+
+// A blocking defender facing a runner that keeps to `runnerX`: it stands while the runner is
+// within 10 degrees of straight ahead, side-steps once it is more than 20 degrees off (turning
+// toward a quarter turn, so it also comes a little nearer) and turns to chase once passed.
+void blocking(Hazard& h, double x, double runnerX, const Track& t) {
+    double hx = x, hz = h.z, yaw = 0;
+    bool running = false, spawned = false;
+    for (std::size_t k = 0; k < t.z.size(); ++k) {
+        const double rz = t.z[k];
+        if (!spawned && hz > rz + kAppearance) continue;
+        const double dx = runnerX - hx;
+        const double dz = rz + 20 - hz;
+        const double bearing = std::atan2(-dx, -dz);
+        if (spawned) {
+            if (!running && std::abs(bearing) > M_PI / 9) running = true;
+            else if (running && std::abs(bearing) < M_PI / 18) running = false;
+        }
+        spawned = true;
+        double aim = bearing;
+        // Once it meets the runner it is tackled (or the runner falls): it lies where it was.
+        if (!h.x.empty()) running = false;
+        if (running) {
+            aim = dz < 0 ? (bearing > 0 ? M_PI / 2 : -M_PI / 2) : (yaw > 0 ? M_PI : -M_PI);
+            hx -= kPlayerSpeed * kDt * std::sin(yaw);
+            hz -= kPlayerSpeed * kDt * std::cos(yaw);
+        }
+        yaw += (aim - yaw) * kDt * M_PI;
+        if (overlapsAlong(rz, hz, h.box)) {
+            if (h.x.empty()) h.from = static_cast<int>(k);
+            h.x.push_back(hx);
+        } else if (!h.x.empty() || rz > hz + h.box.z + h.box.d) {
             break;
         }
     }
@@ -116,15 +187,27 @@ std::vector<Hazard> hazardsOf(const std::vector<game::LevelElement>& elements, c
             } else if (e.type == "wall") {
                 standing(h, x, t);
             } else if (e.type == "tackle") {
+                // Where it meets the runner depends on the lane the runner keeps: it must be
+                // jumped wherever that is.
                 h.need = Need::Jump;
                 h.anyLane = true;
-                int start = firstFrame(t, [&](std::size_t k) {
-                    return std::abs(t.z[k] + std::trunc(t.v[k]) / 5 - z) < kTackleStart;
-                });
-                moving(h, x, start, 0, t);
-            } else {
+                for (int lane = -1; lane <= 1; ++lane) {
+                    Hazard path = h;
+                    tackling(path, x, lane * double(game::C::LANE_WIDTH), t);
+                    if (!path.x.empty()) out.push_back(std::move(path));
+                }
+                continue;
+            } else if (e.type == "block") {
                 h.need = Need::Slide;
-                h.anyLane = e.type == "block";
+                h.anyLane = true;
+                for (int lane = -1; lane <= 1; ++lane) {
+                    Hazard path = h;
+                    blocking(path, x, lane * double(game::C::LANE_WIDTH), t);
+                    if (!path.x.empty()) out.push_back(std::move(path));
+                }
+                continue;
+            } else {
+                h.need = Need::Slide;  // a defender without a known type stands still
                 standing(h, x, t);
             }
         } else if (e.className == "referee") {
@@ -181,15 +264,38 @@ void lateralNext(int s, F&& add) {
     add(frame + 1 < kTurnFrames ? turnState(turn, frame + 1) : restState(kTurnFrom[turn] + kTurnDir[turn]));
 }
 
-// Vertical: 0 running; 1..J jump frames (heights from the runner's own integration); then
-// slide frames 1..kSlideFrames.
+// Vertical: 0 running and ready; jump frames 1..J taken from the ground, then the same from a
+// slide; slide frames 1..kSlideFrames; then frames on the ground while the jump's animation
+// plays on. The runner only takes off again once it is back in its running animation: a
+// salto ends about 2 frames after landing, a jump out of a slide (its slide's tail, then the
+// jump) about 20.
+constexpr int kBusyAfterJump = 2;
+constexpr int kBusyAfterSlideJump = 20;
+
 struct Vertical {
     std::vector<double> jumpY;  // jumpY[j - 1] at jump frame j
     int jumps() const { return static_cast<int>(jumpY.size()); }
-    int count() const { return 1 + jumps() + kSlideFrames; }
-    bool isSlide(int v) const { return v > jumps(); }
-    int slideFrame(int v) const { return v - jumps(); }
-    bool low(int v) const { return v == 0 || isSlide(v) || jumpY[static_cast<std::size_t>(v - 1)] < kLowHeight; }
+    int count() const { return 1 + 2 * jumps() + kSlideFrames + kBusyAfterSlideJump; }
+
+    bool isJump(int v) const { return v >= 1 && v <= 2 * jumps(); }
+    int jumpFrame(int v) const { return (v - 1) % jumps() + 1; }
+    int jumpStart(bool fromSlide) const { return fromSlide ? jumps() + 1 : 1; }
+    bool isSlide(int v) const { return v > 2 * jumps() && v <= 2 * jumps() + kSlideFrames; }
+    int slideFrame(int v) const { return v - 2 * jumps(); }
+    int slideStart() const { return 2 * jumps() + 1; }
+    bool isBusy(int v) const { return v > 2 * jumps() + kSlideFrames; }
+    int busy(int remaining) const { return 2 * jumps() + kSlideFrames + remaining; }
+
+    // A jump frame counts as high only when its neighbours are high too.
+    bool low(int v) const {
+        if (!isJump(v)) return true;
+        int j = jumpFrame(v);
+        if (j - kTimingFrames < 1 || j + kTimingFrames > jumps()) return true;
+        for (int i = j - kTimingFrames; i <= j + kTimingFrames; ++i) {
+            if (jumpY[static_cast<std::size_t>(i - 1)] < kLowHeight) return true;
+        }
+        return false;
+    }
     bool exposed(int v) const {
         if (!isSlide(v)) return true;
         int s = slideFrame(v);
@@ -200,14 +306,19 @@ struct Vertical {
     void next(int v, F&& add) const {
         if (v == 0) {
             add(0);
-            add(1);
-            add(jumps() + 1);
-        } else if (!isSlide(v)) {
-            add(v < jumps() ? v + 1 : 0);
+            add(jumpStart(false));
+            add(slideStart());
+        } else if (isJump(v)) {
+            bool fromSlide = v > jumps();
+            if (jumpFrame(v) < jumps()) add(v + 1);
+            else add(busy(fromSlide ? kBusyAfterSlideJump : kBusyAfterJump));
+        } else if (isSlide(v)) {
+            add(slideFrame(v) < kSlideFrames ? v + 1 : 0);
+            add(jumpStart(true));  // a jump straight out of the slide
         } else {
-            int s = slideFrame(v);
-            add(s < kSlideFrames ? v + 1 : 0);
-            add(1);  // a jump straight out of the slide
+            int remaining = v - busy(0);
+            add(remaining > 1 ? v - 1 : 0);
+            add(slideStart());  // a slide needs no running animation
         }
     }
 };
@@ -243,7 +354,7 @@ bool meets(const Hazard& h, double hx, double x, int v, const Vertical& vert) {
 
 LevelPassability::LevelPassability(RunnerSpeeds speeds) : m_speeds(speeds) {}
 
-Passability LevelPassability::check(const std::vector<game::LevelElement>& elements) const {
+Passability LevelPassability::check(const std::vector<game::LevelElement>& elements, bool withPath) const {
     // The runner's path along the pitch does not depend on what the player does.
     double end = 0, lastZ = 0;
     for (const game::LevelElement& e : elements) {
@@ -260,6 +371,14 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
     const int frames = static_cast<int>(track.z.size());
     std::vector<Hazard> hazards = hazardsOf(elements, track);
     std::vector<std::vector<const Hazard*>> active(static_cast<std::size_t>(frames));
+    for (Hazard& h : hazards) {
+        // Widen by the timing margin, standing where it was first and last seen.
+        for (int i = 0; i < kTimingFrames && h.from > 0; ++i) {
+            h.x.insert(h.x.begin(), h.x.front());
+            --h.from;
+        }
+        for (int i = 0; i < kTimingFrames; ++i) h.x.push_back(h.x.back());
+    }
     for (const Hazard& h : hazards) {
         for (int k = h.from; k <= h.to() && k < frames; ++k) active[static_cast<std::size_t>(k)].push_back(&h);
     }
@@ -271,6 +390,9 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
     double laneX[kLateral];
     for (int s = 0; s < kLateral; ++s) laneX[s] = lateralX(s);
     now[static_cast<std::size_t>(restState(0) * nv)] = 1;  // lane 0, running
+    // With a path: each frame's states and the state each came from.
+    std::vector<std::int16_t> from;
+    if (withPath) from.assign(static_cast<std::size_t>(frames) * static_cast<std::size_t>(states), -1);
 
     for (int k = 0; k + 1 < frames;) {
         // A long enough stretch without hazards opens every state again.
@@ -278,7 +400,7 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
         while (k + free + 1 < frames && free < kFreeFrames && active[static_cast<std::size_t>(k + free + 1)].empty()) {
             ++free;
         }
-        if (free == kFreeFrames) {
+        if (free == kFreeFrames && !withPath) {
             std::fill(now.begin(), now.end(), 1);
             k += free;
             continue;
@@ -304,6 +426,10 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
                 vert.next(s % nv, [&](int v) {
                     std::size_t to = static_cast<std::size_t>(lat * nv + v);
                     if (safe[to]) {
+                        if (withPath && !next[to]) {
+                            from[static_cast<std::size_t>(k + 1) * static_cast<std::size_t>(states) + to] =
+                                static_cast<std::int16_t>(s);
+                        }
                         next[to] = 1;
                         any = true;
                     }
@@ -320,7 +446,22 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
         now.swap(next);
         ++k;
     }
-    return {};
+    Passability result;
+    if (withPath) {
+        // Walk back from any state of the last frame and name the moves that started there.
+        int s = static_cast<int>(std::find(now.begin(), now.end(), 1) - now.begin());
+        for (int k = frames - 1; k > 0; --k) {
+            int prev = from[static_cast<std::size_t>(k) * static_cast<std::size_t>(states) + static_cast<std::size_t>(s)];
+            int latA = prev / nv, latB = s / nv, vA = prev % nv, vB = s % nv;
+            double z = track.z[static_cast<std::size_t>(k - 1)];
+            if (latA < 3 && latB >= 3) result.path.push_back({z, lateralX(latB) < lateralX(latA) ? "left" : "right"});
+            if (vert.isJump(vB) && vert.jumpFrame(vB) == 1 && !vert.isJump(vA)) result.path.push_back({z, "up"});
+            if (vB == vert.slideStart() && !vert.isSlide(vA)) result.path.push_back({z, "down"});
+            s = prev;
+        }
+        std::reverse(result.path.begin(), result.path.end());
+    }
+    return result;
 }
 
 }  // namespace tools

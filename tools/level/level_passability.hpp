@@ -14,29 +14,45 @@ struct RunnerSpeeds {
     double acceleration;
 };
 
+// One input of a way through: given when the runner has reached `z`, before the next frame.
+struct Move {
+    double z;
+    std::string input;  // "left", "right", "up", "down"
+};
+
 struct Passability {
     bool passable = true;
     // Where the last way through ended (the runner's z) and what closed it.
     double blockedZ = 0;
     std::string blockedBy;
+    // One way through, when asked for.
+    std::vector<Move> path;
 };
 
 // Decides whether a player could get through a level's layout without falling, by searching
 // every way the runner can move: lane changes (0.3 s per lane, eased), jumps (the runner's
-// take-off speed and gravity from C) and slides (protected in frames 5 to 31), frame by frame
-// at 60 Hz, against the pitch's hazards as the collision rules treat them:
+// take-off speed and gravity from C; a new take-off only once the jump's animation is over)
+// and slides (protected in frames 5 to 31), frame by frame at 60 Hz, against the pitch's
+// hazards as the collision rules treat them:
 //   - plots and injured defenders must be jumped; wheels, signs and wall defenders avoided;
-//   - standing players (blocking defenders, referees, pitch invaders) must be slid into, and
-//     blocking defenders step into any lane, so they must be slid into in every lane;
-//   - tacklers run at the runner and tackle, so they must be jumped, in every lane;
+//   - blocking defenders, referees and pitch invaders must be slid into, and stay where they
+//     were tackled; blocking defenders side-step into the runner's lane;
+//   - tacklers run at the runner and tackle, so they must be jumped;
 //   - a stretcher blocks its lane and both neighbours except for a slide near its middle.
-// Moving players (tacklers, pitch invaders) follow their paths as their behaviours move them.
+// Players that move (blockers, tacklers, pitch invaders) follow their behaviours' paths for a
+// runner keeping to each lane in turn, and must be passed on all of those paths. Every hazard
+// is met a frame early and late, and the protected slide frames are one shorter at each end,
+// so that no way through hangs on a single frame of timing.
+// Checked against the game: the way found for a shipped level, played as inputs in a headless
+// run, reaches the goal without a fall (tests/tools/level).
 class LevelPassability {
 public:
     explicit LevelPassability(RunnerSpeeds speeds);
 
     // `elements` as a level lists them (each distance from the one before), from the start.
-    Passability check(const std::vector<game::LevelElement>& elements) const;
+    // With `withPath`, a passable result also carries the inputs of one way through (this
+    // keeps every frame's states, so it is meant for tests of single levels).
+    Passability check(const std::vector<game::LevelElement>& elements, bool withPath = false) const;
 
 private:
     RunnerSpeeds m_speeds;

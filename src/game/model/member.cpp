@@ -29,42 +29,27 @@ std::uint32_t clampToUInt32(std::int64_t value) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, kUInt32Max));
 }
 
-// The stored shape of a power-up, "name,level": read through the typed reader, so a corrupt
-// level reads as 0 rather than wrapping, and a list stored as a keyed record comes back whole.
-struct StoredPowerup : lib::RecordOf<StoredPowerup> {
-    static const lib::MetaDescriptor& metaDescriptor() {
-        static const lib::MetaDescriptor meta = lib::MetaDescriptor::make<StoredPowerup>(
-            "zelmo.model.Powerup", [](lib::MetaBuilder<StoredPowerup>& m) {
-                m.toJSON("name,level");
-                m.field("name", &StoredPowerup::name);
-                m.field("level", &StoredPowerup::level);
-            });
-        return meta;
-    }
-    std::optional<std::string> name;
-    std::uint32_t level = 0;
-};
-using StoredPowerups = std::vector<std::shared_ptr<StoredPowerup>>;
+// Saved power-ups as stored trees: each element goes through Powerup's own typed record (so a
+// corrupt level reads as 0 rather than wrapping), and the list's reader takes an array or a
+// list stored as a keyed record {"0": .., "1": ..} whole.
+using StoredPowerups = std::vector<lib::Json>;
 
 StoredPowerups storedPowerups(const Member& m) {
     StoredPowerups out;
-    for (const Powerup& p : m.powerups) {
-        auto s = std::make_shared<StoredPowerup>();
-        s->name = p.name;
-        s->level = p.level;
-        out.push_back(std::move(s));
-    }
+    out.reserve(m.powerups.size());
+    for (const Powerup& p : m.powerups) out.push_back(p.toStored());
     return out;
 }
 
 void restorePowerups(Member& m, StoredPowerups stored) {
     m.powerups.clear();
-    for (const auto& s : stored) {
-        if (!s || !s->name || s->name->empty()) {
-            log().warn("fromJSON: a saved power-up without a name is dropped");
+    for (const lib::Json& s : stored) {
+        Powerup p = Powerup::fromStored(s);
+        if (p.name.empty()) {
+            log().warn("fromJSON: a saved power-up without a name is dropped:", s);
             continue;
         }
-        m.powerups.emplace_back(*s->name, s->level);
+        m.powerups.push_back(std::move(p));
     }
 }
 
@@ -97,8 +82,7 @@ const lib::MetaDescriptor& Member::metaDescriptor() {
             m.field("totalStars", &Member::totalStars);
             m.field("highScores", &Member::highScores).fromJSONArray("uint32");
             m.field("arcadeHighScore", &Member::arcadeHighScore);
-            m.property<StoredPowerups>("powerups", storedPowerups, restorePowerups)
-                .fromJSONArray(StoredPowerup::metaDescriptor().className());
+            m.property<StoredPowerups>("powerups", storedPowerups, restorePowerups).fromJSONArray("Object");
             m.field("episode", &Member::episode);
         });
     return meta;

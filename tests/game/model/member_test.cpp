@@ -43,6 +43,21 @@ TEST_F(GameMember, NewProfileDefaults) {
     EXPECT_EQ(keysOf(m.toJSON()), kStoredKeys);
 }
 
+TEST_F(GameMember, LifeLimitsComeFromTheConfiguration) {
+    reg.game.config["maxLives"] = 5;
+    reg.game.config["lifeRecoverTime"] = 60000;
+    Member m;
+    EXPECT_EQ(m.lives, 5u);
+    m.lives = 3;
+    m.liveTimerStart = now() - 61000;
+    m.recoverLives();
+    EXPECT_EQ(m.lives, 4u);
+    EXPECT_DOUBLE_EQ(m.timeToNextLife(), 59000);
+
+    reg.game.config.erase("maxLives");
+    EXPECT_EQ(Member::MAX_LIVES(), 7u);  // the shipped value
+}
+
 TEST_F(GameMember, RefillsOneLifePerWholePeriod) {
     struct Case {
         const char* name;
@@ -282,6 +297,9 @@ TEST_F(GameMember, OlderProfileReadsTheDefaultsForWhatItLacks) {
     EXPECT_TRUE(m.powerups.empty());
     EXPECT_FALSE(m.episode);
     EXPECT_EQ(keysOf(m.toJSON()), kStoredKeys);
+
+    Member unsetDate(Json{{"freeLivesDate", nullptr}});
+    EXPECT_TRUE(std::isnan(unsetDate.freeLivesDate));
 
     for (const Json& empty : {Json(nullptr), Json::object()}) {
         Member fresh(empty);

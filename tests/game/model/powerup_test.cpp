@@ -75,6 +75,18 @@ TEST(Powerup, CloneIsInactiveWithItsOwnSignals) {
     EXPECT_EQ(p.toStored().dump(), R"({"name":"magnet","level":3})");
 }
 
+TEST(Powerup, ConfigurationEntrySetsEveryFieldItNames) {
+    Powerup p("boots", 4);
+    p.readConfig(lib::Json{{"baseDuration", 7}, {"durationPerLevel", 1}, {"hidden", false}});
+    EXPECT_EQ(p.name, "boots");
+    EXPECT_EQ(p.level, 4u);
+    EXPECT_DOUBLE_EQ(p.duration(), 11);
+    Powerup back = Powerup::fromStored(p.toStored());
+    EXPECT_EQ(back.name, "boots");
+    EXPECT_EQ(back.level, 4u);
+    EXPECT_EQ(back.baseDuration, 0);  // durations are never stored
+}
+
 TEST(CPowerup, NewProfileGetsEveryConfiguredPowerup) {
     testing_support::RunWorld world;  // sets the power-ups up on a fresh profile
     const auto& saved = world.member.powerups;

@@ -52,7 +52,7 @@ private:
         game::CAssets* assets;
         game::Theme* theme;
         lib::Lang* lang;
-        platform::Scene* scene;
+        game::RunScene* scene;
         double worldZ;
     };
     static Slots snapshot() {
