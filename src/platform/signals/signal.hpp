@@ -22,24 +22,10 @@ public:
     Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
-    // Moving carries the listeners (and a dispatch under way) to the new owner, so records
-    // holding signals can live in containers; the moved-from signal starts empty.
-    Signal(Signal&& other) noexcept
-        : m_slots(std::move(other.m_slots)), m_nextId(other.m_nextId), m_alive(std::move(other.m_alive)) {
-        other.m_slots.clear();
-        other.m_alive = std::make_shared<bool>(true);
+    ~Signal() {
+        *m_alive = false;
+        for (auto& slot : m_slots) slot->alive = false;
     }
-    Signal& operator=(Signal&& other) noexcept {
-        if (this == &other) return *this;
-        release();
-        m_slots = std::move(other.m_slots);
-        m_nextId = other.m_nextId;
-        m_alive = std::move(other.m_alive);
-        other.m_slots.clear();
-        other.m_alive = std::make_shared<bool>(true);
-        return *this;
-    }
-    ~Signal() { release(); }
 
     SignalConnection add(Listener listener) { return insert(std::move(listener), false); }
     SignalConnection addOnce(Listener listener) { return insert(std::move(listener), true); }
@@ -76,11 +62,6 @@ public:
     }
 
 private:
-    void release() {
-        *m_alive = false;
-        for (auto& slot : m_slots) slot->alive = false;
-    }
-
     struct Slot {
         SignalConnection id;
         Listener listener;

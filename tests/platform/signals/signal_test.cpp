@@ -81,18 +81,3 @@ TEST(Signal, ListenerThatDestroysTheSignalEndsTheDispatch) {
     EXPECT_EQ(owner, nullptr);
     EXPECT_EQ(later, 0);
 }
-
-TEST(Signal, MovedSignalKeepsItsListenersAndTheOldOneStartsEmpty) {
-    std::vector<int> heard;
-    platform::Signal<int> first;
-    first.add([&](int v) { heard.push_back(v); });
-    platform::Signal<int> moved(std::move(first));
-    moved.dispatch(1);
-    first.dispatch(2);  // NOLINT(bugprone-use-after-move): a moved-from signal is empty, not broken
-    platform::Signal<int> assigned;
-    assigned.add([&](int v) { heard.push_back(100 + v); });
-    assigned = std::move(moved);
-    assigned.dispatch(3);
-    EXPECT_EQ(heard, (std::vector<int>{1, 3}));
-    EXPECT_EQ(first.numListeners(), 0u);
-}
