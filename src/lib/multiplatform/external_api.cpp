@@ -18,9 +18,9 @@ ExternalAPI::ExternalAPI(platform::AppStage& stage)
 ExternalAPI::~ExternalAPI() = default;
 
 void ExternalAPI::dispose() {
-    ExternalBaseAPI* order[] = {payment.get(), facebook.get(), network.get(),      push.get(),    device.get(),
-                                analytics.get(), ads.get(),    banners.get(),      offerwall.get(), videos.get(),
-                                achievements.get(), twitter.get(), rating.get(),   config.get()};
+    ExternalBaseAPI* order[] = {payment.get(),      facebook.get(), network.get(), push.get(),      device.get(),
+                                analytics.get(),    ads.get(),      banners.get(), offerwall.get(), videos.get(),
+                                achievements.get(), twitter.get(),  rating.get(),  config.get()};
     for (ExternalBaseAPI* member : order) {
         if (member) member->dispose();
     }

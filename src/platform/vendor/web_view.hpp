@@ -13,9 +13,7 @@ class WebView {
 public:
     virtual ~WebView() = default;
 
-    virtual void setViewport(int x, int y, int width, int height) {
-        (void)x, (void)y, (void)width, (void)height;
-    }
+    virtual void setViewport(int x, int y, int width, int height) { (void)x, (void)y, (void)width, (void)height; }
     virtual void removeViewport() {}
     virtual void loadURL(const std::string& url) { (void)url; }
     virtual std::string title() const { return {}; }

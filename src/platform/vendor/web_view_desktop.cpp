@@ -91,8 +91,10 @@ WebViewDesktop::FetchPage WebViewDesktop::fetchWith(HttpTransport& transport) {
         request.url = url;
         request.timeoutMs = 10000;
         transport.send(std::move(request), [done = std::move(done)](HttpReply reply) {
-            if (reply.ok()) done(true, std::move(reply.body));
-            else done(false, reply.errorText.empty() ? "status " + std::to_string(reply.status) : reply.errorText);
+            if (reply.ok())
+                done(true, std::move(reply.body));
+            else
+                done(false, reply.errorText.empty() ? "status " + std::to_string(reply.status) : reply.errorText);
         });
     };
 }

@@ -122,11 +122,13 @@ TEST_F(ExternalAPITest, AbstractOperationsLogAndReject) {
         {"config.load", [&] { return hub.config->load(); }, "[ERROR][ConfigAPI] load: ABSTRACT"},
         {"payment.purchase", [&] { return hub.payment->purchase("32", "m1", "mplay_0.99usd"); },
          "[ERROR][PaymentAPI] purchase: ABSTRACT 32 m1 mplay_0.99usd"},
-        {"push.register", [&] { return hub.push->registerPush([](const Json&) {}); }, "[ERROR][PushAPI] register: ABSTRACT"},
+        {"push.register", [&] { return hub.push->registerPush([](const Json&) {}); },
+         "[ERROR][PushAPI] register: ABSTRACT"},
         {"facebook.login", [&] { return hub.facebook->login(true); }, "[ERROR][FacebookAPI] login: ABSTRACT true"},
         {"facebook.request", [&] { return hub.facebook->request("hi", "ask_lives", "1,2"); },
          "[ERROR][FacebookAPI] request: ABSTRACT hi ask_lives 1,2"},
-        {"facebook.share", [&] { return hub.facebook->share("t", "m", "u", "p"); }, "[ERROR][FacebookAPI] share: ABSTRACT t m u p"},
+        {"facebook.share", [&] { return hub.facebook->share("t", "m", "u", "p"); },
+         "[ERROR][FacebookAPI] share: ABSTRACT t m u p"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,7 +59,8 @@ void AdsAPI::init(const Json& json, const std::optional<std::string>& country, d
                 }
                 if (country && e["countries"].is_array()) {
                     bool match = false;
-                    for (const Json& c : e["countries"]) match = match || (c.is_string() && c.get<std::string>() == *country);
+                    for (const Json& c : e["countries"])
+                        match = match || (c.is_string() && c.get<std::string>() == *country);
                     if (match) {
                         entry = &e;
                         break;

@@ -66,8 +66,10 @@ void DeviceAPI::listenForActivation() {
 
 void DeviceAPI::stopListening() {
     if (m_stageListener == 0) return;
-    if (m_listeningForActivation) m_stage.signalActivate.remove(m_stageListener);
-    else m_stage.signalDeactivate.remove(m_stageListener);
+    if (m_listeningForActivation)
+        m_stage.signalActivate.remove(m_stageListener);
+    else
+        m_stage.signalDeactivate.remove(m_stageListener);
     m_stageListener = 0;
 }
 

@@ -17,7 +17,8 @@ bool has(const Json& record, const char* key) {
 }
 Json member(const Json& record, const char* key) { return has(record, key) ? record[key] : Json(nullptr); }
 
-const char* kFriendsQuery = "SELECT uid,name,is_app_user FROM user WHERE uid IN (SELECT uid2 FROM friend WHERE uid1 = me())";
+constexpr const char* kFriendsQuery =
+    "SELECT uid,name,is_app_user FROM user WHERE uid IN (SELECT uid2 FROM friend WHERE uid1 = me())";
 }  // namespace
 
 FacebookAPI::FacebookAPI(std::optional<std::string> appId, std::optional<std::string> appName,
@@ -40,11 +41,12 @@ void FacebookAPI::setSession(std::string token, double expiryTimeMs) {
 
 Promise FacebookAPI::getInfo() {
     if (!info.is_null()) return Promise::resolvedWith(info);
-    return graph("/me", Json{{"fields", "id,name,verified,currency,locale"}}, "get", 15000).then([this](const Value& reply) -> Value {
-        if (reply.isFalseLike() || (reply.json().is_object() && reply.json().empty())) throw Value("no data");
-        info = reply.json();
-        return info;
-    });
+    return graph("/me", Json{{"fields", "id,name,verified,currency,locale"}}, "get", 15000)
+        .then([this](const Value& reply) -> Value {
+            if (reply.isFalseLike() || (reply.json().is_object() && reply.json().empty())) throw Value("no data");
+            info = reply.json();
+            return info;
+        });
 }
 
 Promise FacebookAPI::getFriends(bool onlyApp) {
@@ -57,12 +59,17 @@ Promise FacebookAPI::getFriends(bool onlyApp) {
             ValueList replies = group.as<PromiseGroup>()->values();
             Json friends = Json::array();
             for (const Json& f : member(replies.at(0).json(), "data")) {
-                friends.push_back(Json{{"uid", member(f, "id")}, {"name", member(f, "name")}, {"picture", nullptr},
-                                       {"is_verified", member(f, "is_verified")}, {"is_app_user", true}});
+                friends.push_back(Json{{"uid", member(f, "id")},
+                                       {"name", member(f, "name")},
+                                       {"picture", nullptr},
+                                       {"is_verified", member(f, "is_verified")},
+                                       {"is_app_user", true}});
             }
             for (const Json& f : member(replies.at(1).json(), "data")) {
                 Json picture = member(member(member(f, "picture"), "data"), "url");
-                friends.push_back(Json{{"uid", member(f, "id")}, {"name", member(f, "name")}, {"picture", picture},
+                friends.push_back(Json{{"uid", member(f, "id")},
+                                       {"name", member(f, "name")},
+                                       {"picture", picture},
                                        {"is_app_user", false}});
             }
             return friends;
@@ -109,8 +116,10 @@ Promise FacebookAPI::getRequests() {
                 continue;
             }
             std::string key = logArgText(fromId) + "-" + logArgText(data);
-            if (seen.insert(key).second) kept.push_back(r);
-            else consumeRequests(r);  // a repeat of the same sender and data
+            if (seen.insert(key).second)
+                kept.push_back(r);
+            else
+                consumeRequests(r);  // a repeat of the same sender and data
         }
         return kept;
     });

@@ -16,7 +16,8 @@ Payment::Payment(std::optional<std::string> memberId, std::optional<std::string>
       type(std::move(type)) {}
 
 Json Payment::trackingData() const {
-    return Json{{"amount", amount}, {"type", textOrNull(type)}, {"pack", textOrNull(pack)}, {"abtest", textOrNull(abtest)}};
+    return Json{
+        {"amount", amount}, {"type", textOrNull(type)}, {"pack", textOrNull(pack)}, {"abtest", textOrNull(abtest)}};
 }
 
 const MetaDescriptor& Payment::metaDescriptor() {

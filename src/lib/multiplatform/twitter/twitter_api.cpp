@@ -19,8 +19,9 @@ void TwitterAPI::tweet(const std::string& text, const std::string& url, const st
 }
 
 void TwitterAPI::intent(const std::string& type, const Json& params) {
-    std::string url = StringUtils::addParametersToUrl(std::string(kIntentUrl) + "/intent/" + type, params,
-                                                      [](const std::string& s) { return StringUtils::encodeURIComponent(s); });
+    std::string url =
+        StringUtils::addParametersToUrl(std::string(kIntentUrl) + "/intent/" + type, params,
+                                        [](const std::string& s) { return StringUtils::encodeURIComponent(s); });
     openURL(url);
 }
 

@@ -38,7 +38,8 @@ Promise VideosAPI::getVideos(const std::string& serverId, const std::string& mem
     m_serverId = serverId;
     m_memberId = memberId;
     if (!isReady()) {
-        log().info("getVideos: on cooldown (", cooldown, ") time left:", lastCompletion() + cooldown - TimeUtils::now());
+        log().info("getVideos: on cooldown (", cooldown,
+                   ") time left:", lastCompletion() + cooldown - TimeUtils::now());
         return Promise::resolvedWith(false);
     }
     if (m_serviceAvailable) return Promise::resolvedWith(true);
@@ -101,8 +102,10 @@ void VideosAPI::showVideo() {
         },
         [this, alive](const Value& reason) {
             if (alive.expired()) return;
-            if (reason.isString() && reason.str() == "cancelled") closedEarly();
-            else log().info("errorVideo:", reason);
+            if (reason.isString() && reason.str() == "cancelled")
+                closedEarly();
+            else
+                log().info("errorVideo:", reason);
         });
 }
 

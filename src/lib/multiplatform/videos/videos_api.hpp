@@ -36,7 +36,7 @@ public:
 
     platform::Signal<> signalVideoCompleted;
     std::vector<std::string> providers;  // asked in this order
-    double cooldown = 0;                  // ms after a completed viewing
+    double cooldown = 0;                 // ms after a completed viewing
     bool allowCreditOnClose = false;
     std::uint32_t creditOnCloseMinTime = 25000;
 

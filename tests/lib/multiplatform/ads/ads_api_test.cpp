@@ -66,8 +66,8 @@ TEST_F(AdsAPITest, RotationFollowsTheRates) {
     ads.addService(std::make_unique<NamedAds>("A", m_shown));
     ads.addService(std::make_unique<NamedAds>("B", m_shown));
     ads.init(Json{{"frequency", Json::array({Json{{"days", 0}, {"minTime", 0}}})},
-                  {"interstitial", Json::array({Json{{"className", "A"}, {"rate", 0.8}},
-                                                Json{{"className", "B"}, {"rate", "0.2"}}})}});
+                  {"interstitial",
+                   Json::array({Json{{"className", "A"}, {"rate", 0.8}}, Json{{"className", "B"}, {"rate", "0.2"}}})}});
     for (int i = 0; i < 10; ++i) {
         m_loop.clock.advance(1);
         EXPECT_TRUE(ads.show());

@@ -16,7 +16,11 @@ TEST(Deeplinking, LaunchArgumentsTable) {
         Json params;
     };
     const Case cases[] = {
-        {"link with a query", {"game://level/start?x=1&y=a%20b"}, true, "game", "level/start",
+        {"link with a query",
+         {"game://level/start?x=1&y=a%20b"},
+         true,
+         "game",
+         "level/start",
          Json{{"x", "1"}, {"y", "a b"}}},
         {"link without a query", {"game://shop"}, true, "game", "shop", Json::object()},
         {"query without values", {"game://level?open"}, true, "game", "level", Json::object()},

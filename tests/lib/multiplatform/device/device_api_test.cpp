@@ -20,7 +20,7 @@ TEST_F(DeviceAPITest, QualityLevelFollowsTheScreenInEitherOrientation) {
         unsigned width, height;
         std::uint32_t level;
     };
-    const Case cases[] = {{639, 959, 0}, {640, 960, 1},  {640, 961, 2}, {639, 1136, 1}, {768, 1024, 2},
+    const Case cases[] = {{639, 959, 0},  {640, 960, 1}, {640, 961, 2},  {639, 1136, 1}, {768, 1024, 2},
                           {600, 1024, 1}, {480, 800, 0}, {720, 1280, 2}, {640, 900, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

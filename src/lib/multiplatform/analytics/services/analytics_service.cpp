@@ -26,6 +26,8 @@ void AnalyticsService::trackTime(const std::string& type, std::uint32_t time) {
     trackEvent("time", type, Json{{"time", time}});
 }
 
-void AnalyticsService::trackError(const std::string& type, bool fatal) { trackEvent(fatal ? "error_fatal" : "error", type); }
+void AnalyticsService::trackError(const std::string& type, bool fatal) {
+    trackEvent(fatal ? "error_fatal" : "error", type);
+}
 
 }  // namespace lib
