@@ -138,7 +138,14 @@ Promise MiniGameServer::connect() {
                 log().error("connect: the reply is not an account record");
                 return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
             }
+            bool bringsData = payload.contains("data") && !Value(payload["data"]).isFalseLike();
             if (!takeReply(payload, out)) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
+            if (!bringsData && !m_unackedData.empty()) {
+                // A server that does not send its copy back: trust the acknowledged copy, or
+                // the data would never be sent again.
+                log().warn("connect: no data in the reply, differences from the acknowledged copy");
+                m_unackedData = Json::array();
+            }
             bool changed = takeAccount(payload);
             ExternalAPI& external = game->external();
             if (external.analytics) external.analytics->login();
