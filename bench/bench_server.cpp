@@ -56,7 +56,8 @@ void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
         change(host.account->data, ++round);
         (void)client->addAction("/log", Json{{"type", "bench"}, {"quantity", 1}});
         auto saved = client->save();
-        loop.runUntil([&] { return !saved.isPending(); });
+        // Turns the loop without the test helper's pause between turns.
+        while (saved.isPending()) loop.loop.runTurn();
         if (!saved.isFulfilled()) state.SkipWithError("save failed");
     }
     state.SetItemsProcessed(state.iterations());
