@@ -146,6 +146,8 @@ protected:
     BusyLock m_lock;
 
     bool networkConnected();
+    // In the social network's web canvas the store's price list follows the player's currency.
+    void usePriceListOf(const Json& profile);
 
 private:
     std::string nextActionId();

@@ -1,4 +1,5 @@
 // The connection ("/connect"), the account change, the social login and the social cache.
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/object_utils.hpp"
+#include "lib/utils/string_utils.hpp"
 #include "lib/utils/time_utils.hpp"
 
 namespace lib {
@@ -228,6 +230,32 @@ Promise MiniGameServer::facebookConnect() {
     });
 }
 
+void MiniGameServer::usePriceListOf(const Json& profile) {
+    ExternalAPI& external = game->external();
+    if (!external.payment) return;
+    Json currency = memberOr(memberOr(profile, "currency"), "user_currency", "USD");
+    std::string code = currency.is_string() ? currency.get<std::string>() : "USD";
+    Json prices = memberOr(memberOr(memberOr(game->config(), "items"), "prices"), "facebook");
+    if (memberOr(prices, code.c_str()).is_array()) {
+        external.payment->setItems(prices[code]);
+        return;
+    }
+    Json list = memberOr(prices, "USD");
+    if (!list.is_array()) return;
+    Json rate = memberOr(memberOr(profile, "currency"), "usd_exchange_inverse");
+    if (rate.is_number()) {
+        // "$1.99" at the player's rate: "1.52 EUR".
+        for (Json& item : list) {
+            if (!item.is_object() || !item.contains("price")) continue;
+            std::string text = textOf(item["price"]);
+            text.erase(std::remove(text.begin(), text.end(), '$'), text.end());
+            double usd = ObjectUtils::toNumber(Json(text));
+            item["price"] = StringUtils::roundNumber(usd * rate.get<double>(), 2) + " " + code;
+        }
+    }
+    external.payment->setItems(list);
+}
+
 void MiniGameServer::initFacebookInfo(Deferred d, const Json& json) {
     Member& m = member();
     if (json.is_object()) {
@@ -238,6 +266,7 @@ void MiniGameServer::initFacebookInfo(Deferred d, const Json& json) {
             if (game->isValidLang(lang)) m.language = lang;
         }
     }
+    if (truthy(game->config(), "inFacebook")) usePriceListOf(json);
     if (m_hasBigDataCache && m_sharedBigData && m_sharedBigData->data.contains("friends") &&
         m_sharedBigData->data["friends"].is_array() && !m_sharedBigData->data["friends"].empty()) {
         m.facebookFriends.clear();

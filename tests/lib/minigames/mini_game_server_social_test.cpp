@@ -150,3 +150,28 @@ TEST(SocialCache, AFreshCacheGivesTheFriendsWithoutAsking) {
     EXPECT_EQ(h.member().facebookFriends[0]->id, "f1");
     EXPECT_EQ(h.net.server.forms[0].at("friends"), "f1");
 }
+
+TEST_F(SocialTest, InTheWebCanvasThePricesFollowThePlayersCurrency) {
+    h.game.configRecord["inFacebook"] = true;
+    h.game.configRecord["items"] = {{"prices", {{"facebook", {{"USD", {{{"id", "p1"}, {"price", "$1.99"}, {"quantity", 10}}}},
+                                                               {"GBP", {{{"id", "g1"}, {"price", "1 GBP"}, {"quantity", 10}}}}}}}}};
+    struct Case {
+        const char* name;
+        Json currency;
+        const char* id;
+        const char* price;
+    } cases[] = {
+        {"own list", {{"user_currency", "GBP"}}, "g1", "1 GBP"},
+        {"dollars at the player's rate", {{"user_currency", "EUR"}, {"usd_exchange_inverse", 0.8}}, "p1", "1.59 EUR"},
+        {"dollars without a rate", {{"user_currency", "EUR"}}, "p1", "$1.99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib::Deferred d;
+        h.client->initFacebookInfo(d, Json{{"name", "Zoe"}, {"currency", c.currency}});
+        const auto& items = h.game.hub.payment->items();
+        ASSERT_TRUE(items && items->size() == 1u);
+        EXPECT_EQ((*items)[0]->id, c.id);
+        EXPECT_EQ((*items)[0]->price, c.price);
+    }
+}
