@@ -1,0 +1,102 @@
+// The game-server client: requests per second through the whole client (lock, queue,
+// difference, form, curl, a loopback REST server answering in AMF3, reply, local store), and
+// the cost of the saved-data difference on a large saved game, alone and inside a save.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "lib/communication/http.hpp"
+#include "lib/minigames/json_text.hpp"
+#include "lib/minigames/mini_game_server.hpp"
+#include "lib/portal/member.hpp"
+#include "lib/utils/object_utils.hpp"
+#include "platform/runtime/http_transport.hpp"
+#include "lib/minigames/client_harness.hpp"
+#include "lib/minigames/server_fixture.hpp"
+#include "support/loopback_server.hpp"
+#include "support/real_loop.hpp"
+
+namespace {
+
+using lib::Json;
+
+Json largeGame(int keys) {
+    Json data = Json::object();
+    for (int i = 0; i < keys; ++i) {
+        data["level" + std::to_string(i)] = Json{{"stars", i % 3 + 1}, {"score", 1000 + i * 37}, {"best", {i, i + 1}}};
+    }
+    return data;
+}
+
+void change(Json& data, int round) {
+    data["level7"]["score"] = 5000 + round;
+    data["tokens"] = round;
+}
+
+void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
+    testing_support::TempStorage storage("/dev/shm");
+    testing_support::FakeGameServer game;
+    testing_support::LoopbackServer http(
+        [&](testing_support::LoopbackServer&, httplib::Server& s) {
+            s.Post(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+                auto a = game.handle(req.path, platform::HttpFields(req.params.begin(), req.params.end()));
+                res.set_content(a.body, "application/x-amf");
+            });
+        },
+        1 << 30);
+    testing_support::RealLoop loop;
+    platform::HttpTransport transport(loop.loop, {60'000, 16u << 20, 0});
+    lib::Http::useTransport(transport);
+    testing_support::FakeGame host;
+    auto client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));
+    auto connected = client->connection();
+    loop.runUntil([&] { return !connected.isPending(); });
+    int round = 0;
+    for (auto _ : state) {
+        change(host.account->data, ++round);
+        (void)client->addAction("/log", Json{{"type", "bench"}, {"quantity", 1}});
+        auto saved = client->save();
+        // Turns the loop without the test helper's pause between turns.
+        while (saved.isPending()) loop.loop.runTurn();
+        if (!saved.isFulfilled()) state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+    lib::Http::setSender({});
+}
+BENCHMARK(BM_RequestsPerSecondOnLoopback)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The difference and its JSON text, as every save builds them.
+void BM_DifferenceOfLargeGame(benchmark::State& state) {
+    Json old = largeGame(static_cast<int>(state.range(0)));
+    Json now = old;
+    int round = 0;
+    for (auto _ : state) {
+        change(now, ++round);
+        auto delta = lib::ObjectUtils::diff(old, now);
+        benchmark::DoNotOptimize(delta ? lib::jsonText(*delta) : std::string());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DifferenceOfLargeGame)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+// A whole save of the large game through the client on the scripted transport: the
+// difference plus the copies, the form and the local store (in memory where /dev/shm is).
+void BM_ClientSaveOfLargeGame(benchmark::State& state) {
+    testing_support::ClientHarness h("/dev/shm");
+    h.member().data = largeGame(static_cast<int>(state.range(0)));
+    auto connected = h.client->connection();
+    h.settle();
+    int round = 0;
+    for (auto _ : state) {
+        change(h.member().data, ++round);
+        auto saved = h.client->save();
+        h.settle();
+        if (!saved.isFulfilled()) state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ClientSaveOfLargeGame)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,214 @@
+// One request's road: the retry, the lock, the reconnection, the queue and the difference,
+// and what a reply changes in the account.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "lib/err.hpp"
+#include "lib/log/log.hpp"
+#include "lib/minigames/json_text.hpp"
+#include "lib/minigames/mini_game_server.hpp"
+#include "lib/minigames/saved_data_patch.hpp"
+#include "lib/multiplatform/external_api.hpp"
+#include "lib/portal/member.hpp"
+#include "lib/utils/object_utils.hpp"
+#include "lib/utils/time_utils.hpp"
+
+namespace lib {
+
+namespace {
+
+Logger& log() { return Log::use("MiniGameServer"); }
+
+Json errorRecord(const char* code) { return Json{{"message", code}}; }
+
+}  // namespace
+
+bool MiniGameServer::networkConnected() {
+    ExternalAPI& external = game->external();
+    return external.network && external.network->isConnected();
+}
+
+Promise MiniGameServer::httpRequest(const std::string& method, const std::string& uri, Json params, bool save) {
+    // A request made while a failure is pending gets one attempt only.
+    bool failurePending = !connectError.isUndefined();
+    Deferred d;
+    std::weak_ptr<int> alive = life();
+    httpRequestVerif(method, uri, params, save)
+        .then([d](const Value& payload) { d.resolve(payload); },
+              [this, alive, d, failurePending, method, uri, params, save](const Value& error) {
+                  if (alive.expired() || failurePending) {
+                      d.reject(error);
+                      return;
+                  }
+                  httpRequestVerif(method, uri, params, save)
+                      .then([d](const Value& payload) { d.resolve(payload); },
+                            [d](const Value& second) { d.reject(second); });
+              });
+    return d.promise();
+}
+
+Promise MiniGameServer::httpRequestVerif(const std::string& method, const std::string& uri, Json params,
+                                         bool save) {
+    // Offline: fails at once and leaves the pending failure as it was.
+    if (!networkConnected()) return Promise::rejectedWith(errorRecord(Err::NETWORK_NOT_CONNECTED));
+    Deferred d;
+    std::weak_ptr<int> alive = life();
+    verifSync().then([this, alive, d, method, uri, params, save](const Value& grant) {
+        if (alive.expired()) return;
+        BusyLock::Ticket ticket = ticketOf(grant);
+        // A save whose outcome is unknown also reconnects first: the reply brings the data.
+        if (connectError.isUndefined() && m_unackedData.empty()) {
+            httpRequestGo(d, method, uri, params, save, ticket);
+            return;
+        }
+        connect().then(
+            [this, alive, d, method, uri, params, save, ticket](const Value&) {
+                if (alive.expired()) return;
+                connectError = Value();
+                httpRequestGo(d, method, uri, params, save, ticket);
+            },
+            [this, alive, d, ticket](const Value& error) {
+                if (!alive.expired()) {
+                    connectError = error;
+                    m_lock.release(ticket);
+                }
+                d.reject(error);
+            });
+    });
+    return d.promise();
+}
+
+void MiniGameServer::httpRequestGo(Deferred d, const std::string& method, const std::string& uri, Json params,
+                                   bool save, BusyLock::Ticket ticket) {
+    Outgoing out;
+    Json fields = params.is_object() ? std::move(params) : Json::object();
+    addQueueFields(fields, out, save);
+    std::optional<Promise> sent;
+    if (http) sent = http->request(method, uri, &fields, static_cast<std::uint32_t>(requestTimeoutMs));
+    if (!sent) {
+        log().error("httpRequestGo: no REST client for", uri);
+        sent = Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
+    }
+    std::weak_ptr<int> alive = life();
+    auto fail = [this, d, ticket](const Value& error) {
+        connectError = error;
+        m_lock.release(ticket);
+        d.reject(error);
+        signalHttpRequestError.dispatch(error);
+    };
+    sent->then(
+        [this, alive, d, ticket, out, uri, fail](const Value& reply) {
+            if (alive.expired()) return;
+            Json payload = reply.isJson() ? reply.json() : Json(nullptr);
+            if (!takeReply(payload, out)) {
+                fail(errorRecord(Err::REQUEST_FAILED));
+                return;
+            }
+            if (!localSave()) log().error("httpRequestGo: account not stored after", uri);
+            connectError = Value();
+            m_lock.release(ticket);
+            d.resolve(std::move(payload));
+            signalHttpRequestOK.dispatch();
+        },
+        [alive, d, fail](const Value& error) {
+            if (alive.expired()) {
+                d.reject(error);
+                return;
+            }
+            fail(error);
+        });
+}
+
+std::optional<std::string> MiniGameServer::generateActions(Outgoing& out) {
+    Json& actions = member().actions;
+    if (!actions.is_array() || actions.empty()) return std::nullopt;
+    double now = TimeUtils::now();
+    for (Json& a : actions) {
+        double date = a.contains("date") && a["date"].is_number() ? a["date"].get<double>() : now;
+        a["time"] = now - date;
+        if (a.contains("actionId") && a["actionId"].is_string()) out.actionIds.push_back(a["actionId"].get<std::string>());
+    }
+    return jsonText(actions);
+}
+
+std::optional<std::string> MiniGameServer::generateData(Outgoing& out) {
+    Member& m = member();
+    if (ObjectUtils::isEmpty(m.data) && !ObjectUtils::isEmpty(m.oldData)) {
+        m.data = m.oldData;
+        log().error("!!! data reset canceled !!!");
+        game->reportError(false);
+    }
+    // While an earlier save's outcome is unknown the server may hold either copy, and no
+    // difference is right from both: none goes out until a reply brings the server's data
+    // (the reconnection that such a request makes first does).
+    if (!m_unackedData.empty()) return std::nullopt;
+    out.carriesData = true;
+    out.sentData = m.data;
+    std::optional<Json> delta = ObjectUtils::diff(m.oldData, m.data);
+    if (!delta) return std::nullopt;
+    // Noted, and stored before the request goes, until a reply says what became of it.
+    m_unackedData.push_back(m.data);
+    if (!localSave()) log().error("generateData: unacknowledged data not stored");
+    return jsonText(*delta);
+}
+
+void MiniGameServer::addQueueFields(Json& fields, Outgoing& out, bool save) {
+    if (auto actions = generateActions(out)) fields["actions"] = *actions;
+    if (!save) return;
+    if (auto data = generateData(out)) fields["data"] = *data;
+    double last = member().dataSaveDate;
+    fields["dataTime"] = std::isfinite(last) ? TimeUtils::now() - last : 0.0;
+}
+
+bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
+    Member& m = member();
+    std::optional<Json> brought;
+    if (payload.is_object() && payload.contains("data") && !Value(payload["data"]).isFalseLike()) {
+        Json candidate = payload["data"];
+        if (candidate.is_string()) candidate = Json::parse(candidate.get<std::string>(), nullptr, false);
+        if (!candidate.is_object()) {
+            // Refused whole: the saved data and the acknowledged copy stay as they are, the
+            // actions stay queued (a resent action is applied once, by its id).
+            log().error("!!! game data not an object !!!");
+            game->reportError(false);
+            return false;
+        }
+        brought = std::move(candidate);
+    }
+    Json kept = Json::array();
+    for (Json& a : m.actions) {
+        bool wentOut = a.is_object() && a.contains("actionId") && a["actionId"].is_string() &&
+                       std::find(out.actionIds.begin(), out.actionIds.end(), a["actionId"].get<std::string>()) !=
+                           out.actionIds.end();
+        if (!wentOut) kept.push_back(std::move(a));
+    }
+    m.actions = std::move(kept);
+    if (brought) {
+        bool ours = *brought == m.oldData ||
+                    std::any_of(m_unackedData.begin(), m_unackedData.end(), [&](const Json& d) { return d == *brought; });
+        if ((!m_unackedData.empty() && ours) || brought->empty()) {
+            // The server holds one of our own copies, or nothing: the local data are the
+            // player's, still to be sent as the difference from what the server holds. Empty
+            // data from the server never empty the player's.
+            if (brought->empty() && !m.data.empty()) log().warn("takeReply: the server holds no data, ours are kept");
+            m.oldData = std::move(*brought);
+        } else {
+            // Edits made while the request was out are kept on top of what the server sent,
+            // and stay unacknowledged, so the next request carries them.
+            std::optional<Json> meantime = ObjectUtils::diff(out.carriesData ? out.sentData : m.oldData, m.data);
+            m.data = *brought;
+            if (meantime) applyDataPatch(m.data, *meantime);
+            m.oldData = std::move(*brought);
+        }
+        m_unackedData = Json::array();
+    } else if (out.carriesData) {
+        m.oldData = out.sentData;
+        m_unackedData = Json::array();
+    }
+    if (payload.is_object()) payload.erase("data");
+    m.dataSaveDate = TimeUtils::now();
+    return true;
+}
+
+}  // namespace lib
