@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lib/communication/http.hpp"
-#include "lib/minigames/json_text.hpp"
+#include "lib/utils/json_text.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/object_utils.hpp"

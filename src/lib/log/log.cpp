@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 
+#include "lib/utils/json_text.hpp"
 #include "platform/runtime/event_loop.hpp"
 
 namespace lib {
@@ -62,7 +63,7 @@ std::function<void(const std::string&)> Log::logListener;
 std::function<void(const Value&)> Log::errorListener;
 
 std::string logArgText(const Json& j) {
-    if (j.is_object()) return j.dump();
+    if (j.is_object()) return jsonText(j);
     return Value(j).toString();
 }
 

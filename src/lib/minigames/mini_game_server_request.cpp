@@ -6,7 +6,7 @@
 
 #include "lib/err.hpp"
 #include "lib/log/log.hpp"
-#include "lib/minigames/json_text.hpp"
+#include "lib/utils/json_text.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/saved_data_patch.hpp"
 #include "lib/multiplatform/external_api.hpp"

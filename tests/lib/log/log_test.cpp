@@ -26,9 +26,9 @@ struct LogMark {
 
 TEST(Log, LineIsTimeTagNameThenArguments) {
     LogMark mark;
-    Log::use("CRun").info("speed", 1.5, 3, true, Json{{"a", 1}}, Json::array({1, "x"}));
+    Log::use("CRun").info("speed", 1.5, 3, true, Json{{"a", 1}, {"b", 2.0}}, Json::array({1, "x"}));
     EXPECT_TRUE(std::regex_match(mark.added(),
-                                 std::regex(R"(\d\d:\d\d:\d\d \[info \]\[CRun\] speed 1.5 3 true \{"a":1\} 1,x\n)")))
+                                 std::regex(R"(\d\d:\d\d:\d\d \[info \]\[CRun\] speed 1.5 3 true \{"a":1,"b":2\} 1,x\n)")))
         << mark.added();
 }
 

@@ -1,4 +1,4 @@
-#include "lib/minigames/json_text.hpp"
+#include "lib/utils/json_text.hpp"
 
 #include <cmath>
 
