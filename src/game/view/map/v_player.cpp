@@ -90,9 +90,24 @@ void VPlayer::update() {
     // The shadow is a child of the node: cancel the node's height so it stays on the grass,
     // shrinking as the character rises.
     const float y = pivot().position().y;
+    if (isStaticAnimated()) followHips();
     m_shadow->setY(1 - y);
     const float s = std::max(0.0f, 1 - y * 0.005f);
     m_shadow->setScale({s, m_shadow->scale().y, s});
+}
+
+void VPlayer::followHips() {
+    // The shot at goal moves the body by its bones while the node stands still: the shadow
+    // goes under the hips as they were drawn last frame.
+    auto* body = VElement::pivot().findByName(model_names::kPlayerBody);
+    auto* mesh = body ? body->asMesh() : nullptr;
+    if (!mesh) return;
+    auto bone = mesh->boneTransform(model_names::kReferenceBone);
+    if (!bone) return;
+    const glm::vec4 hips = mesh->drawnMatrix() * (*bone) * glm::vec4(0, 0, 0, 1);
+    const glm::vec4 inNode = glm::inverse(VElement::pivot().drawnMatrix()) * hips;
+    m_shadow->setX(inNode.x);
+    m_shadow->setZ(inNode.z);
 }
 
 void VPlayer::setBallVisible(bool visible) {
@@ -122,6 +137,10 @@ void VPlayer::dress(int skinId) {
 }
 
 void VPlayer::updateApparels() {
+    if (m_shadow) {
+        m_shadow->setX(0);
+        m_shadow->setZ(0);
+    }
     auto& node = pivot();
     for (const auto& child : node.children()) child->setVisible(false);
     VElement::showComponents(m_defaultMeshes, true);

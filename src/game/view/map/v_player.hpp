@@ -69,6 +69,7 @@ private:
         std::shared_ptr<platform::scene::Material> original;  // the model's own shirt
     };
     void dress(int skinId);
+    void followHips();
 
     std::vector<std::string> m_defaultMeshes;
     std::vector<ShirtSlot> m_shirtSlots;

@@ -8,6 +8,7 @@
 #include "game/model/map/elements/stretcher.hpp"
 #include "game/view/map/model_cache.hpp"
 #include "platform/scene/material.hpp"
+#include "platform/scene/mesh.hpp"
 #include "platform/scene/scene_node.hpp"
 #include "support/game/view_world.hpp"
 
@@ -90,6 +91,12 @@ TEST(VPlayer, ApparelsFromTheElementAndTheShirt) {
         EXPECT_TRUE(shown(viewOf(d), c.visible));
         EXPECT_FALSE(shown(viewOf(d), c.hidden));
     }
+    // A shirt with a thin apparel draws the character's materials from both sides.
+    Player& plain = placePlayer(ElementClass::Defender, {{"skin", 2}});
+    Player& thin = placePlayer(ElementClass::Defender, {{"skin", 11}});
+    EXPECT_FALSE(viewOf(plain).shirtMaterials().front()->twoSided());
+    EXPECT_TRUE(viewOf(thin).shirtMaterials().front()->twoSided());
+
     Player& stretcher = placePlayer(ElementClass::Stretcher, lib::Json::object());
     EXPECT_FALSE(shown(viewOf(stretcher), "Shadow_Player"));  // "-Shadow_Player"
     EXPECT_TRUE(shown(viewOf(stretcher), "Brassard_Brancardier"));
@@ -138,6 +145,36 @@ TEST(VStretcher, BothBearersArePosedInTheirOwnRanges) {
     EXPECT_GE(back.frontBearer().posedFrame(), 611);
     EXPECT_LE(back.frontBearer().posedFrame(), 629);
     EXPECT_TRUE(back.frontBearer().inScene());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(VPlayer, ShotAtGoalHoldsTheNodeAndPutsTheShadowUnderTheHips) {
+    testing_support::ViewWorld w;
+    auto* p = static_cast<Player*>(G::cmap->retrieve(ElementClass::Defender));
+    p->setup({{"z", 100}});
+    G::cmap->add(*p);
+    auto& v = *static_cast<VPlayer*>(p->view);
+    p->animator().playNow("victory_shoot");
+    for (int i = 0; i < 40; ++i) {
+        w.world.cmap->update(1.0 / 60);
+        w.scene.frame(i * 1000.0 / 60);
+    }
+    EXPECT_TRUE(v.isStaticAnimated());
+    const float z = v.pivot().position().z;
+    p->z += 500;
+    v.update();
+    EXPECT_FLOAT_EQ(v.pivot().position().z, z);  // the node stands still during the shot
+    // The shadow sits where the hips were drawn, in the node's space.
+    auto* body = v.pivot().childByName("player_body")->asMesh();
+    const glm::vec4 hips = body->drawnMatrix() * *body->boneTransform("rig_Control_hips") * glm::vec4(0, 0, 0, 1);
+    const glm::vec4 inNode = glm::inverse(v.pivot().drawnMatrix()) * hips;
+    EXPECT_NEAR(v.shadow()->position().x, inNode.x, 1e-3);
+    EXPECT_NEAR(v.shadow()->position().z, inNode.z, 1e-3);
 }
 
 }  // namespace
