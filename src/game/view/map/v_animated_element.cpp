@@ -1,6 +1,5 @@
 #include "game/view/map/v_animated_element.hpp"
 
-#include "game/c.hpp"
 #include "game/model/animation/animator.hpp"
 #include "game/model/map/elements/element.hpp"
 #include "platform/scene/scene_node.hpp"
@@ -21,15 +20,5 @@ void VAnimatedElement::update() {
 const Animator* VAnimatedElement::animator() const { return m_element ? m_element->animation() : nullptr; }
 
 double VAnimatedElement::modelFrame(const Animator& animator) const { return animator.frame(); }
-
-namespace {
-std::unique_ptr<platform::scene::SceneNode> goalCopy(const platform::scene::SceneNode& goal) {
-    auto copy = goal.clone();
-    copy->setLayerRecursive(int(C::LAYER_OBSTACLES));
-    return copy;
-}
-}  // namespace
-
-VGoal::VGoal(ViewContext& context, const platform::scene::SceneNode& goal) : VAnimatedElement(context, goalCopy(goal)) {}
 
 }  // namespace game

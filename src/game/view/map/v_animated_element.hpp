@@ -31,10 +31,4 @@ private:
     double m_posedFrame = -1;
 };
 
-// The goal's net, which plays its one range when the runner's shot goes in.
-class VGoal final : public VAnimatedElement {
-public:
-    VGoal(ViewContext& context, const platform::scene::SceneNode& goal);
-};
-
 }  // namespace game

@@ -79,32 +79,4 @@ private:
     int m_skinId = -1;
 };
 
-// Two bearers carrying a stretcher: this view is the back bearer (with the stretcher mesh),
-// a second footballer view bound to the same element is the front one.
-class VStretcher final : public VPlayer {
-public:
-    VStretcher(ViewContext& context, const platform::scene::SceneNode& model);
-    ~VStretcher() override;
-
-    void setup(Element& element) override;
-    void update() override;
-    void add() override;
-    void remove() override;
-    lib::Promise updateAppearance() override;
-    VPlayer& frontBearer();
-
-protected:
-    double modelFrame(const Animator& animator) const override;
-
-private:
-    class Front;
-    std::unique_ptr<Front> m_frontBearer;
-};
-
-// The detailed showcase footballer of the menu and the shop.
-class VPlayerShop final : public VPlayer {
-public:
-    VPlayerShop(ViewContext& context, const platform::scene::SceneNode& model);
-};
-
 }  // namespace game

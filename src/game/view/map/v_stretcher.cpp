@@ -1,7 +1,6 @@
-#include <cmath>
+#include "game/view/map/v_stretcher.hpp"
 
 #include "game/model/animation/animator.hpp"
-#include "game/view/map/v_player.hpp"
 #include "game/view/model_names.hpp"
 #include "platform/scene/scene_node.hpp"
 
@@ -63,9 +62,5 @@ lib::Promise VStretcher::updateAppearance() {
 }
 
 double VStretcher::modelFrame(const Animator& animator) const { return animator.frame(); }
-
-VPlayerShop::VPlayerShop(ViewContext& context, const platform::scene::SceneNode& model)
-    : VPlayer(context, createModel3D(model),
-              {"player_body", "3001", "Eye_Left_HD", "Eye_Right_HD", "Ears", "Shadow_Player"}) {}
 
 }  // namespace game

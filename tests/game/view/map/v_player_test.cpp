@@ -7,6 +7,7 @@
 #include "game/model/map/elements/defender.hpp"
 #include "game/model/map/elements/stretcher.hpp"
 #include "game/view/map/model_cache.hpp"
+#include "game/view/map/v_stretcher.hpp"
 #include "platform/scene/material.hpp"
 #include "platform/scene/mesh.hpp"
 #include "platform/scene/scene_node.hpp"
