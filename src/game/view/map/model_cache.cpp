@@ -41,12 +41,13 @@ std::shared_ptr<platform::scene::Texture> ModelCache::texture(const std::string&
 
 std::shared_ptr<platform::scene::Material> ModelCache::shirtMaterial(int shirtId,
                                                                      const platform::scene::Material& base) {
-    auto it = m_shirts.find(shirtId);
+    const auto key = std::make_tuple(shirtId, base.colour(), base.alpha());
+    auto it = m_shirts.find(key);
     if (it != m_shirts.end()) return it->second;
     auto picture = texture(model_names::shirtPicture(shirtId));
     if (!picture) return nullptr;  // not remembered: the texture's failure already is
     auto material = base.cloneWithTexture(picture);
-    m_shirts.emplace(shirtId, material);
+    m_shirts.emplace(key, material);
     return material;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace platform::scene {
 class Material;
@@ -30,7 +32,8 @@ public:
     // A picture such as "3d/skybox.jpg"; null when it cannot be loaded.
     std::shared_ptr<platform::scene::Texture> texture(const std::string& name);
     // The shirt material for `shirtId`: a copy of `base` showing "3d/player/" + (1000 + id)
-    // + ".png", one per shirt id. Null when the picture cannot be loaded.
+    // + ".png", one per shirt id and base look (the run and showcase models may tint their
+    // shirts differently). Null when the picture cannot be loaded.
     std::shared_ptr<platform::scene::Material> shirtMaterial(int shirtId, const platform::scene::Material& base);
 
     // Puts a model or picture in place of the file (tests, generated scenes).
@@ -45,7 +48,7 @@ private:
     std::string m_assetDir;
     std::map<std::string, std::unique_ptr<platform::scene::SceneNode>> m_models;  // null: failed
     std::map<std::string, std::shared_ptr<platform::scene::Texture>> m_textures;  // null: failed
-    std::map<int, std::shared_ptr<platform::scene::Material>> m_shirts;
+    std::map<std::tuple<int, std::uint32_t, float>, std::shared_ptr<platform::scene::Material>> m_shirts;
     int m_fileLoads = 0;
 };
 
