@@ -90,7 +90,12 @@ void VPlayer::update() {
     // The shadow is a child of the node: cancel the node's height so it stays on the grass,
     // shrinking as the character rises.
     const float y = pivot().position().y;
-    if (isStaticAnimated()) followHips();
+    if (isStaticAnimated()) {
+        followHips();
+    } else {
+        m_shadow->setX(0);
+        m_shadow->setZ(0);
+    }
     m_shadow->setY(1 - y);
     const float s = std::max(0.0f, 1 - y * 0.005f);
     m_shadow->setScale({s, m_shadow->scale().y, s});
@@ -137,10 +142,6 @@ void VPlayer::dress(int skinId) {
 }
 
 void VPlayer::updateApparels() {
-    if (m_shadow) {
-        m_shadow->setX(0);
-        m_shadow->setZ(0);
-    }
     auto& node = pivot();
     for (const auto& child : node.children()) child->setVisible(false);
     VElement::showComponents(m_defaultMeshes, true);
