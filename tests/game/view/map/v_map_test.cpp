@@ -114,6 +114,18 @@ TEST(VMap, ObstacleAndPowerUpShowOnlyTheirMesh) {
     }
 }
 
+TEST(VMap, VisibleSwitchesDirectChildrenOnlyOnAChange) {
+    ViewWorld w;
+    Element& e = place(ElementClass::Obstacle, {{"type", "plot"}});
+    auto* v = static_cast<VElement*>(e.view);
+    v->setVisible(true);  // already shown: the hidden props stay hidden
+    EXPECT_FALSE(v->pivot().childByName("Magnet")->visible());
+    v->setVisible(false);
+    EXPECT_FALSE(v->pivot().childByName("Plot")->visible());
+    v->setVisible(true);
+    EXPECT_TRUE(v->pivot().childByName("Magnet")->visible());
+}
+
 TEST(VMap, CoinSpinsAndFloatsByTheTicksTime) {
     ViewWorld w;
     Element& coin = place(ElementClass::Coin, {{"y", 0}});
