@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/view/map/v_animated_element.hpp"
+#include "game/view/model_names.hpp"
 
 namespace platform::scene {
 class Material;
@@ -26,12 +27,13 @@ class Player;
 //                                         apparels, the shirt's apparels, the ball
 class VPlayer : public VAnimatedElement {
 public:
-    static constexpr std::string_view BALL_MESH = "Ball_LD";
-    static constexpr std::string_view DEFAULT_SHADER_NAME = "Player";
-    static constexpr std::string_view SHADOW_MESH = "Shadow_Player";
+    // The model's names, from the one table the committed assets are checked against.
+    static constexpr std::string_view BALL_MESH = model_names::kBallMesh;
+    static constexpr std::string_view DEFAULT_SHADER_NAME = model_names::kShirtMaterial;
+    static constexpr std::string_view SHADOW_MESH = model_names::kShadowMesh;
     static constexpr std::string_view STATIC_AMINATIONS = "victory_shoot";
-    static constexpr std::array<std::string_view, 5> TRANSPARENT_APPARELS = {"1020", "1120", "1160", "4090", "4140"};
-    static constexpr std::array<std::string_view, 2> TWOSIDED_APPARELS = {"1160", "4140"};
+    static constexpr auto TRANSPARENT_APPARELS = model_names::kTransparentApparels;
+    static constexpr auto TWOSIDED_APPARELS = model_names::kTwoSidedApparels;
 
     // "1000" for shirt 0, "1201" for shirt 201.
     static std::string textureName(int skinId);
