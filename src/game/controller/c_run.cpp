@@ -15,7 +15,7 @@
 #include "game/model/map/map.hpp"
 #include "game/model/member.hpp"
 #include "game/services/c3d.hpp"
-#include "game/services/c_camera.hpp"
+#include "game/controller/c_camera.hpp"
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/mini_game.hpp"
@@ -247,7 +247,7 @@ void CRun::buildRun() {
                             {"skin", G::member ? G::member->selectedSkin : 0}});
     setRunnerFilter();
     G::cmap->add(*runner);
-    if (G::ccamera) G::ccamera->setTarget(runner);
+    if (G::ccamera) G::ccamera->setup(runner);
     G::cui->showUIGame();
     G::cui->setBackgroundVisible(false);
     G::cui->hideLoadingModal();

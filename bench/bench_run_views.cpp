@@ -1,0 +1,78 @@
+// The run's 3D views on the null renderer in a busy scene: an arcade run with extra rows of
+// tokens and defenders ahead. Each iteration is one tick (map update, views posed and placed)
+// plus one submitted frame (draw list built). Reports draw calls and triangles per frame
+// (aim: at most 40 draws) and the CPU time of a frame in microseconds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "game/model/map/elements/coin.hpp"
+#include "game/model/map/elements/defender.hpp"
+#include "game/model/map/elements/main_player.hpp"
+#include "support/game/level_files.hpp"
+#include "support/game/view_world.hpp"
+
+namespace {
+
+struct ContinuingCUI : testing_support::FakeCUI {
+    lib::Promise showContinueDialog() override { return lib::Promise::resolvedWith(true); }
+};
+
+void crowd(int tick) {
+    game::MainPlayer* runner = game::G::mainplayer;
+    if (!runner || tick % 20 != 0) return;
+    for (int lane = -1; lane <= 1; ++lane) {
+        auto* coin = game::G::cmap->retrieve<game::Coin>();
+        coin->setup(lib::Json{{"x", lane * 100}, {"y", 0}, {"z", runner->z + 900}});
+        game::G::cmap->add(*coin);
+        auto* d = game::G::cmap->retrieve<game::Defender>();
+        d->setup(lib::Json{{"x", lane * 100 + 400}, {"z", runner->z + 950}, {"skin", 100 + lane + 1}}, runner);
+        game::G::cmap->add(*d);
+    }
+}
+
+void BM_RunViewsFrame(benchmark::State& state) {
+    testing_support::loadPackagedLevels();
+    testing_support::ViewWorld w;
+    ContinuingCUI cui;
+    w.world.registry.game.ui = &cui;
+    game::G::cui = &cui;
+    auto start = [&] {
+        w.world.crun->startArcade();
+        w.world.loop.drain();
+    };
+    start();
+    int tick = 0;
+    for (int i = 0; i < 300; ++i) {
+        crowd(tick++);
+        w.frame();
+    }
+    std::vector<double> micros;
+    double draws = 0, triangles = 0, elements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!game::G::mainplayer) start();
+        crowd(tick++);
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        w.frame();
+        auto t1 = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        draws += double(w.renderer.lastDraws().size());
+        triangles += double(w.renderer.lastTriangles());
+        elements += double(w.world.map.size());
+    }
+    std::sort(micros.begin(), micros.end());
+    const double n = std::max<double>(1, double(micros.size()));
+    state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
+    state.counters["draws_per_frame"] = draws / n;
+    state.counters["triangles_per_frame"] = triangles / n;
+    state.counters["elements"] = elements / n;
+}
+BENCHMARK(BM_RunViewsFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+#pragma once
+#include "lib/utils/json.hpp"
+
+namespace platform::scene {
+class Camera;
+}
+
+namespace game {
+
+class Player;
+
+// The chase camera (G.ccamera): a fixed framing for the menu and, during a run, a view from
+// behind and above the runner that comes closer and widens as the runner speeds up. Made
+// once per boot on the scene's camera (not owned); the run loop calls setup() when a run
+// starts and update() every tick after the map update. Headless runs leave G.ccamera null.
+class CCamera {
+public:
+    static constexpr double ALTITUDE = 180;
+    static constexpr double LOOK_ALTITUDE = 110;
+    static constexpr double DISTANCE_MIN = 160;
+    static constexpr double DISTANCE_MAX = 190;
+    static constexpr int FOV_MODE = 1;  // vertical
+    static constexpr double FOV_MIN = 93;
+    static constexpr double FOV_MAX = 103;
+
+    // The far plane: the configuration's cameraFarLow (3000 shipped) below quality level 2,
+    // else cameraFarHigh (5000 shipped).
+    static double farPlane(int qualityLevel, const lib::Json& config);
+
+    // Sets the far plane once and takes the default position.
+    CCamera(platform::scene::Camera& camera, double farPlane);
+
+    // Behind the pitch's origin, looking along +z slightly down.
+    void setDefaultPosition();
+    // Follows `target` (not owned) from now on, from the default position.
+    void setup(Player* target);
+    // The showcase framing; the target is kept.
+    void setMenuPosition();
+    // The chase step; `elapsed` is not needed (the camera is placed, not moved over time).
+    void update(double elapsed);
+
+    platform::scene::Camera& camera() { return m_camera; }
+    Player* target() const { return m_target; }
+
+private:
+    platform::scene::Camera& m_camera;
+    Player* m_target = nullptr;
+};
+
+}  // namespace game

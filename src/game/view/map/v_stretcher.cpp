@@ -1,0 +1,66 @@
+#include "game/view/map/v_stretcher.hpp"
+
+#include "game/model/animation/animator.hpp"
+#include "game/view/model_names.hpp"
+#include "platform/scene/scene_node.hpp"
+
+namespace game {
+namespace {
+
+// The stretcher element plays one range for both bearers, the back one's; the front bearer
+// walks its own range over the same stretch of time.
+constexpr double kBackFirst = 592, kBackLast = 611;
+constexpr double kFrontFirst = 611, kFrontLast = 629;
+
+}  // namespace
+
+// The front bearer: a plain footballer bound to the stretcher element, posed in the front
+// range at the back range's progress.
+class VStretcher::Front final : public VPlayer {
+public:
+    Front(ViewContext& context, const platform::scene::SceneNode& model) : VPlayer(context, createModel3D(model)) {}
+
+protected:
+    double modelFrame(const Animator& animator) const override {
+        const double frame = animator.frame();
+        if (frame < kBackFirst || frame > kBackLast) return frame;
+        return kFrontFirst + (frame - kBackFirst) / (kBackLast - kBackFirst) * (kFrontLast - kFrontFirst);
+    }
+};
+
+VStretcher::VStretcher(ViewContext& context, const platform::scene::SceneNode& model)
+    : VPlayer(context, createModel3D(model), {"player_body", "3000", "Ears", "Shadow_Player", "Brancard"}),
+      m_frontBearer(std::make_unique<Front>(context, model)) {}
+
+VStretcher::~VStretcher() = default;
+
+VPlayer& VStretcher::frontBearer() { return *m_frontBearer; }
+
+void VStretcher::setup(Element& element) {
+    VPlayer::setup(element);
+    m_frontBearer->setup(element);
+}
+
+void VStretcher::update() {
+    VPlayer::update();
+    m_frontBearer->update();
+}
+
+void VStretcher::add() {
+    VPlayer::add();
+    m_frontBearer->add();
+}
+
+void VStretcher::remove() {
+    VPlayer::remove();
+    m_frontBearer->remove();
+}
+
+lib::Promise VStretcher::updateAppearance() {
+    (void)m_frontBearer->updateAppearance();
+    return VPlayer::updateAppearance();
+}
+
+double VStretcher::modelFrame(const Animator& animator) const { return animator.frame(); }
+
+}  // namespace game
