@@ -56,57 +56,9 @@ inline constexpr std::array<std::string_view, 2> kTwoSidedApparels = {"1160", "4
 inline constexpr std::array<std::string_view, 7> kShopChildren = {
     "player_body", "Shadow_Player", "3001", "Eye_Left_HD", "Eye_Right_HD", "Ears", "Ball_LD"};
 
-struct NamedRange {
-    std::string_view name;
-    double first;
-    double last;
-    double speed;
-};
-
+// The named frame ranges themselves are the animator's tables (game/model/animation/frame_range.hpp).
 inline constexpr std::size_t kPlayerFrameCount = 1227;
-inline constexpr std::array<NamedRange, 31> kPlayerRanges = {{
-    {"fail_2_begin", 1, 40, 1},
-    {"fail_2_loop", 40, 75, 0.5},
-    {"fail_2_end", 75, 100, 0.8},
-    {"fail_3_begin", 100, 139, 0.7},
-    {"tacle", 142, 191, 1},
-    {"tacle_end", 173, 191, 1},
-    {"goal_defense", 193, 232, 1},
-    {"idle_loop", 236, 266, 0.5},
-    {"idle_sneeze", 266, 347, 1},
-    {"pas_chasses", 347, 370, 1},
-    {"jump_salto", 370, 413, 0.9},
-    {"sprint", 447, 471, 1},
-    {"jump_1", 471, 498, 0.6},
-    {"jump_2", 500, 526, 0.6},
-    {"jump_3", 526, 551, 0.6},
-    {"wall", 551, 591, 0.8},
-    {"stretcher_back", 592, 611, 0.5},
-    {"stretcher_front", 611, 629, 0.2},
-    {"streaker", 630, 652, 0.6},
-    {"wounded", 652, 682, 0.3},
-    {"stretcher_down_back", 684, 694, 0.5},
-    {"stretcher_bottom_back", 694, 694, 0.5},
-    {"stretcher_up_back", 694, 703, 0.4},
-    {"stretcher_down_front", 703, 713, 0.5},
-    {"stretcher_bottom_front", 713, 713, 0.5},
-    {"stretcher_up_front", 713, 722, 0.4},
-    {"run_loop", 722, 769, 1},
-    {"victory", 719, 845, 1},
-    {"referee_loop", 845, 961, 1},
-    {"victory_shoot", 968, 1118, 1},
-    {"goal_fail", 1118, 1227, 1},
-}};
-
 inline constexpr std::size_t kShopFrameCount = 136;
-inline constexpr std::array<NamedRange, 6> kShopRanges = {{
-    {"idle_loop", 0, 30, 0.5},
-    {"world_tour", 31, 94, 0.5},
-    {"juggle", 93, 135, 0.5},
-    {"juggle_start", 93, 101, 0.5},
-    {"juggle_loop", 101, 128, 0.5},
-    {"juggle_end", 128, 135, 0.5},
-}};
 
 // --- Props, goal and pitch -----------------------------------------------------------------
 // Direct children of the props model, one per obstacle and power-up type.
@@ -114,8 +66,7 @@ inline constexpr std::array<std::string_view, 7> kPropsChildren = {
     "Plot", "Cages_Filets", "Wheel_wall", "Panneau_Danger", "Magnet", "Multiplier_x2", "Speed_Boots"};
 inline constexpr std::string_view kCoinNode = "pyramid_coin";  // at any depth
 
-// The goal's first child plays the net's range.
-inline constexpr NamedRange kGoalRange = {"goal", 0, 51, 1};
+// The goal's first child plays the net's range (AnimationRanges::goal()).
 inline constexpr std::size_t kGoalFrameCount = 52;
 
 // The field model's first two children (pitch, then spectators) form one tile this long,

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 
+#include "game/model/animation/frame_range.hpp"
 #include "game/view/model_names.hpp"
 #include "platform/scene/geometry.hpp"
 #include "platform/scene/gltf_loader.hpp"
@@ -109,12 +111,12 @@ TEST(GameModels, TimelinesHoldEveryNamedRange) {
     struct Case {
         std::string_view model;
         std::size_t frames;
-        std::vector<names::NamedRange> ranges;
+        std::span<const game::FrameRange> ranges;
     };
     const Case cases[] = {
-        {names::kPlayerModel, names::kPlayerFrameCount, {names::kPlayerRanges.begin(), names::kPlayerRanges.end()}},
-        {names::kPlayerShopModel, names::kShopFrameCount, {names::kShopRanges.begin(), names::kShopRanges.end()}},
-        {names::kGoalModel, names::kGoalFrameCount, {names::kGoalRange}},
+        {names::kPlayerModel, names::kPlayerFrameCount, game::AnimationRanges::player()},
+        {names::kPlayerShopModel, names::kShopFrameCount, game::AnimationRanges::playerShop()},
+        {names::kGoalModel, names::kGoalFrameCount, game::AnimationRanges::goal()},
     };
     EXPECT_EQ(names::kPlayerFrameCount, 1227u);
     for (const Case& c : cases) {
@@ -209,11 +211,9 @@ TEST(GameModels, LoopedRangesEndWhereTheyStart) {
         ASSERT_NE(model, nullptr);
         for (auto loop : c.loops) {
             SCOPED_TRACE(std::string(c.model) + " " + std::string(loop));
-            const names::NamedRange* range = nullptr;
-            for (const auto& r : names::kPlayerRanges)
-                if (c.model == names::kPlayerModel && r.name == loop) range = &r;
-            for (const auto& r : names::kShopRanges)
-                if (c.model == names::kPlayerShopModel && r.name == loop) range = &r;
+            const game::FrameRange* range = game::AnimationRanges::find(
+                c.model == names::kPlayerModel ? game::AnimationRanges::player() : game::AnimationRanges::playerShop(),
+                loop);
             ASSERT_NE(range, nullptr);
             // A loop wraps before its last frame (which may start the next range), so its
             // frame before last must lead into its first within about one frame's motion.
