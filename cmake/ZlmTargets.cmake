@@ -5,7 +5,7 @@ function(zlm_warnings target)
   # gcc 12 at -O3 reports -Wrestrict on plain std::string concatenation (a known false
   # positive inside libstdc++), so that one warning stays off.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers -Wno-restrict)
+    -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # zlm_layer(<name> DIRS <folders under src/> SHALLOW <folders, not recursed> DEPS <targets>)
@@ -34,18 +34,21 @@ function(zlm_layer name)
   endif()
 endfunction()
 
-# zlm_test_suite(<name> DIRS <folders under tests/> DEPS <targets> LABEL <label>)
-# One test program per layer; every *_test.cpp under the folders joins it.
+# zlm_test_suite(<name> DIRS <folders under tests/> DEPS <targets> LABEL <label> PATTERN <glob>)
+# One test program per layer; every *_test.cpp (or PATTERN) under the folders joins it.
 function(zlm_test_suite name)
-  cmake_parse_arguments(T "" "LABEL" "DIRS;SHALLOW;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;PATTERN" "DIRS;SHALLOW;DEPS" ${ARGN})
+  if(NOT T_PATTERN)
+    set(T_PATTERN *_test.cpp)
+  endif()
   set(sources)
   foreach(dir IN LISTS T_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
-      ${PROJECT_SOURCE_DIR}/tests/${dir}/*_test.cpp)
+      ${PROJECT_SOURCE_DIR}/tests/${dir}/${T_PATTERN})
     list(APPEND sources ${found})
   endforeach()
   foreach(dir IN LISTS T_SHALLOW)
-    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*_test.cpp)
+    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/${T_PATTERN})
     list(APPEND sources ${found})
   endforeach()
   if(NOT sources)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the game, its tests and its tools need, skipping what is there.
+# The Mesa EGL, GLES and software-driver packages give the offscreen GL context the
+# rendering tests use on a machine without a display or GPU.
 # Usage: scripts/install-deps.sh            (build, run and test)
 #        scripts/install-deps.sh --authoring (also Blender, for regenerating the 3D assets)
 set -euo pipefail
@@ -9,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpugixml-dev libstb-dev libtinygltf-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libfreetype-dev fonts-liberation2
+  libegl1 libegl-mesa0 libgles2 libgl1 libgl1-mesa-dri
   libcurl4-openssl-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
 )

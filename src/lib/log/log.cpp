@@ -55,20 +55,6 @@ std::string uncaughtText(const Value& error) {
     return "Unknown error: " + error.toString();
 }
 
-Value valueOfException(std::exception_ptr ptr) {
-    try {
-        std::rethrow_exception(ptr);
-    } catch (const Value& v) {
-        return v;
-    } catch (const Error& e) {
-        return Value(e);
-    } catch (const std::exception& e) {
-        return Value(Error{e.what()});
-    } catch (...) {
-        return Value(Error{"unknown exception"});
-    }
-}
-
 }  // namespace
 
 unsigned Log::globalLogLevel = Log::LOG_LEVEL_INFO;
@@ -168,7 +154,7 @@ void Log::append(const std::string& line) {
 
 void Log::logUncaughtErrors(platform::EventLoop& loop, std::function<void(const Value&)> listener) {
     if (listener) errorListener = std::move(listener);
-    loop.setUncaughtErrorHook([](std::exception_ptr error) { uncaught(valueOfException(error)); });
+    loop.setUncaughtErrorHook([](std::exception_ptr error) { uncaught(exceptionValue(error)); });
 }
 
 void Log::uncaught(const Value& error) {

@@ -122,4 +122,18 @@ std::string Value::toString() const {
     return "[object Object]";
 }
 
+Value exceptionValue(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Value& v) {
+        return v;
+    } catch (const Error& e) {
+        return Value(e);
+    } catch (const std::exception& e) {
+        return Value(Error{e.what()});
+    } catch (...) {
+        return Value(Error{"unknown exception"});
+    }
+}
+
 }  // namespace lib

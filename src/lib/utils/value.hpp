@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -104,5 +105,9 @@ private:
     };
     std::variant<std::monostate, Json, Object> m_data;
 };
+
+// What a thrown exception means as a value: a thrown Value as itself, an Error as an error
+// object, a std::exception as an Error with its what(), anything else as an Error.
+Value exceptionValue(std::exception_ptr error);
 
 }  // namespace lib

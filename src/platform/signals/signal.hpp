@@ -13,10 +13,19 @@ using SignalConnection = std::uint64_t;
 // the connection id `add` returns, since C++ functions cannot be compared.
 // Dispatch works on a snapshot: a listener added during a dispatch first hears the next one,
 // a listener removed during a dispatch is not called again, even later in the same dispatch.
+// A listener may even destroy the signal (by destroying its owner): the dispatch then stops.
 template <class... Args>
 class Signal {
 public:
     using Listener = std::function<void(Args...)>;
+
+    Signal() = default;
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+    ~Signal() {
+        *m_alive = false;
+        for (auto& slot : m_slots) slot->alive = false;
+    }
 
     SignalConnection add(Listener listener) { return insert(std::move(listener), false); }
     SignalConnection addOnce(Listener listener) { return insert(std::move(listener), true); }
@@ -42,7 +51,9 @@ public:
     void dispatch(Args... args) {
         if (m_slots.empty()) return;
         auto snapshot = m_slots;
+        auto signalAlive = m_alive;  // outlives this signal if a listener destroys it
         for (auto& slot : snapshot) {
+            if (!*signalAlive) return;
             if (!slot->alive) continue;
             if (slot->once) remove(slot->id);
             auto listener = slot->listener;  // the slot may be dropped by the call
@@ -66,6 +77,7 @@ private:
 
     std::vector<std::shared_ptr<Slot>> m_slots;
     SignalConnection m_nextId = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Removes its listener when it goes out of scope, so an owner cannot leave a lapsed listener.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using platform::ScopedConnection;
@@ -69,4 +70,14 @@ TEST(Signal, ScopedConnectionRemovesOnDestruction) {
     }
     s.dispatch();
     EXPECT_EQ(calls, 1);
+}
+
+TEST(Signal, ListenerThatDestroysTheSignalEndsTheDispatch) {
+    auto owner = std::make_unique<Signal<>>();
+    int later = 0;
+    owner->add([&] { owner.reset(); });
+    owner->addOnce([&] { ++later; });
+    owner->dispatch();
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(later, 0);
 }

@@ -161,19 +161,7 @@ void Resolver::trigger(const std::shared_ptr<Resolver>& self, Consequence& c) {
     }
 }
 
-Value currentExceptionValue() {
-    try {
-        throw;
-    } catch (const Value& v) {
-        return v;
-    } catch (const Error& e) {
-        return Value(e);
-    } catch (const std::exception& e) {
-        return Value(Error{e.what()});
-    } catch (...) {
-        return Value(Error{"unknown exception"});
-    }
-}
+Value currentExceptionValue() { return exceptionValue(std::current_exception()); }
 
 void rethrowLater(const Value& reason) {
     if (reason.isError()) {

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/utils/value.hpp"
+
+namespace lib {
+
+// How a folder turns the bytes of a finished transfer into what its caller gets. Every
+// transfer is a byte transfer here, so a format is only its decoding step. Formats keep no
+// state; one object may serve many folders.
+//
+// The folders' default table, by file extension (matched exactly, letter case included):
+//   "default"      AssetFormat        the bytes, as a JSON binary value
+//   "json"         AssetFormatJSON    the parsed value
+//   "xml"          AssetFormatXML     a pugi::xml_document
+//   "amf"          AssetFormatAMF     one AMF3 value
+//   "png", "jpg"   AssetFormatImage   a platform::Bitmap
+//   "mp3"          AssetFormatSound   a SoundAsset (the encoded bytes, for the sound service)
+// Nothing that loads code is a format: downloaded files are only ever data.
+class AssetFormat {
+public:
+    // The content, or what went wrong (content absent).
+    struct Decoded {
+        Value content;
+        std::string error;
+    };
+
+    virtual ~AssetFormat() = default;
+    virtual Decoded process(std::string_view bytes) const;
+
+    // The bytes of a fetcher's JSON binary value (empty for anything else).
+    static std::string_view bytesOf(const Value& binary);
+};
+
+using FormatTable = std::map<std::string, std::shared_ptr<const AssetFormat>>;
+FormatTable defaultFormats();
+
+// UTF-8 text (a leading byte-order mark dropped); text past `maxBytes` or not UTF-8 fails.
+class AssetFormatText : public AssetFormat {
+public:
+    static constexpr std::size_t kDefaultMaxBytes = 16u << 20;
+    explicit AssetFormatText(std::size_t maxBytes = kDefaultMaxBytes) : m_maxBytes(maxBytes) {}
+    Decoded process(std::string_view bytes) const override;
+
+protected:
+    // The text of `bytes`, or false with `error` set.
+    bool readText(std::string_view bytes, std::string_view& text, std::string& error) const;
+
+private:
+    std::size_t m_maxBytes;
+};
+
+// JSON with bounds: the text's size (AssetFormatText's) and the nesting of lists and records.
+class AssetFormatJSON : public AssetFormatText {
+public:
+    static constexpr int kDefaultMaxDepth = 64;
+    explicit AssetFormatJSON(std::size_t maxBytes = kDefaultMaxBytes, int maxDepth = kDefaultMaxDepth)
+        : AssetFormatText(maxBytes), m_maxDepth(maxDepth) {}
+    Decoded process(std::string_view bytes) const override;
+
+private:
+    int m_maxDepth;
+};
+
+// An XML document (pugi::xml_document, shared): atlases and bitmap fonts.
+class AssetFormatXML : public AssetFormatText {
+public:
+    using AssetFormatText::AssetFormatText;
+    Decoded process(std::string_view bytes) const override;
+};
+
+// One AMF3 value, decoded with the decoder's bounds.
+class AssetFormatAMF : public AssetFormat {
+public:
+    Decoded process(std::string_view bytes) const override;
+};
+
+// A sound file, still encoded: the sound service decodes and plays it.
+struct SoundAsset {
+    std::vector<std::uint8_t> encoded;
+};
+class AssetFormatSound : public AssetFormat {
+public:
+    Decoded process(std::string_view bytes) const override;
+};
+
+}  // namespace lib

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/multiplatform/external_base_api.hpp"
+#include "lib/multiplatform/payment/payment.hpp"
+#include "lib/multiplatform/payment/payment_item.hpp"
+#include "lib/promise/promise.hpp"
+#include "platform/signals/signal.hpp"
+
+namespace lib {
+
+// Store payments. This base is a platform without a store: the shop shows the configured
+// packs as they are and a purchase rejects "abstract". Store variants derive from it and
+// credit through the game's payment service. Owned by the services hub.
+class PaymentAPI : public ExternalBaseAPI {
+public:
+    using Items = std::vector<std::shared_ptr<PaymentItem>>;
+
+    explicit PaymentAPI(std::string provider = {});
+
+    // Rebuilds the packs from configuration records, in the list's order.
+    void setItems(const Json& list);
+    const std::optional<Items>& items() const { return m_items; }
+    const std::string& provider() const { return m_provider; }
+
+    // The packs to show, as a list of PaymentItem objects (absent before setItems).
+    virtual Promise getItems();
+    virtual bool isExternal() const { return false; }
+    virtual Promise openExternal(const std::string& serverId, const std::string& memberId, double credits);
+    // A credited Payment, or a rejection.
+    virtual Promise purchase(const std::string& serverId, const std::string& memberId, const std::string& itemId);
+    virtual void checkTransactions(const std::string& serverId, const std::string& memberId);
+
+    void setHH(bool available) { m_hh = available; }
+    bool hhAvailable() const { return m_hh; }
+
+    bool acceptLocalPayment = false;
+    // A purchase credited outside a running purchase (one the store still held).
+    platform::Signal<const Payment&> signalPaymentReceived;
+
+protected:
+    // The packs as the promise value: a list of PaymentItem objects.
+    static Value itemsValue(const Items& items);
+
+    std::optional<Items> m_items;
+    std::string m_provider;
+    bool m_hh = false;
+};
+
+}  // namespace lib

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/runtime/bitmap.hpp"
+
+namespace platform {
+
+// A decoded picture, or the reason it could not be decoded.
+using BitmapResult = std::variant<Bitmap, std::string>;
+
+// PNG or JPEG bytes (stb_image).
+BitmapResult decodeBitmap(std::span<const std::uint8_t> bytes);
+BitmapResult loadBitmapFile(const std::string& path);
+// Writes a PNG; false with `error` filled when the file cannot be written.
+bool saveBitmapPng(const Bitmap& bitmap, const std::string& path, std::string* error = nullptr);
+
+}  // namespace platform

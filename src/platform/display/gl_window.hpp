@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "platform/display/bitmap.hpp"
+#include "platform/signals/signal.hpp"
+
+namespace platform {
+
+class Stage;
+enum class MouseCursor;
+
+struct GlWindowOptions {
+    std::string title = "Zelmo Runner";
+    int width = 640;
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+};
+
+// The game's window on SDL2 with an OpenGL ES 3 context, current from creation on. With
+// SDL_VIDEODRIVER=offscreen (set before opening) it is a real context without a display,
+// Mesa's llvmpipe on a headless machine, which the screenshot tests use.
+// Each frame the app calls pumpEvents (input goes to the stage, in stage points), draws, and
+// then swap; readPixels takes the drawn frame before the swap.
+class GlWindow {
+public:
+    static std::variant<std::unique_ptr<GlWindow>, std::string> open(const GlWindowOptions& options);
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+    ~GlWindow();
+
+    int width() const;  // window points
+    int height() const;
+    int pixelWidth() const;  // drawable pixels
+    int pixelHeight() const;
+    const std::string& driver() const { return m_driver; }
+    const std::string& glVersion() const { return m_glVersion; }
+
+    // Hands waiting input to `stage` (mouse as touch 0, wheel, text input and editing keys
+    // while a field has the focus); false once the player asked to quit.
+    bool pumpEvents(Stage& stage);
+    void applyCursor(MouseCursor cursor);
+    void swap();
+    // The colour buffer as drawn so far, top row first.
+    Bitmap readPixels() const;
+
+    // Keys for the game's own controls: SDL key code and pressed (true) or released.
+    Signal<int, bool> signalKey;
+    // The window was minimised (false) or restored (true).
+    Signal<bool> signalActive;
+    // The window's new size in points; the app sizes its stage from it.
+    Signal<int, int> signalResized;
+
+    struct Sdl;
+    explicit GlWindow(std::unique_ptr<Sdl> sdl);
+
+private:
+    std::unique_ptr<Sdl> m_sdl;
+    std::string m_driver;
+    std::string m_glVersion;
+    bool m_textInput = false;
+};
+
+}  // namespace platform

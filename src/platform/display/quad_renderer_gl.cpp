@@ -1,0 +1,307 @@
+#include "platform/display/quad_renderer_gl.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/painter.hpp"
+#include "platform/display/texture_root.hpp"
+
+namespace platform {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uStageSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vec2 clip = aPosition / uStageSize * 2.0 - 1.0;
+    gl_Position = vec4(clip.x, -clip.y, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+std::string shaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    return log;
+}
+
+std::variant<GLuint, std::string> compile(GLenum type, const char* source, const char* stage) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::string log = shaderLog(shader);
+        glDeleteShader(shader);
+        return std::string("2D ") + stage + " shader (GLSL ES 3.00) failed to compile: " + log;
+    }
+    return shader;
+}
+
+// The state draw() changes, read before and written back after.
+struct SavedState {
+    GLint program, vertexArray, arrayBuffer, activeTexture, texture;
+    GLint viewport[4], scissorBox[4];
+    GLint blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha, blendEqRgb, blendEqAlpha;
+    GLboolean blend, scissor, depthTest, cullFace, stencilTest;
+
+    void save() {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
+        glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
+        glGetIntegerv(GL_BLEND_EQUATION_RGB, &blendEqRgb);
+        glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &blendEqAlpha);
+        blend = glIsEnabled(GL_BLEND);
+        scissor = glIsEnabled(GL_SCISSOR_TEST);
+        depthTest = glIsEnabled(GL_DEPTH_TEST);
+        cullFace = glIsEnabled(GL_CULL_FACE);
+        stencilTest = glIsEnabled(GL_STENCIL_TEST);
+    }
+
+    static void enable(GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); }
+
+    void restore() const {
+        glUseProgram(static_cast<GLuint>(program));
+        glBindVertexArray(static_cast<GLuint>(vertexArray));
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glActiveTexture(static_cast<GLenum>(activeTexture));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+        glBlendFuncSeparate(static_cast<GLenum>(blendSrcRgb), static_cast<GLenum>(blendDstRgb),
+                            static_cast<GLenum>(blendSrcAlpha), static_cast<GLenum>(blendDstAlpha));
+        glBlendEquationSeparate(static_cast<GLenum>(blendEqRgb), static_cast<GLenum>(blendEqAlpha));
+        enable(GL_BLEND, blend);
+        enable(GL_SCISSOR_TEST, scissor);
+        enable(GL_DEPTH_TEST, depthTest);
+        enable(GL_CULL_FACE, cullFace);
+        enable(GL_STENCIL_TEST, stencilTest);
+    }
+};
+
+}  // namespace
+
+struct QuadRendererGl::Gl {
+    GLuint program = 0;
+    GLint stageSizeLocation = -1;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    std::size_t indexQuads = 0;  // quads the index buffer covers
+    GLuint white = 0;            // for untextured quads
+};
+
+std::variant<std::unique_ptr<QuadRendererGl>, std::string> QuadRendererGl::create() {
+    auto vs = compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
+    if (auto* error = std::get_if<std::string>(&vs)) return *error;
+    auto fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment");
+    if (auto* error = std::get_if<std::string>(&fs)) {
+        glDeleteShader(std::get<GLuint>(vs));
+        return *error;
+    }
+    auto gl = std::make_unique<Gl>();
+    gl->program = glCreateProgram();
+    glAttachShader(gl->program, std::get<GLuint>(vs));
+    glAttachShader(gl->program, std::get<GLuint>(fs));
+    glLinkProgram(gl->program);
+    glDeleteShader(std::get<GLuint>(vs));
+    glDeleteShader(std::get<GLuint>(fs));
+    GLint linked = 0;
+    glGetProgramiv(gl->program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        GLint length = 0;
+        glGetProgramiv(gl->program, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(gl->program, length, nullptr, log.data());
+        glDeleteProgram(gl->program);
+        return "2D shader program (GLSL ES 3.00) failed to link: " + log;
+    }
+    gl->stageSizeLocation = glGetUniformLocation(gl->program, "uStageSize");
+
+    GLint savedArray = 0, savedBuffer = 0, savedTexture = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &savedArray);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedBuffer);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
+    glGenVertexArrays(1, &gl->vertexArray);
+    glGenBuffers(1, &gl->vertexBuffer);
+    glGenBuffers(1, &gl->indexBuffer);
+    glBindVertexArray(gl->vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->indexBuffer);  // part of the vertex array's state
+    auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, rgba)));
+
+    glGenTextures(1, &gl->white);
+    glBindTexture(GL_TEXTURE_2D, gl->white);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glBindVertexArray(static_cast<GLuint>(savedArray));
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedBuffer));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
+    return std::make_unique<QuadRendererGl>(std::move(gl));
+}
+
+QuadRendererGl::QuadRendererGl(std::unique_ptr<Gl> gl)
+    : m_gl(std::move(gl)), m_released(std::make_shared<std::vector<std::uint32_t>>()) {}
+
+QuadRendererGl::~QuadRendererGl() {
+    // Roots that outlive the renderer must not call back into it.
+    m_released.reset();
+    for (std::uint32_t name : m_owned) glDeleteTextures(1, &name);
+    glDeleteTextures(1, &m_gl->white);
+    glDeleteBuffers(1, &m_gl->vertexBuffer);
+    glDeleteBuffers(1, &m_gl->indexBuffer);
+    glDeleteVertexArrays(1, &m_gl->vertexArray);
+    glDeleteProgram(m_gl->program);
+}
+
+void QuadRendererGl::deleteReleased() {
+    for (std::uint32_t name : *m_released) {
+        glDeleteTextures(1, &name);
+        std::erase(m_owned, name);
+    }
+    m_released->clear();
+}
+
+void QuadRendererGl::upload(const TextureRoot& root) {
+    auto& gpu = root.gpu();
+    gpu.adopt(m_released);
+    if (gpu.name == 0) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        gpu.name = name;
+        m_owned.push_back(name);
+        std::weak_ptr<std::vector<std::uint32_t>> queue = m_released;
+        gpu.release = [queue](std::uint32_t released) {
+            if (auto q = queue.lock()) q->push_back(released);
+        };
+    }
+    // Premultiplied on upload, so filtering never bleeds the colour of transparent pixels.
+    const Bitmap& bitmap = root.bitmap();
+    std::vector<std::uint8_t> pixels(bitmap.pixels.size());
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        unsigned a = bitmap.pixels[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((bitmap.pixels[i + c] * a + 127) / 255);
+        pixels[i + 3] = static_cast<std::uint8_t>(a);
+    }
+    glBindTexture(GL_TEXTURE_2D, gpu.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (root.mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gpu.version = root.version();
+    ++m_uploads;
+}
+
+void QuadRendererGl::bindTexture(const TextureRoot* root, int smoothing) {
+    if (!root || root->bitmap().isEmpty()) {
+        glBindTexture(GL_TEXTURE_2D, m_gl->white);
+        return;
+    }
+    if (!root->gpu().isCurrentFor(m_released, root->version())) upload(*root);
+    glBindTexture(GL_TEXTURE_2D, root->gpu().name);
+    auto mode = static_cast<TextureSmoothing>(smoothing);
+    GLint mag = mode == TextureSmoothing::None ? GL_NEAREST : GL_LINEAR;
+    GLint min = mag;
+    if (mode == TextureSmoothing::Trilinear && root->mipmaps()) min = GL_LINEAR_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+}
+
+void QuadRendererGl::draw(const RenderList& list, int pixelWidth, int pixelHeight) {
+    deleteReleased();
+    if (list.batches.empty() || pixelWidth <= 0 || pixelHeight <= 0) return;
+    SavedState saved{};
+    saved.save();
+
+    std::size_t quads = list.vertices.size() / 4;
+    glUseProgram(m_gl->program);
+    glUniform2f(m_gl->stageSizeLocation, std::max(1.0f, list.stageWidth), std::max(1.0f, list.stageHeight));
+    glBindVertexArray(m_gl->vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_gl->vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(QuadVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    if (quads > m_gl->indexQuads) {
+        std::size_t capacity = std::max<std::size_t>(quads, m_gl->indexQuads * 2);
+        std::vector<GLuint> indices(capacity * 6);
+        for (std::size_t q = 0; q < capacity; ++q) {
+            auto v = static_cast<GLuint>(q * 4);
+            GLuint quad[6] = {v, v + 1, v + 2, v + 1, v + 3, v + 2};
+            std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
+        m_gl->indexQuads = capacity;
+    }
+
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glActiveTexture(GL_TEXTURE0);
+    float sx = static_cast<float>(pixelWidth) / std::max(1.0f, list.stageWidth);
+    float sy = static_cast<float>(pixelHeight) / std::max(1.0f, list.stageHeight);
+    for (const auto& batch : list.batches) {
+        if (batch.blend == BlendMode::Add) glBlendFunc(GL_ONE, GL_ONE);
+        else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (batch.clipped) {
+            // Scissor boxes count from the bottom left in whole pixels.
+            auto left = static_cast<GLint>(std::floor(batch.clip.x * sx));
+            auto right = static_cast<GLint>(std::ceil(batch.clip.right() * sx));
+            auto top = static_cast<GLint>(std::floor(batch.clip.y * sy));
+            auto bottom = static_cast<GLint>(std::ceil(batch.clip.bottom() * sy));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(left, pixelHeight - bottom, std::max(0, right - left), std::max(0, bottom - top));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        bindTexture(batch.texture, static_cast<int>(batch.smoothing));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.numQuads * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 * sizeof(GLuint)));
+    }
+    saved.restore();
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "lib/loading/asset_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+#include <string>
+
+#include "lib/loading/asset_format_image.hpp"
+#include "platform/runtime/amf3_encoder.hpp"
+#include "platform/runtime/bitmap.hpp"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+using lib::Json;
+
+namespace {
+
+std::string pngOf(int width, int height) {
+    std::string out;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4, 0x80);
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        },
+        &out, width, height, 4, pixels.data(), width * 4);
+    return out;
+}
+
+}  // namespace
+
+TEST(AssetFormat, JsonIsParsedWithinItsBounds) {
+    const lib::AssetFormatJSON json(64, 3);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"record", R"({"a":[1,2]})", true},
+        {"byte-order mark", "\xEF\xBB\xBF[1]", true},
+        {"too deep", "[[[[1]]]]", false},
+        {"brackets in a text do not count", R"(["[[[[["])", true},
+        {"garbage", "<html>oops</html>", false},
+        {"empty", "", false},
+        {"too large", "[" + std::string(80, ' ') + "]", false},
+        {"not UTF-8", "[\"\xC3\x28\"]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = json.process(c.text);
+        EXPECT_EQ(decoded.content.isSet(), c.ok) << decoded.error;
+        EXPECT_EQ(decoded.error.empty(), c.ok);
+    }
+    // A file holding only null decodes to nothing, which the folder treats as no content.
+    EXPECT_FALSE(json.process("null").content.isSet());
+}
+
+TEST(AssetFormat, XmlGivesADocument) {
+    auto decoded = lib::AssetFormatXML().process(R"(<TextureAtlas imagePath="a.png"><SubTexture name="x"/></TextureAtlas>)");
+    ASSERT_TRUE(decoded.content.is<pugi::xml_document>());
+    auto doc = decoded.content.as<pugi::xml_document>();
+    EXPECT_STREQ(doc->child("TextureAtlas").attribute("imagePath").value(), "a.png");
+    EXPECT_FALSE(lib::AssetFormatXML().process("<a><b></a>").content.isSet());
+}
+
+TEST(AssetFormat, BytesTextAmfAndSound) {
+    EXPECT_EQ(lib::AssetFormat().process("\x01\x02").content.json(), Json::binary({1, 2}));
+    EXPECT_EQ(lib::AssetFormatText().process("héllo").content.str(), "héllo");
+    auto amf = platform::Amf3Encoder::encode(Json{{"a", 1}});
+    ASSERT_TRUE(amf);
+    EXPECT_EQ(lib::AssetFormatAMF().process(std::string(amf->begin(), amf->end())).content.json(), Json({{"a", 1}}));
+    EXPECT_FALSE(lib::AssetFormatAMF().process("\x0A\x0B").content.isSet());
+    auto sound = lib::AssetFormatSound().process("ID3...");
+    ASSERT_TRUE(sound.content.is<lib::SoundAsset>());
+    EXPECT_EQ(sound.content.as<lib::SoundAsset>()->encoded.size(), 6u);
+}
+
+TEST(AssetFormat, PicturesDecodeToBitmaps) {
+    auto decoded = lib::AssetFormatImage().process(pngOf(3, 2));
+    ASSERT_TRUE(decoded.content.is<platform::Bitmap>()) << decoded.error;
+    auto bitmap = decoded.content.as<platform::Bitmap>();
+    EXPECT_EQ(bitmap->width, 3);
+    EXPECT_EQ(bitmap->height, 2);
+    EXPECT_EQ(bitmap->pixels[3], 0x80);
+    EXPECT_FALSE(lib::AssetFormatImage().process("not a picture").content.isSet());
+}
+
+TEST(AssetFormat, DefaultTableHasNoCodeFormat) {
+    const lib::FormatTable table = lib::defaultFormats();
+    for (const char* ext : {"default", "png", "jpg", "json", "xml", "amf", "mp3"}) EXPECT_TRUE(table.count(ext)) << ext;
+    EXPECT_EQ(table.size(), 7u);
+}

@@ -1,0 +1,279 @@
+#include "lib/multiplatform/config/config_api_app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "lib/multiplatform/config/config_fixture.hpp"
+
+using lib::Json;
+using lib::Promise;
+using testing_support::kServer;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConfigAPIAppTest : public testing_support::ConfigFixture {};
+
+TEST_F(ConfigAPIAppTest, FirstLaunchOnlineReadsThePackageAndStoresCopies) {
+    auto config = make();
+    Promise p = config->load();
+    loop.drain();
+    ASSERT_EQ(server->calls.size(), 1u);
+    EXPECT_EQ(server->calls[0]->address, std::string(kServer) + "versions_light.json");
+    EXPECT_EQ(server->calls[0]->timeoutMs, 3000u);
+    answer("versions_light.json", versions(9486, 7685));
+    ASSERT_TRUE(p.isFulfilled());
+    EXPECT_EQ(server->calls.size(), 1u);  // nothing changed: nothing downloaded
+
+    auto results = resultsOf(p);
+    EXPECT_EQ(results.get("config").json()["from"], "package");
+    EXPECT_EQ(results.get("skins").json()["skins"]["from"], "package");
+    EXPECT_EQ(results.get("versions").json(), Json::parse(versions(9486, 7685)));
+    EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "package");
+    EXPECT_EQ(Json::parse(storage.read("config/skins.json"))["skins"]["from"], "package");
+    const Json s = store();
+    EXPECT_EQ(s["build"], "1.5");
+    EXPECT_TRUE(s["lastDate"].is_number());
+    EXPECT_EQ(s["versions"], Json::parse(versions(9486, 7685)));
+}
+
+TEST_F(ConfigAPIAppTest, ARaisedFileIsDownloadedUnderItsVersionedNameAndOnlyItIsWritten) {
+    firstLaunch();
+    storage.write("config/skins.json", R"({"skins":{"from":"storage"}})");
+    auto config = make();
+    Promise p = config->load();
+    answer("versions_light.json", versions(9500, 7685));
+    EXPECT_EQ(server->calls.back()->timeoutMs, 20000u);
+    answer("config_9500.json", R"({"from":"server"})");
+    ASSERT_TRUE(p.isFulfilled());
+    auto results = resultsOf(p);
+    EXPECT_EQ(results.get("config").json()["from"], "server");
+    EXPECT_EQ(results.get("skins").json()["skins"]["from"], "storage");
+    EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "server");
+    EXPECT_EQ(storage.read("config/skins.json"), R"({"skins":{"from":"storage"}})");  // not written again
+    EXPECT_EQ(store()["versions"]["config"]["config.json"], 9500);
+    EXPECT_EQ(server->countOf(std::string(kServer) + "skins_7685.json"), 0u);
+}
+
+TEST_F(ConfigAPIAppTest, OfflineFirstLaunchTakesThePackagedFiles) {
+    online = false;
+    auto config = make();
+    Promise p = config->load();
+    loop.drain();
+    ASSERT_TRUE(p.isFulfilled());
+    auto results = resultsOf(p);
+    EXPECT_TRUE(results.has("config") && results.has("skins") && results.has("versions_light"));
+    EXPECT_FALSE(results.has("versions"));
+    EXPECT_TRUE(server->calls.empty());
+}
+
+TEST_F(ConfigAPIAppTest, ANewBuildWipesTheCopiesAndTheStore) {
+    firstLaunch();
+    storage.write("config/extra.json", "{}");
+    auto config = make("1.6");
+    EXPECT_FALSE(fs::exists(storage.path / "config"));
+    EXPECT_EQ(store(), Json({{"build", "1.6"}}));
+    // The same build keeps them.
+    firstLaunch();
+    make("1.5");
+    EXPECT_TRUE(fs::exists(storage.path / "config/config.json"));
+}
+
+TEST_F(ConfigAPIAppTest, TimeOutThenStoredCopies) {
+    firstLaunch();
+    auto config = make();
+    Promise p = config->load();
+    loop.drain();
+    loop.advance(3000);
+    loop.drain();
+    ASSERT_TRUE(p.isFulfilled());
+    auto results = resultsOf(p);
+    EXPECT_EQ(results.get("config").json()["from"], "package");  // the stored copy of it
+    EXPECT_EQ(results.get("versions").json(), Json::parse(versions(9486, 7685)));
+}
+
+TEST_F(ConfigAPIAppTest, TimeOutThenBrokenCopiesThenOneRetryThenThePackage) {
+    firstLaunch();
+    storage.write("config/skins.json", "{not json");
+    auto config = make();
+    Promise p = config->load();
+    loop.drain();
+    loop.advance(3000);  // the versions request times out: stored copies, one is broken
+    loop.drain();
+    ASSERT_TRUE(p.isPending());
+    ASSERT_EQ(server->countOf(std::string(kServer) + "versions_light.json"), 3u);  // 1 + the retry
+    loop.advance(3000);  // and again: the packaged files
+    loop.drain();
+    ASSERT_TRUE(p.isFulfilled());
+    auto results = resultsOf(p);
+    EXPECT_EQ(results.get("skins").json()["skins"]["from"], "package");
+    EXPECT_TRUE(results.has("versions_light"));
+    EXPECT_FALSE(results.has("versions"));
+    // The broken copy stays: the packaged road rewrites nothing and leaves the store alone.
+    EXPECT_EQ(storage.read("config/skins.json"), "{not json");
+}
+
+TEST_F(ConfigAPIAppTest, EverythingFailingRejectsWithTheUnavailableMessage) {
+    online = false;
+    package.write("config/skins.json", "garbage");
+    auto config = make();
+    Promise p = config->load();
+    loop.drain();
+    ASSERT_TRUE(p.isRejected());
+    EXPECT_EQ(p.result().str(), "config unvailable, retry later");
+}
+
+TEST_F(ConfigAPIAppTest, AFailedDownloadIsRetriedForEveryFileThenThePackage) {
+    firstLaunch();
+    fs::remove(storage.path / "config/skins.json");
+    auto config = make();
+    Promise p = config->load();
+    answer("versions_light.json", versions(9500, 7685));
+    // skins.json lost: fresh as well; both downloads fail (each tried twice by the folder).
+    for (const char* name : {"config_9500.json", "skins_7685.json"}) {
+        const int i = callTo(std::string(kServer) + name);
+        ASSERT_GE(i, 0) << name;
+        server->fail(static_cast<std::size_t>(i), "ioError", 500);
+    }
+    loop.drain();
+    for (std::size_t i = 0; i < server->calls.size(); ++i)
+        if (server->calls[i]->deferred.promise().isPending()) server->fail(i, "ioError", 404);
+    loop.drain();
+    // Stored copies fail (skins lost), so the download runs once more, for every file.
+    answer("versions_light.json", versions(9500, 7685));
+    EXPECT_GE(callTo(std::string(kServer) + "skins_7685.json"), 0);
+    for (std::size_t round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < server->calls.size(); ++i)
+            if (server->calls[i]->deferred.promise().isPending()) server->fail(i, "ioError", 404);
+        loop.drain();
+    }
+    ASSERT_TRUE(p.isFulfilled());
+    EXPECT_TRUE(resultsOf(p).has("versions_light"));
+}
+
+TEST_F(ConfigAPIAppTest, ALostCopyWithASurvivingVersionRecordIsDownloadedAgain) {
+    firstLaunch();
+    {
+        auto config = make();
+        Promise p = config->load();
+        answer("versions_light.json", versions(9500, 7685));
+        answer("config_9500.json", R"({"from":"server"})");
+        ASSERT_TRUE(p.isFulfilled());
+    }
+    fs::remove(storage.path / "config/config.json");  // the store still says 9500
+    auto config = make();
+    Promise p = config->load();
+    answer("versions_light.json", versions(9500, 7685));
+    ASSERT_EQ(server->countOf(std::string(kServer) + "config_9500.json"), 2u);
+    answer("config_9500.json", R"({"from":"server again"})");
+    ASSERT_TRUE(p.isFulfilled());
+    EXPECT_EQ(resultsOf(p).get("config").json()["from"], "server again");
+    EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "server again");
+}
+
+TEST_F(ConfigAPIAppTest, ACopyThatCannotBeWrittenIsUsedNowAndFetchedAgainNextTime) {
+    firstLaunch();
+    int renames = 0;
+    platform::setAtomicWriteFaultForTesting(
+        [&renames](platform::AtomicWriteStep step) { return step == platform::AtomicWriteStep::Rename && ++renames == 1; });
+    {
+        auto config = make();
+        Promise p = config->load();
+        answer("versions_light.json", versions(9500, 7685));
+        answer("config_9500.json", R"({"from":"server"})");
+        platform::setAtomicWriteFaultForTesting({});
+        ASSERT_TRUE(p.isFulfilled());
+        EXPECT_EQ(resultsOf(p).get("config").json()["from"], "server");
+    }
+    EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "package");  // the old copy, whole
+    EXPECT_EQ(store()["versions"]["config"]["config.json"], 0);
+    auto config = make();
+    Promise p = config->load();
+    answer("versions_light.json", versions(9500, 7685));
+    answer("config_9500.json", R"({"from":"server"})");
+    ASSERT_TRUE(p.isFulfilled());
+    EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "server");
+}
+
+TEST_F(ConfigAPIAppTest, TheLocalMainFileRedirectsTheServerAndTheVersionsName) {
+    package.write("config/config.json", R"({"configUrl":"http://other.test/c/","versionUrl":"v2.json"})");
+    auto config = make();
+    config->load();
+    loop.drain();
+    ASSERT_EQ(server->calls.size(), 1u);
+    EXPECT_EQ(server->calls[0]->address, "http://other.test/c/v2.json");
+}
+
+TEST_F(ConfigAPIAppTest, RedirectsThatAreNotAddressesOrPlainNamesAreIgnored) {
+    package.write("config/config.json", R"({"configUrl":"file:///etc/","versionUrl":"../../x.json"})");
+    auto config = make();
+    config->load();
+    loop.drain();
+    ASSERT_EQ(server->calls.size(), 1u);
+    EXPECT_EQ(server->calls[0]->address, std::string(kServer) + "versions_light.json");
+}
+
+TEST_F(ConfigAPIAppTest, AVersionsFileWithoutTheConfigEntryFallsBackToStoredCopies) {
+    firstLaunch();
+    auto config = make();
+    Promise p = config->load();
+    answer("versions_light.json", R"({"assets":{}})");
+    ASSERT_TRUE(p.isFulfilled());
+    EXPECT_EQ(resultsOf(p).get("versions").json(), Json::parse(versions(9486, 7685)));
+    EXPECT_EQ(server->calls.size(), 2u);  // one versions request per launch, nothing else
+}
+
+TEST_F(ConfigAPIAppTest, AFreshFileOfVersionZeroIsFetchedUnderItsPlainName) {
+    auto config = make();
+    Promise p = config->load();
+    answer("versions_light.json", R"({"config":{"config.json":9486,"skins.json":7685,"extra.json":0}})");
+    answer("extra.json", R"({"extra":1})");
+    ASSERT_TRUE(p.isFulfilled());
+    EXPECT_EQ(resultsOf(p).get("extra").json()["extra"], 1);
+}
+
+TEST_F(ConfigAPIAppTest, FileNamesFromTheServerThatAreNotPlainNamesAreDropped) {
+    auto config = make();
+    Promise p = config->load();
+    answer("versions_light.json",
+           R"({"config":{"config.json":9486,"skins.json":7685,"../../evil.json":5,"sub":{"x.json":2}}})");
+    ASSERT_TRUE(p.isFulfilled());
+    for (const auto& call : server->calls) EXPECT_EQ(call->address.find("evil"), std::string::npos);
+    EXPECT_FALSE(fs::exists(storage.path / "evil.json"));
+    EXPECT_FALSE(resultsOf(p).has("../../evil"));
+}
+
+TEST_F(ConfigAPIAppTest, BadServerRepliesCountAsFailedDownloads) {
+    struct Case {
+        const char* name;
+        std::string body;
+    } cases[] = {{"empty", ""}, {"garbage", "<html>oops</html>"}, {"too deep", std::string(100, '[')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        firstLaunch();
+        auto config = make();
+        Promise p = config->load();
+        answer("versions_light.json", versions(9500, 7685));
+        answer("config_9500.json", c.body);
+        // The stored copies serve, the copy on the disk is untouched.
+        ASSERT_TRUE(p.isFulfilled());
+        EXPECT_EQ(resultsOf(p).get("config").json()["from"], "package");
+        EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "package");
+        EXPECT_EQ(store()["versions"]["config"]["config.json"], 9486);
+        server->calls.clear();
+    }
+}
+
+TEST(ConfigAPI, TheBaseRejectsItsLoadAsAbstract) {
+    testing_support::ManualLoop loop;
+    lib::ConfigAPI base("config", "", "versions_light.json", std::nullopt);
+    Promise p = base.load();
+    loop.drain();
+    EXPECT_EQ(p.result().str(), "abstract");
+    EXPECT_TRUE(base.loadFirst());
+    EXPECT_EQ(lib::ConfigAPI::formatUriWithVersion("config.json", 9486), "config_9486.json");
+}
+
+}  // namespace

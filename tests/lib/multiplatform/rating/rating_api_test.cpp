@@ -1,0 +1,37 @@
+#include "lib/multiplatform/rating/rating_api.hpp"
+
+#include <gtest/gtest.h>
+
+#include "lib/multiplatform/multiplatform_fixture.hpp"
+
+namespace {
+
+using lib::RatingAPI;
+
+class RatingAPITest : public testing_support::MultiplatformTest {};
+
+TEST_F(RatingAPITest, RefusalsBlockForThreeDaysAndThreeBlockForGood) {
+    RatingAPI rating("zlm");
+    EXPECT_TRUE(rating.canRate());  // fresh install
+    for (int refusal = 1; refusal <= 3; ++refusal) {
+        SCOPED_TRACE(refusal);
+        rating.rejectRating();
+        EXPECT_FALSE(rating.canRate());
+        m_loop.clock.advance(RatingAPI::REJECTS_INTERVAL);
+        EXPECT_FALSE(rating.canRate());  // the interval must be exceeded
+        m_loop.clock.advance(1);
+        EXPECT_EQ(rating.canRate(), refusal < 3);
+    }
+    EXPECT_EQ(RatingAPI("zlm").canRate(), false);  // kept across starts
+    EXPECT_EQ(lib::LocalData("rating").data["rejects"], 3);
+}
+
+TEST_F(RatingAPITest, RatingOnceBlocksForGood) {
+    RatingAPI rating;
+    rating.goToRating();
+    EXPECT_FALSE(rating.canRate());
+    m_loop.clock.advance(10 * RatingAPI::REJECTS_INTERVAL);
+    EXPECT_FALSE(RatingAPI().canRate());
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "lib/multiplatform/videos/videos_api.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "lib/multiplatform/multiplatform_fixture.hpp"
+#include "lib/utils/time_utils.hpp"
+
+namespace {
+
+using lib::Promise;
+using lib::Value;
+using lib::VideosAPI;
+using lib::VideosService;
+
+// A provider that answers searches from a script and whose viewings the test ends.
+struct ScriptedVideos : VideosService {
+    ScriptedVideos(std::string name, std::deque<bool> answers)
+        : m_name(std::move(name)), m_answers(std::move(answers)) {}
+    std::string name() const override { return m_name; }
+    Promise getVideos(const std::string& userId) override {
+        users.push_back(userId);
+        Promise p = searchStart();
+        bool available = !m_answers.empty() && m_answers.front();
+        if (!m_answers.empty()) m_answers.pop_front();
+        searchComplete(available);
+        return p;
+    }
+    Promise showVideo() override { return videoStart(); }
+    void complete() { videoComplete(); }
+    void close() { videoCancelled(); }
+
+    std::string m_name;
+    std::deque<bool> m_answers;
+    std::vector<std::string> users;
+};
+
+class VideosAPITest : public testing_support::MultiplatformTest {
+protected:
+    // The search's answer once the promise queue has run.
+    Value search(VideosAPI& api) {
+        Promise p = api.getVideos("32", "m1");
+        m_loop.drain();
+        EXPECT_FALSE(p.isPending());
+        return p.result();
+    }
+};
+
+TEST_F(VideosAPITest, WithoutProvidersNothingIsFound) {
+    VideosAPI api;
+    EXPECT_EQ(search(api), Value(false));
+    EXPECT_FALSE(api.isAvailable());
+    api.showVideo();  // nothing held: nothing happens
+}
+
+TEST_F(VideosAPITest, ProvidersAreAskedInOrderAndAFoundOneIsKept) {
+    VideosAPI api;
+    auto first = std::make_unique<ScriptedVideos>("First", std::deque<bool>{false});
+    auto second = std::make_unique<ScriptedVideos>("Second", std::deque<bool>{true, true});
+    ScriptedVideos& a = *first;
+    ScriptedVideos& b = *second;
+    api.addService(std::move(first));
+    api.addService(std::move(second));
+    api.providers.insert(api.providers.begin(), "Missing");
+    EXPECT_EQ(api.providers, (std::vector<std::string>{"Missing", "First", "Second"}));
+
+    EXPECT_EQ(search(api), Value(true));
+    EXPECT_TRUE(loggedHas("searchVideos: service not found Missing"));
+    EXPECT_EQ(a.users, std::vector<std::string>{"32-m1"});
+    EXPECT_EQ(b.users, std::vector<std::string>{"32-m1"});
+    EXPECT_EQ(search(api), Value(true));  // held: no new search
+    EXPECT_EQ(b.users.size(), 1u);
+
+    int completed = 0;
+    api.signalVideoCompleted.add([&] { ++completed; });
+    api.showVideo();
+    b.complete();
+    m_loop.drain();
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(api.isAvailable());
+    EXPECT_EQ(lib::LocalData("videos").data["lastCompletion"], lib::TimeUtils::now());
+}
+
+TEST_F(VideosAPITest, CooldownAndAClockBeforeTheLastCompletion) {
+    {
+        lib::LocalData store("videos");
+        store.data["lastCompletion"] = lib::TimeUtils::now() + 5000;
+        ASSERT_TRUE(store.save());
+    }
+    VideosAPI api;
+    api.addService(std::make_unique<ScriptedVideos>("P", std::deque<bool>{true, true}));
+    EXPECT_EQ(search(api), Value(false));
+    m_loop.clock.advance(5000);
+    EXPECT_EQ(search(api), Value(false));  // at the stored time: not yet
+    m_loop.clock.advance(1);
+    EXPECT_EQ(search(api), Value(true));
+    api.cooldown = 60000;
+    EXPECT_FALSE(api.isReady());
+}
+
+TEST_F(VideosAPITest, EarlyCloseIsCreditedOnlyWhenAllowedAndLongEnough) {
+    struct Case {
+        const char* name;
+        bool allow;
+        double watchedMs;
+        bool credited;
+    };
+    const Case cases[] = {
+        {"not allowed", false, 30000, false},
+        {"allowed and long enough", true, 30000, true},
+        {"allowed, exactly the least time", true, 25000, true},
+        {"allowed but too short", true, 20000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_loop.clock.advance(1);  // past the completion a case before may have stored
+        VideosAPI api;
+        auto provider = std::make_unique<ScriptedVideos>("P", std::deque<bool>{true, true});
+        ScriptedVideos& p = *provider;
+        api.addService(std::move(provider));
+        api.allowCreditOnClose = c.allow;
+        int completed = 0;
+        api.signalVideoCompleted.add([&] { ++completed; });
+        ASSERT_EQ(search(api), Value(true));
+        api.showVideo();
+        m_loop.clock.advance(c.watchedMs);
+        p.close();
+        m_loop.drain();
+        EXPECT_EQ(completed, c.credited ? 1 : 0);
+        EXPECT_EQ(api.isAvailable(), !c.credited);  // not credited: the provider stays held
+    }
+}
+
+TEST_F(VideosAPITest, BaseProviderFindsNothingAndCannotShow) {
+    VideosService base;
+    Promise found = base.getVideos("32-m1");
+    ASSERT_TRUE(found.isFulfilled());
+    EXPECT_EQ(found.result(), Value(false));
+    Promise shown = base.showVideo();
+    ASSERT_TRUE(shown.isRejected());
+    EXPECT_EQ(shown.result(), Value("notReady"));
+    EXPECT_TRUE(loggedHas("[info ][VideosService] getVideos: abstract 32-m1"));
+    EXPECT_TRUE(loggedHas("[info ][VideosService] showVideo: abstract"));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "platform/display/texture_atlas.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/display/display_fixtures.hpp"
+
+using namespace platform;
+using testing_support::loadTestAtlas;
+
+TEST(TextureAtlas, RegionsAndTrimFramesAsThePackerWroteThem) {
+    auto atlas = loadTestAtlas();
+    EXPECT_EQ(atlas->imagePath(), "test_atlas.png");
+    EXPECT_EQ(atlas->size(), 4u);
+    auto red = atlas->texture("red.png");
+    ASSERT_TRUE(red);
+    EXPECT_FALSE(red->frame());
+    EXPECT_EQ(red->width(), 16);
+
+    auto dot = atlas->texture("blue_dot.png");
+    ASSERT_TRUE(dot);
+    ASSERT_TRUE(dot->frame());
+    EXPECT_EQ(*dot->frame(), (Rectangle{-6, -6, 20, 20}));
+    EXPECT_EQ(dot->width(), 20);         // the untrimmed picture
+    EXPECT_EQ(dot->nativeWidth(), 8);    // the stored pixels
+    EXPECT_EQ(&dot->root(), &atlas->baseTexture()->root());  // one GPU texture for all
+}
+
+TEST(TextureAtlas, UnknownNameIsNull) {
+    auto atlas = loadTestAtlas();
+    EXPECT_EQ(atlas->texture("red"), nullptr);  // names keep their ".png"
+    EXPECT_EQ(atlas->texture("missing.png"), nullptr);
+    EXPECT_EQ(atlas->names("re"), (std::vector<std::string>{"red.png"}));
+}
+
+TEST(TextureAtlas, BadDocumentsGiveAReason) {
+    auto texture = Texture::fromColor(64, 64, 0xFFFFFFFF);
+    struct Case {
+        const char* name;
+        const char* xml;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"not XML", "<TextureAtlas><SubTexture", "atlas XML"},
+        {"wrong root", "<Atlas/>", "TextureAtlas"},
+        {"no name", R"(<TextureAtlas><SubTexture x="0" y="0" width="1" height="1"/></TextureAtlas>)", "without a name"},
+        {"no size", R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0"/></TextureAtlas>)", "lacks width"},
+        {"outside", R"(<TextureAtlas><SubTexture name="a.png" x="60" y="0" width="10" height="1"/></TextureAtlas>)",
+         "outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = TextureAtlas::fromXml(texture, c.xml);
+        ASSERT_TRUE(std::holds_alternative<std::string>(result));
+        EXPECT_NE(std::get<std::string>(result).find(c.mentions), std::string::npos) << std::get<std::string>(result);
+    }
+}
+
+TEST(Texture, CompressedNamesReadThePngStandIn) {
+    EXPECT_EQ(resolveTexturePath("atlases/main.atf"), "atlases/main.png");
+    EXPECT_EQ(resolveTexturePath("3d/skybox.jpg"), "3d/skybox.jpg");
+    auto missing = Texture::fromFile("/nonexistent/picture.atf");
+    ASSERT_TRUE(std::holds_alternative<std::string>(missing));
+    EXPECT_NE(std::get<std::string>(missing).find("picture.png"), std::string::npos);
+}
+
+TEST(Texture, CorruptPictureGivesAReason) {
+    const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    auto result = decodeBitmap(junk);
+    EXPECT_TRUE(std::holds_alternative<std::string>(result));
+    EXPECT_TRUE(std::holds_alternative<std::string>(decodeBitmap({})));
+}
+
+TEST(Texture, SubTextureOfASubTextureStaysInTheRoot) {
+    auto base = Texture::fromColor(100, 100, 0xFFFFFFFF);
+    auto a = Texture::subTexture(base, {10, 20, 50, 50});
+    auto b = Texture::subTexture(a, {5, 5, 10, 10}, Rectangle{-1, -2, 12, 14});
+    EXPECT_EQ(b->region(), (Rectangle{15, 25, 10, 10}));
+    EXPECT_EQ(b->width(), 12);
+    EXPECT_EQ(b->uv(), (Rectangle{0.15f, 0.25f, 0.1f, 0.1f}));
+}

@@ -1,0 +1,266 @@
+#include "platform/runtime/http_transport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/loopback_server.hpp"
+#include "support/real_loop.hpp"
+
+using platform::HttpErrorKind;
+using platform::HttpMethod;
+using platform::HttpReply;
+using platform::HttpRequest;
+using platform::HttpTransport;
+using platform::HttpTransportOptions;
+using testing_support::LoopbackServer;
+using testing_support::RealLoop;
+
+namespace {
+
+void gameRoutes(LoopbackServer& self, httplib::Server& s) {
+    s.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        std::string text = "a=" + req.get_param_value("a") + ";b=" + req.get_param_value("b") +
+                           ";header=" + req.get_header_value("X-Zelmo");
+        res.set_content(text, "text/plain");
+    });
+    s.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+    });
+    s.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string("\x0A\x00\xFF", 3), "application/x-amf");
+    });
+    s.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+    s.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("boom", "text/plain");
+    });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(5000, 'x'), "text/plain");
+    });
+    s.Get("/slow", [&self](const httplib::Request&, httplib::Response& res) {
+        self.sleepInHandler(3000);
+        res.set_content("late", "text/plain");
+    });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file:///etc/passwd");
+    });
+}
+
+// One request, run to its completion on a real loop.
+struct Exchange {
+    RealLoop loop;
+    HttpTransport transport;
+    explicit Exchange(HttpTransportOptions options = {}) : transport(loop.loop, options) {}
+
+    std::optional<HttpReply> run(HttpRequest request) {
+        std::optional<HttpReply> reply;
+        transport.send(std::move(request), [&](HttpReply r) { reply = std::move(r); });
+        loop.runUntil([&] { return reply.has_value(); });
+        return reply;
+    }
+};
+
+HttpRequest get(std::string url, double timeoutMs = 0) {
+    HttpRequest r;
+    r.url = std::move(url);
+    r.timeoutMs = timeoutMs;
+    return r;
+}
+
+}  // namespace
+
+TEST(HttpTransport, GetSendsFieldsInTheQueryAndHeaders) {
+    LoopbackServer server(gameRoutes);
+    Exchange x;
+    HttpRequest request = get(server.url("/echo?a=1"));
+    request.fields = {{"b", "x y&z"}};
+    request.headers = {"X-Zelmo: runner"};
+    auto reply = x.run(request);
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply->ok()) << reply->errorText;
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, "a=1;b=x y&z;header=runner");
+}
+
+TEST(HttpTransport, PostSendsTheBodyAndTheEncodedFields) {
+    LoopbackServer server(gameRoutes);
+    Exchange x;
+    struct Case {
+        const char* name;
+        std::string body;
+        platform::HttpFields fields;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"fields", "", {{"method", "POST"}, {"amf", "1"}, {"sid", "s 1"}},
+         "application/x-www-form-urlencoded|method=POST&amf=1&sid=s%201"},
+        {"body already encoded", "a=1&b=2", {}, "application/x-www-form-urlencoded|a=1&b=2"},
+        {"body then fields", "a=1", {{"time", "5"}}, "application/x-www-form-urlencoded|a=1&time=5"},
+        {"nothing", "", {}, "application/x-www-form-urlencoded|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest request;
+        request.method = HttpMethod::Post;
+        request.url = server.url("/form");
+        request.body = c.body;
+        request.fields = c.fields;
+        auto reply = x.run(request);
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->ok()) << reply->errorText;
+        EXPECT_EQ(reply->body, c.expected);
+    }
+}
+
+TEST(HttpTransport, StatusesAndBodiesComeBackAsSent) {
+    LoopbackServer server(gameRoutes);
+    Exchange x;
+    struct Case {
+        const char* path;
+        long status;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"/binary", 200, std::string("\x0A\x00\xFF", 3)},
+        {"/empty", 200, ""},
+        {"/missing", 404, ""},
+        {"/fail", 500, "boom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto reply = x.run(get(server.url(c.path)));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->error, HttpErrorKind::None) << reply->errorText;
+        EXPECT_EQ(reply->status, c.status);
+        EXPECT_EQ(reply->body, c.body);
+        EXPECT_EQ(reply->ok(), c.status == 200);
+    }
+}
+
+TEST(HttpTransport, TimeOutEndsTheRequestOnceAndTheLateReplyChangesNothing) {
+    LoopbackServer server(gameRoutes);
+    Exchange x;
+    int calls = 0;
+    HttpReply last;
+    x.transport.send(get(server.url("/slow"), 200), [&](HttpReply r) {
+        ++calls;
+        last = std::move(r);
+    });
+    ASSERT_TRUE(x.loop.runUntil([&] { return calls > 0; }));
+    EXPECT_EQ(last.error, HttpErrorKind::Timeout);
+    EXPECT_EQ(last.status, 0);
+    EXPECT_EQ(x.transport.activeCount(), 0u);
+    x.loop.runFor(300);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(HttpTransport, TheCapAppliesToRequestsWithoutTimeOut) {
+    LoopbackServer server(gameRoutes);
+    HttpTransportOptions options;
+    options.capMs = 200;
+    Exchange x(options);
+    auto reply = x.run(get(server.url("/slow")));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->error, HttpErrorKind::Timeout);
+}
+
+TEST(HttpTransport, RefusesOtherSchemesAndMalformedRequestsBeforeSending) {
+    Exchange x;
+    HttpRequest badHeader = get("http://127.0.0.1:9/");
+    badHeader.headers = {"X-A: 1\r\nX-Injected: 2"};
+    HttpRequest getWithBody = get("http://127.0.0.1:9/");
+    getWithBody.body = "a=1";
+    struct Case {
+        const char* name;
+        HttpRequest request;
+    };
+    const std::vector<Case> cases = {
+        {"ftp", get("ftp://127.0.0.1/file")},
+        {"file", get("file:///etc/passwd")},
+        {"no scheme", get("127.0.0.1/x")},
+        {"scheme-relative", get("//127.0.0.1/x")},
+        {"blank in the address", get("http://127.0.0.1/a b")},
+        {"line break in the address", get("http://127.0.0.1/a\r\nHost: x")},
+        {"line break in a header", badHeader},
+        {"GET with a body", getWithBody},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<HttpReply> reply;
+        x.transport.send(c.request, [&](HttpReply r) { reply = std::move(r); });
+        EXPECT_FALSE(reply) << "delivered from inside send()";
+        x.loop.loop.runUntilIdle();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->error, HttpErrorKind::Refused);
+        EXPECT_FALSE(reply->errorText.empty());
+    }
+    EXPECT_EQ(x.transport.activeCount(), 0u);
+}
+
+TEST(HttpTransport, RedirectToAnotherSchemeIsRefused) {
+    LoopbackServer server(gameRoutes);
+    Exchange x;
+    auto reply = x.run(get(server.url("/to-file")));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->error, HttpErrorKind::Refused) << reply->errorText;
+    EXPECT_TRUE(reply->body.empty());
+}
+
+TEST(HttpTransport, TransportFailures) {
+    HttpTransportOptions options;
+    options.maxReplyBytes = 1000;
+    Exchange x(options);
+    int closedPort = 0;
+    {
+        LoopbackServer gone([](LoopbackServer&, httplib::Server&) {});
+        closedPort = gone.port();
+    }
+    LoopbackServer server(gameRoutes);
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"nobody listening", "http://127.0.0.1:" + std::to_string(closedPort) + "/", ""},
+        {"reply past the size limit", server.url("/big"), "reply larger than 1000 bytes"},
+        {"TLS to a server without it", "https://127.0.0.1:" + std::to_string(server.port()) + "/echo", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reply = x.run(get(c.url));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->error, HttpErrorKind::Transport);
+        EXPECT_FALSE(reply->errorText.empty());
+        EXPECT_NE(reply->errorText.find(c.text), std::string::npos) << reply->errorText;
+        EXPECT_FALSE(reply->ok());
+    }
+}
+
+TEST(HttpTransport, CancelledOrAbandonedRequestsNeverComplete) {
+    LoopbackServer server(gameRoutes);
+    int calls = 0;
+    RealLoop loop;
+    {
+        HttpTransport transport(loop.loop);
+        auto running = transport.send(get(server.url("/slow")), [&](HttpReply) { ++calls; });
+        auto refused = transport.send(get("ftp://127.0.0.1/"), [&](HttpReply) { ++calls; });
+        loop.runFor(50);
+        EXPECT_EQ(transport.activeCount(), 1u);
+        EXPECT_TRUE(transport.cancel(running));
+        EXPECT_FALSE(transport.cancel(running));
+        EXPECT_FALSE(transport.cancel(refused)) << "already delivered";
+        EXPECT_EQ(transport.activeCount(), 0u);
+
+        auto queued = transport.send(get("ftp://127.0.0.1/"), [&](HttpReply) { ++calls; });
+        EXPECT_TRUE(transport.cancel(queued)) << "delivery not yet run";
+        transport.send(get(server.url("/slow")), [&](HttpReply) { ++calls; });
+        transport.send(get("file:///x"), [&](HttpReply) { ++calls; });
+        // The transport goes away with one transfer running and one delivery queued.
+    }
+    loop.runFor(100);
+    EXPECT_EQ(calls, 1) << "only the refusal that was delivered before the cancel";
+}
