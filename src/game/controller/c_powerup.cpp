@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 
-void readList(const lib::Json& config, const char* key, std::vector<Powerup>& out) {
+void readList(const lib::Json& config, const char* key, std::vector<std::shared_ptr<Powerup>>& out) {
     if (!config.is_object() || !config.contains(key)) return;
     const lib::Json& entries = config[key];
     if (!entries.is_array()) {
@@ -16,9 +16,9 @@ void readList(const lib::Json& config, const char* key, std::vector<Powerup>& ou
         return;
     }
     for (const auto& entry : entries) {
-        Powerup p;
-        p.readConfig(entry);
-        if (p.name.empty()) {
+        auto p = std::make_shared<Powerup>();
+        p->readConfig(entry);
+        if (p->name.empty()) {
             lib::Log::use("CPowerup").warn("configured power-up without a name ignored:", entry);
             continue;
         }
@@ -34,42 +34,41 @@ CPowerup::CPowerup() {
     readList(config, "powerups_hidden", m_defaultPowerups);
 }
 
-void CPowerup::setup(std::vector<Powerup>& profilePowerups) {
+void CPowerup::setup(std::vector<std::shared_ptr<Powerup>>& profilePowerups) {
     m_profile = &profilePowerups;
+    std::erase(profilePowerups, nullptr);
     auto configured = [this](const std::string& name) -> const Powerup* {
         for (const auto& p : m_defaultPowerups) {
-            if (p.name == name) return &p;
+            if (p->name == name) return p.get();
         }
         return nullptr;
     };
     for (auto& saved : profilePowerups) {
-        if (const Powerup* c = configured(saved.name)) {
-            saved.baseDuration = c->baseDuration;
-            saved.durationPerLevel = c->durationPerLevel;
-            saved.hidden = c->hidden;
+        if (const Powerup* c = configured(saved->name)) {
+            saved->baseDuration = c->baseDuration;
+            saved->durationPerLevel = c->durationPerLevel;
+            saved->hidden = c->hidden;
         } else {
-            saved.hidden = true;  // no longer offered: kept and saved, never shown
+            saved->hidden = true;  // no longer offered: kept and saved, never shown
         }
     }
     for (const auto& c : m_defaultPowerups) {
         bool known = false;
-        for (const auto& saved : profilePowerups) known = known || saved.name == c.name;
-        if (!known) {
-            Powerup fresh = c.clone();
-            fresh.level = 0;
-            profilePowerups.push_back(std::move(fresh));
-        }
+        for (const auto& saved : profilePowerups) known = known || saved->name == c->name;
+        if (!known) profilePowerups.push_back(std::make_shared<Powerup>(c->name, 0, c->baseDuration, c->durationPerLevel, c->hidden));
     }
     list.clear();
     for (auto& p : profilePowerups) {
-        if (!p.hidden) list.push_back(&p);
+        if (!p->hidden) list.push_back(p.get());
     }
 }
 
 CPowerup::Hashmap CPowerup::getHashmap() const {
     Hashmap copies;
     if (!m_profile) return copies;
-    for (const auto& p : *m_profile) copies.emplace(p.name, p.clone());
+    for (const auto& p : *m_profile) {
+        copies.try_emplace(p->name, p->name, p->level, p->baseDuration, p->durationPerLevel, p->hidden);
+    }
     return copies;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,19 +21,19 @@ public:
     // Merges by name with the profile's list (the profile's `powerups`, not owned, kept):
     // saved only -> hidden; in both -> durations and hidden from the configuration, level kept;
     // configured only -> a level-0 clone appended. Then rebuilds `list`.
-    void setup(std::vector<Powerup>& profilePowerups);
+    void setup(std::vector<std::shared_ptr<Powerup>>& profilePowerups);
 
     // A clone of every power-up of the profile, hidden ones included.
     Hashmap getHashmap() const;
 
-    const std::vector<Powerup>& defaultPowerups() const { return m_defaultPowerups; }
+    const std::vector<std::shared_ptr<Powerup>>& defaultPowerups() const { return m_defaultPowerups; }
 
     // The visible power-ups: the profile's own records (not copies), in the profile's order.
     std::vector<Powerup*> list;
 
 private:
-    std::vector<Powerup> m_defaultPowerups;
-    std::vector<Powerup>* m_profile = nullptr;
+    std::vector<std::shared_ptr<Powerup>> m_defaultPowerups;
+    std::vector<std::shared_ptr<Powerup>>* m_profile = nullptr;
 };
 
 }  // namespace game

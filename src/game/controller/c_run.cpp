@@ -1,10 +1,10 @@
 #include "game/controller/c_run.hpp"
 
-#include <initializer_list>
 #include <numbers>
 
 #include "game/c.hpp"
 #include "game/controller/c_collisions.hpp"
+#include "game/controller/detail/run_config.hpp"
 #include "game/controller/c_input.hpp"
 #include "game/controller/c_level.hpp"
 #include "game/controller/c_map.hpp"
@@ -15,7 +15,6 @@
 #include "game/model/member.hpp"
 #include "game/services/c3d.hpp"
 #include "game/services/c_camera.hpp"
-#include "game/services/c_sound.hpp"
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/mini_game.hpp"
@@ -28,22 +27,9 @@ namespace game {
 
 namespace {
 
+using detail::configNumber;
+
 lib::Logger& log() { return lib::Log::use("CRun"); }
-
-// A number of the configuration at that path, read at the moment of use.
-double configNumber(std::initializer_list<const char*> path, double fallback) {
-    const lib::Json* node = &G::game->config;
-    for (const char* key : path) {
-        if (!node->is_object()) return fallback;
-        auto it = node->find(key);
-        if (it == node->end()) return fallback;
-        node = &*it;
-    }
-    return node->is_number() ? node->get<double>() : fallback;
-}
-
-// TODO(lead): the language table's text once lib/localization is merged; the key stands in.
-std::string text(const std::string& key) { return key; }
 
 void streamerSetup(Level& level) {
     if (G::clevel) G::clevel->setup(level);
@@ -267,113 +253,6 @@ void CRun::buildRun() {
     G::cui->hideLoadingModal();
     resume();
     startRun();
-}
-
-// ---- ends ----
-
-void CRun::showMenuScene() {
-    if (G::c3d) {
-        G::c3d->initMenuScene();
-    } else {
-        C3D headless;
-        headless.initMenuScene();
-    }
-}
-
-void CRun::endRun(const LevelScore& score) {
-    m_lastScore = score;
-    exitRun();
-    showMenuScene();
-    G::cui->showGameOver(*m_lastScore);
-}
-
-void CRun::nextLevel() {
-    MainPlayer* runner = G::mainplayer;
-    if (!runner || !m_level) return;
-    const std::uint32_t n = m_level->id > 0 ? static_cast<std::uint32_t>(m_level->id) : 0;
-    const std::uint32_t stars = m_level->scoreStep(runner->score);
-    const bool replay = G::member && n < G::member->unlockedLevel;
-    const double perLevel = configNumber({replay ? "replayBonusTokensPerLevel" : "endBonusTokensPerLevel"}, 50);
-    const double base = configNumber({replay ? "replayBonusTokensBase" : "endBonusTokensBase"}, 0);
-    const auto bonus = static_cast<std::uint32_t>((n + 1) * perLevel + base);
-    LevelScore score(true, runner->score, runner->coins, bonus, stars);
-    G::game->addAction("/level/success", lib::Json{{"level", n}, {"stars", stars}, {"score", runner->score}});
-    if (G::member) G::member->levelCompleted(n, runner->score, runner->coins + bonus, stars);
-    endRun(score);
-}
-
-void CRun::gameOver() {
-    enterPhase(RunPhase::Fallen);
-    const std::uint64_t id = m_runId;
-    runLater(kContinueOfferDelayMs, [this, id] {
-        G::cui->showContinueDialog().then(
-            [this, id] {
-                if (id != m_runId || !G::mainplayer) return;
-                G::mainplayer->getUp();
-                // After a video the ready prompt is up: the runner gets up behind it.
-                if (m_phase == RunPhase::Fallen) enterPhase(RunPhase::Running);
-                if (m_phase == RunPhase::Paused && m_resumePhase == RunPhase::Fallen) m_resumePhase = RunPhase::Running;
-            },
-            [this, id] {
-                if (id != m_runId || !G::mainplayer) return;
-                MainPlayer* runner = G::mainplayer;
-                LevelScore score(false, runner->score, runner->coins, 0, 0);
-                if (m_level && m_level->mode == Level::MODE_ARCADE && G::member) {
-                    G::member->arcadeGameOver(runner->score, runner->coins);
-                }
-                endRun(score);
-            });
-    });
-}
-
-void CRun::shotStarted() {
-    enterPhase(RunPhase::Shooting);
-    runLater(kGoalSoundDelayMs, [] { G::csound->playGoal(); });
-    runLater(kLevelEndDelayMs, [this] { nextLevel(); });
-}
-
-void CRun::pauseGame(bool continuing) {
-    pause();
-    const std::uint64_t id = m_runId;
-    if (!continuing) {
-        G::cui->showConfirm(text("general.confirmExitGame"))
-            .then(
-                [this, id] {
-                    if (id != m_runId) return;
-                    exitRun();
-                    showMenuScene();
-                    G::cui->showMenu();
-                },
-                [this, id] {
-                    if (id == m_runId) resume();
-                });
-    } else {
-        G::cui->showConfirm(text("lib.general.ready") + "?")
-            .then(
-                [this, id] {
-                    if (id == m_runId) resume();
-                },
-                [this, id] {
-                    if (id == m_runId) pauseGame(true);
-                });
-    }
-}
-
-// ---- delayed calls of a run ----
-
-void CRun::runLater(double ms, std::function<void()> call) {
-    const std::uint64_t id = m_runId;
-    auto timer = std::make_shared<std::uint64_t>(0);
-    *timer = loop().setTimeout(ms, [this, id, timer, call = std::move(call)] {
-        std::erase(m_runTimers, *timer);
-        if (id == m_runId) call();
-    });
-    m_runTimers.push_back(*timer);
-}
-
-void CRun::cancelRunCalls() {
-    for (auto timer : m_runTimers) loop().clearTimeout(timer);
-    m_runTimers.clear();
 }
 
 // ---- tutorial ----

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/model/powerup.hpp"
@@ -32,7 +33,7 @@ public:
     std::vector<std::uint32_t> stars;
     std::vector<std::uint32_t> highScores;
     std::uint32_t arcadeHighScore = 0;
-    std::vector<Powerup> powerups;
+    std::vector<std::shared_ptr<Powerup>> powerups;
 };
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include "game/g.hpp"
 #include "game/model/map/elements/element.hpp"
 #include "game/services/mini_game.hpp"
+#include "lib/meta/json_utils.hpp"
+#include "lib/meta/meta_builder.hpp"
 
 namespace game {
 
@@ -43,31 +45,28 @@ void Powerup::reset() {
 
 Powerup Powerup::clone() const { return Powerup(name, level, baseDuration, durationPerLevel, hidden); }
 
-void Powerup::readConfig(const lib::Json& entry) {
-    if (!entry.is_object()) return;
-    if (entry.contains("name") && entry["name"].is_string()) name = entry["name"].get<std::string>();
-    if (entry.contains("level") && entry["level"].is_number()) {
-        double l = entry["level"].get<double>();
-        level = l > 0 ? static_cast<std::uint32_t>(l) : 0;
-    }
-    baseDuration = jsonNumber(entry, "baseDuration", baseDuration);
-    durationPerLevel = jsonNumber(entry, "durationPerLevel", durationPerLevel);
-    hidden = jsonBool(entry, "hidden", hidden);
+void Powerup::readConfig(const lib::Json& entry) { lib::JSONUtils::fromJSON(*this, entry); }
+
+const lib::MetaDescriptor& Powerup::metaDescriptor() {
+    static const lib::MetaDescriptor meta =
+        lib::MetaDescriptor::make<Powerup>("zelmo.model.Powerup", [](lib::MetaBuilder<Powerup>& m) {
+            m.toJSON("name,level");
+            m.property<std::optional<std::string>>(
+                "name", [](const Powerup& p) { return std::optional<std::string>(p.name); },
+                [](Powerup& p, std::optional<std::string> v) { p.name = v.value_or(std::string()); });
+            m.field("level", &Powerup::level);
+            m.field("baseDuration", &Powerup::baseDuration);
+            m.field("durationPerLevel", &Powerup::durationPerLevel);
+            m.field("hidden", &Powerup::hidden);
+        });
+    return meta;
 }
 
-lib::Json Powerup::toStored() const {
-    lib::Json j = lib::Json::object();
-    j["name"] = name;
-    j["level"] = level;
-    return j;
-}
+lib::Json Powerup::toStored() const { return lib::JSONUtils::toJSON(*this); }
 
-Powerup Powerup::fromStored(const lib::Json& stored) {
-    Powerup p;
-    if (!stored.is_object()) return p;
-    if (stored.contains("name") && stored["name"].is_string()) p.name = stored["name"].get<std::string>();
-    double l = jsonNumber(stored, "level", 0);
-    p.level = l > 0 ? static_cast<std::uint32_t>(l) : 0;
+std::shared_ptr<Powerup> Powerup::fromStored(const lib::Json& stored) {
+    auto p = std::make_shared<Powerup>();
+    lib::JSONUtils::fromJSON(*p, stored);
     return p;
 }
 

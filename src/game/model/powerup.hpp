@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "lib/meta/meta_descriptor.hpp"
 #include "lib/utils/json.hpp"
 #include "platform/signals/signal.hpp"
 
@@ -11,11 +13,12 @@ namespace game {
 // a run, the seconds of effect left. The profile keeps the saved records; each runner gets its
 // own clones, so a run never touches the saved ones. Counted down in the runner's update.
 //
-// Stored attributes: "name,level" (durations and `hidden` always come from the configuration).
-// TODO(lead): declare the typed record (name, level) once lib/meta lands; until then
-// toStored()/fromStored() write and read exactly those two keys.
-class Powerup {
+// A typed record whose stored attributes are "name,level": durations and `hidden` always come
+// from the configuration.
+class Powerup : public lib::RecordOf<Powerup> {
 public:
+    static const lib::MetaDescriptor& metaDescriptor();
+
     static constexpr const char* INVINCIBILITY = "invincibility";
     static constexpr const char* BONUS = "bonus";
     static constexpr const char* BOOTS = "boots";
@@ -30,9 +33,9 @@ public:
 
     explicit Powerup(std::string name = {}, std::uint32_t level = 0, double baseDuration = 0,
                      double durationPerLevel = 0, bool hidden = false);
-    Powerup(Powerup&&) = default;
-    Powerup& operator=(Powerup&&) = default;
-    Powerup(const Powerup&) = delete;  // signals are not shared: use clone()
+    // Its signals stay with it: records are held by pointer (the profile) or in place (a
+    // runner's copies), and never copied or moved; clone() makes a new one.
+    Powerup(const Powerup&) = delete;
     Powerup& operator=(const Powerup&) = delete;
 
     bool isActive() const { return activeTime > 0; }
@@ -54,8 +57,9 @@ public:
     // Reads a configuration entry: every key it names (name, level, baseDuration,
     // durationPerLevel, hidden) is set; others stay.
     void readConfig(const lib::Json& entry);
+    // The stored form, written and read by the typed JSON reader and writer.
     lib::Json toStored() const;
-    static Powerup fromStored(const lib::Json& stored);
+    static std::shared_ptr<Powerup> fromStored(const lib::Json& stored);
 
     std::string name;
     std::uint32_t level = 0;

@@ -197,6 +197,24 @@ TEST_F(CMapTest, WorldOffsetIsMinusTheRunnersZ) {
     EXPECT_DOUBLE_EQ(G::worldZ, -runner->z);
 }
 
+TEST_F(CMapTest, ViewKindByClass) {
+    struct Case {
+        ElementClass cls;
+        ViewKind kind;
+    } cases[] = {
+        {ElementClass::PlayerShop, ViewKind::PlayerShop}, {ElementClass::Stretcher, ViewKind::Stretcher},
+        {ElementClass::MainPlayer, ViewKind::Player},     {ElementClass::Defender, ViewKind::Player},
+        {ElementClass::Referee, ViewKind::Player},        {ElementClass::Streaker, ViewKind::Player},
+        {ElementClass::Goal, ViewKind::Goal},             {ElementClass::Obstacle, ViewKind::Obstacle},
+        {ElementClass::Bonus, ViewKind::Bonus},           {ElementClass::Coin, ViewKind::Coin},
+        {ElementClass::Element, ViewKind::Element},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cls));
+        EXPECT_EQ(viewKindFor(*cmap().retrieve(c.cls)), c.kind);
+    }
+}
+
 TEST_F(CMapTest, AddingACharacterStartsItsFirstAnimation) {
     auto* d = cmap().retrieve<Defender>();
     d->setup(lib::Json{{"type", "injured"}});

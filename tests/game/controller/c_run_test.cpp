@@ -324,6 +324,23 @@ TEST_F(CRunTest, TutorialModeRefusesInputUntilAWaitLetsTheAwaitedOneThrough) {
     EXPECT_FALSE(run().paused());
 }
 
+TEST_F(CRunTest, TutorialFollowsTheRunnerInTutorialModeOnly) {
+    run().startLevel(0);
+    world.loop.drain();
+    auto& calls = world.registry.tutorial.log.calls;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "startLevel 0");
+    frames(3);
+    EXPECT_EQ(calls.size(), 1u);
+    run().setTutoMode(true);
+    EXPECT_EQ(G::mainplayer->tutoWantedInput, std::optional<std::string>("none"));
+    frames(1);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(calls.back().starts_with("update 0 "));
+    run().setTutoMode(false);
+    EXPECT_FALSE(G::mainplayer->tutoWantedInput.has_value());
+}
+
 TEST_F(CRunTest, FailedRunAssetsGoBackToTheMenu) {
     struct FailingC3D : C3D {
         lib::Promise loadRun() override { return lib::Promise::rejectedWith(lib::Value("timeout")); }

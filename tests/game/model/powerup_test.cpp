@@ -75,13 +75,25 @@ TEST(Powerup, CloneIsInactiveWithItsOwnSignals) {
     EXPECT_EQ(p.toStored().dump(), R"({"name":"magnet","level":3})");
 }
 
+TEST(Powerup, ConfigurationEntrySetsEveryFieldItNames) {
+    Powerup p("boots", 4);
+    p.readConfig(lib::Json{{"baseDuration", 7}, {"durationPerLevel", 1}, {"hidden", false}});
+    EXPECT_EQ(p.name, "boots");
+    EXPECT_EQ(p.level, 4u);
+    EXPECT_DOUBLE_EQ(p.duration(), 11);
+    auto back = Powerup::fromStored(p.toStored());
+    EXPECT_EQ(back->name, "boots");
+    EXPECT_EQ(back->level, 4u);
+    EXPECT_EQ(back->baseDuration, 0);  // durations are never stored
+}
+
 TEST(CPowerup, NewProfileGetsEveryConfiguredPowerup) {
     testing_support::RunWorld world;  // sets the power-ups up on a fresh profile
     const auto& saved = world.member.powerups;
     ASSERT_EQ(saved.size(), 4u);
-    EXPECT_EQ(saved[0].name, "bonus");
-    EXPECT_EQ(saved[3].name, "invincibility");
-    EXPECT_TRUE(saved[3].hidden);
+    EXPECT_EQ(saved[0]->name, "bonus");
+    EXPECT_EQ(saved[3]->name, "invincibility");
+    EXPECT_TRUE(saved[3]->hidden);
     ASSERT_EQ(world.powerup->list.size(), 3u);
     EXPECT_EQ(world.powerup->list[2]->name, "magnet");
     auto copies = world.powerup->getHashmap();
@@ -91,19 +103,19 @@ TEST(CPowerup, NewProfileGetsEveryConfiguredPowerup) {
 
 TEST(CPowerup, MergeKeepsLevelsTakesDurationsAndHidesTheUnknown) {
     testing_support::RunWorld world;
-    std::vector<Powerup> saved;
+    std::vector<std::shared_ptr<Powerup>> saved;
     saved.push_back(Powerup::fromStored(lib::Json{{"name", "boots"}, {"level", 4}}));
     saved.push_back(Powerup::fromStored(lib::Json{{"name", "rocket"}, {"level", 2}}));
     CPowerup c;
     c.setup(saved);
     ASSERT_EQ(saved.size(), 5u);
-    EXPECT_EQ(saved[0].level, 4u);
-    EXPECT_DOUBLE_EQ(saved[0].duration(), 11);
-    EXPECT_TRUE(saved[1].hidden);
-    EXPECT_EQ(saved[2].name, "bonus");
+    EXPECT_EQ(saved[0]->level, 4u);
+    EXPECT_DOUBLE_EQ(saved[0]->duration(), 11);
+    EXPECT_TRUE(saved[1]->hidden);
+    EXPECT_EQ(saved[2]->name, "bonus");
     ASSERT_EQ(c.list.size(), 3u);
     EXPECT_EQ(c.list[0]->name, "boots");
-    EXPECT_EQ(c.list[0], &saved[0]);  // the profile's own record: an upgrade shows at once
+    EXPECT_EQ(c.list[0], saved[0].get());  // the profile's own record: an upgrade shows at once
 }
 
 TEST(CPowerup, MalformedConfigurationIsIgnored) {

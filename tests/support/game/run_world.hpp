@@ -88,6 +88,7 @@ struct RunWorld {
         game::G::cpowerup = powerup.get();
         cmap = std::make_unique<game::CMap>(map, mapView);
         game::G::cmap = cmap.get();
+        game::G::scene = &scene;
         crun = std::make_unique<game::CRun>(scene);
         game::G::crun = crun.get();
         game::G::worldZ = 0;

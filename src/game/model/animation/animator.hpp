@@ -31,6 +31,8 @@ public:
     void play(std::string_view anim, bool loop = false);
     void playNow(std::string_view anim, bool loop = false);
     void playAfter(std::string_view anim, bool loop = false);
+    // Drops the loop a one-shot interrupted, so it is not resumed.
+    void forgetPrevious() { m_previous.clear(); }
 
     // Moves the frame by `elapsed` game seconds, then checks for the end of the range.
     void advance(double elapsed);

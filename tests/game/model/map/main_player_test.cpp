@@ -277,6 +277,21 @@ TEST_F(MainPlayerTest, FallResetsPowerupsAndLiesStillUntilGettingUp) {
     EXPECT_FALSE(runner->isDead);  // still invincible
 }
 
+TEST_F(MainPlayerTest, SlideWhileGettingUpRunsOnAfterwards) {
+    runner->die(2);
+    while (runner->state() != "fail_2_loop") frame();
+    runner->getUp();
+    frames(5);
+    input("down");
+    ASSERT_EQ(runner->state(), "tacle");
+    while (runner->state() == "tacle") frame();
+    frame();
+    EXPECT_EQ(runner->state(), "run_loop");
+    const double z0 = runner->z;
+    frames(10);
+    EXPECT_GT(runner->z, z0 + 50);
+}
+
 TEST_F(MainPlayerTest, TrippedFallSkidsForwardToAStop) {
     runner->die(3);
     EXPECT_EQ(runner->state(), "fail_3_begin");

@@ -2,9 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "lib/promise/promise.hpp"
+
 namespace game {
 
 class Element;
+
+// The kind of view an element is drawn with, by its class: the showcase player, the
+// stretcher, any other character, the goal, an obstacle, a power-up, a token, or a plain one.
+enum class ViewKind { PlayerShop, Stretcher, Player, Goal, Obstacle, Bonus, Coin, Element };
+ViewKind viewKindFor(const Element& element);
 
 // What the world model asks of an element's view. The 3D views derive from it; this base is
 // the null view used headless, so the run simulates and tests run with no scene. Views are
@@ -23,8 +30,8 @@ public:
     // Shows the named meshes; a leading "-" hides one.
     virtual void showComponents(const std::vector<std::string>& names) { (void)names; }
     virtual void setBallVisible(bool visible) { (void)visible; }
-    // Shirt texture and apparel meshes of a character.
-    virtual void updateAppearance() {}
+    // Shirt texture and apparel meshes of a character; settles once they are applied.
+    virtual lib::Promise updateAppearance() { return lib::Promise::resolvedWith(true); }
 };
 
 // The pitch view: the scenery and the list of element views in the scene. Null base.

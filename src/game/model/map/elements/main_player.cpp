@@ -137,6 +137,9 @@ void MainPlayer::getUp() {
     for (auto& [name, p] : powerups) p.reset();
     enablePowerup(Powerup::INVINCIBILITY);
     setState("fail_2_end", false, false);
+    // Getting up ends the lying loop for good: were a slide to cut the rise short, the runner
+    // must run on after it, not lie down again (and stay down, with input on).
+    m_animator.forgetPrevious();
     setState(BehaviourMainPlayer::ANIMATION_RUNNING, true, true);
 }
 

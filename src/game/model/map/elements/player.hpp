@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/model/animation/animator.hpp"
+#include "lib/promise/promise.hpp"
 #include "game/model/map/behaviours/behaviour.hpp"
 #include "game/model/map/elements/element.hpp"
 
@@ -36,8 +37,9 @@ public:
 
     bool hasBall() const { return m_hasBall; }
     void setHasBall(bool value);
-    // The view dresses the character again (shirt and apparels).
-    void updateView();
+    // The view dresses the character again (shirt and apparels); settles once it is dressed,
+    // at once without a view.
+    lib::Promise updateView();
 
     Animator* animation() override { return &m_animator; }
     Animator& animator() { return m_animator; }

@@ -8,9 +8,9 @@ PlayerShop::PlayerShop() : Player(AnimationRanges::playerShop()) {
     m_behaviour = std::make_unique<BehaviourPlayerShop>(*this);
 }
 
-void PlayerShop::setSkin(std::uint32_t skinId) {
+lib::Promise PlayerShop::setSkin(std::uint32_t skinId) {
     skin = skinId;
-    updateView();
+    return updateView();
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ public:
     ElementClass elementClass() const override { return kClass; }
 
     // Wears another shirt.
-    void setSkin(std::uint32_t skinId);
+    lib::Promise setSkin(std::uint32_t skinId);
 };
 
 }  // namespace game
