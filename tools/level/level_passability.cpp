@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 
 #include "game/c.hpp"
 #include "lib/utils/number_text.hpp"
@@ -48,6 +49,8 @@ constexpr Box kPlayer{-20, -10, 41, 21};    // defenders, referees, pitch invade
 constexpr Box kInjured{-40, -10, 81, 21};   // a defender lying across
 constexpr Box kStretcher{-110, -30, 221, 41};
 
+constexpr int kEveryLane = 9;
+
 struct Hazard {
     Need need;
     bool anyLane;  // it steps or runs into whichever lane the runner takes
@@ -56,6 +59,11 @@ struct Hazard {
     double z;
     int from = 0;           // first frame it overlaps the runner along the pitch
     std::vector<double> x;  // its x at frames from, from + 1, ...
+    // A moving defender's path depends on where the runner is: this path is the one it takes
+    // toward a runner resting on `forLane`, and it starts moving at frame `moveFrom`.
+    int forLane = kEveryLane;
+    int moveFrom = -1;
+    int element = -1;
     int to() const { return from + static_cast<int>(x.size()) - 1; }
 };
 
@@ -104,7 +112,10 @@ void tackling(Hazard& h, double x, double runnerX, const Track& t) {
         if (hz > rz + kAppearance && !running) continue;  // not on the pitch yet
         const double dx = runnerX - hx;
         const double dz = rz + std::trunc(t.v[k]) / 5 - hz;
-        if (!running && std::abs(dz) < kTackleStart) running = true;
+        if (!running && std::abs(dz) < kTackleStart) {
+            running = true;
+            h.moveFrom = static_cast<int>(k);
+        }
         if (running && !tackling && std::hypot(runnerX - hx, rz - hz) < 100 && std::abs(dx) < 80) tackling = true;
         if (running) {
             hx -= kPlayerSpeed * kDt * std::sin(yaw);
@@ -136,7 +147,10 @@ void blocking(Hazard& h, double x, double runnerX, const Track& t) {
         const double dz = rz + 20 - hz;
         const double bearing = std::atan2(-dx, -dz);
         if (spawned) {
-            if (!running && std::abs(bearing) > M_PI / 9) running = true;
+            if (!running && std::abs(bearing) > M_PI / 9) {
+                running = true;
+                if (h.moveFrom < 0) h.moveFrom = static_cast<int>(k);
+            }
             else if (running && std::abs(bearing) < M_PI / 18) running = false;
         }
         spawned = true;
@@ -168,7 +182,8 @@ int firstFrame(const Track& t, auto&& condition) {
 std::vector<Hazard> hazardsOf(const std::vector<game::LevelElement>& elements, const Track& t) {
     std::vector<Hazard> out;
     double lastZ = 0;
-    for (const game::LevelElement& e : elements) {
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        const game::LevelElement& e = elements[index];
         const double z = e.distance + lastZ;
         lastZ = std::trunc(z);
         const double x = e.lane * game::C::LANE_WIDTH;
@@ -193,6 +208,8 @@ std::vector<Hazard> hazardsOf(const std::vector<game::LevelElement>& elements, c
                 h.anyLane = true;
                 for (int lane = -1; lane <= 1; ++lane) {
                     Hazard path = h;
+                    path.forLane = lane;
+                    path.element = static_cast<int>(index);
                     tackling(path, x, lane * double(game::C::LANE_WIDTH), t);
                     if (!path.x.empty()) out.push_back(std::move(path));
                 }
@@ -202,6 +219,8 @@ std::vector<Hazard> hazardsOf(const std::vector<game::LevelElement>& elements, c
                 h.anyLane = true;
                 for (int lane = -1; lane <= 1; ++lane) {
                     Hazard path = h;
+                    path.forLane = lane;
+                    path.element = static_cast<int>(index);
                     blocking(path, x, lane * double(game::C::LANE_WIDTH), t);
                     if (!path.x.empty()) out.push_back(std::move(path));
                 }
@@ -335,7 +354,8 @@ Vertical makeVertical() {
     return vert;
 }
 
-bool meets(const Hazard& h, double hx, double x, int v, const Vertical& vert) {
+bool meets(const Hazard& h, double hx, int lateral, double x, int v, const Vertical& vert) {
+    if (h.forLane != kEveryLane && lateral != restState(h.forLane)) return false;
     if (!h.anyLane) {
         double left = std::max(x + kRunnerX, hx + h.box.x);
         double right = std::min(x + kRunnerX + kRunnerWidth, hx + h.box.x + h.box.w);
@@ -382,6 +402,21 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
     for (const Hazard& h : hazards) {
         for (int k = h.from; k <= h.to() && k < frames; ++k) active[static_cast<std::size_t>(k)].push_back(&h);
     }
+    // While a defender runs at the runner, each of its paths holds only for a runner that keeps
+    // its lane: from the first of its paths setting off to the last one meeting the runner, the
+    // runner changes no lane.
+    std::vector<std::uint8_t> steady(static_cast<std::size_t>(frames), 0);
+    std::map<int, std::pair<int, int>> windows;
+    for (const Hazard& h : hazards) {
+        if (h.element < 0) continue;
+        auto [it, fresh] = windows.try_emplace(h.element, h.from, h.to());
+        int start = h.moveFrom >= 0 ? h.moveFrom - kTimingFrames : h.from;
+        it->second.first = std::min(fresh ? start : it->second.first, start);
+        it->second.second = std::max(it->second.second, h.to());
+    }
+    for (const auto& [element, window] : windows) {
+        for (int k = std::max(0, window.first); k <= window.second && k < frames; ++k) steady[static_cast<std::size_t>(k)] = 1;
+    }
 
     const Vertical vert = makeVertical();
     const int nv = vert.count();
@@ -397,7 +432,8 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
     for (int k = 0; k + 1 < frames;) {
         // A long enough stretch without hazards opens every state again.
         int free = 0;
-        while (k + free + 1 < frames && free < kFreeFrames && active[static_cast<std::size_t>(k + free + 1)].empty()) {
+        while (k + free + 1 < frames && free < kFreeFrames && active[static_cast<std::size_t>(k + free + 1)].empty() &&
+               !steady[static_cast<std::size_t>(k + free + 1)]) {
             ++free;
         }
         if (free == kFreeFrames && !withPath) {
@@ -406,12 +442,13 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
             continue;
         }
         const auto& meeting = active[static_cast<std::size_t>(k + 1)];
-        if (meeting.empty()) std::fill(safe.begin(), safe.end(), 1);
-        for (int s = 0; s < states && !meeting.empty(); ++s) {
-            bool ok = true;
+        const bool keepLane = steady[static_cast<std::size_t>(k + 1)];
+        if (meeting.empty() && !keepLane) std::fill(safe.begin(), safe.end(), 1);
+        for (int s = 0; s < states && (!meeting.empty() || keepLane); ++s) {
+            bool ok = !(keepLane && s / nv >= 3);
             for (const Hazard* h : meeting) {
                 double hx = h->x[static_cast<std::size_t>(k + 1 - h->from)];
-                if (meets(*h, hx, laneX[s / nv], s % nv, vert)) {
+                if (meets(*h, hx, s / nv, laneX[s / nv], s % nv, vert)) {
                     ok = false;
                     break;
                 }

@@ -39,8 +39,10 @@ struct Passability {
 //     were tackled; blocking defenders side-step into the runner's lane;
 //   - tacklers run at the runner and tackle, so they must be jumped;
 //   - a stretcher blocks its lane and both neighbours except for a slide near its middle.
-// Players that move (blockers, tacklers, pitch invaders) follow their behaviours' paths for a
-// runner keeping to each lane in turn, and must be passed on all of those paths. Every hazard
+// Players that move follow their behaviours' paths: a pitch invader its straight course, a
+// blocker or a tackler the path it takes toward a runner resting on the runner's lane. That
+// path only holds for a runner that keeps its lane, so from the moment such a defender could
+// set off until it has met the runner, the runner changes no lane. Every hazard
 // is met a frame early and late, and the protected slide frames are one shorter at each end,
 // so that no way through hangs on a single frame of timing.
 // Checked against the game: the way found for a shipped level, played as inputs in a headless
