@@ -1,16 +1,23 @@
 // The run's 3D views on the null renderer in a busy scene: an arcade run with extra rows of
 // tokens and defenders ahead. Each iteration is one tick (map update, views posed and placed)
 // plus one submitted frame (draw list built). Reports draw calls and triangles per frame
-// (aim: at most 40 draws) and the CPU time of a frame in microseconds.
+// (aim: at most 40 draws) and the CPU time of a frame in microseconds. A second benchmark draws
+// the same run into a 640x960 offscreen GLES 3 context on Mesa's software renderer and reports
+// the whole frame time (glFinish included).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <epoxy/gl.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "game/model/map/elements/coin.hpp"
 #include "game/model/map/elements/defender.hpp"
 #include "game/model/map/elements/main_player.hpp"
+#include "platform/display/gl_window.hpp"
+#include "platform/scene/scene_renderer_gl.hpp"
 #include "support/game/level_files.hpp"
 #include "support/game/view_world.hpp"
 
@@ -72,6 +79,53 @@ void BM_RunViewsFrame(benchmark::State& state) {
     state.counters["elements"] = elements / n;
 }
 BENCHMARK(BM_RunViewsFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_RunViewsFrameGl640x960(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto opened = platform::GlWindow::open({.title = "bench", .width = 640, .height = 960, .vsync = false});
+    if (auto* error = std::get_if<std::string>(&opened)) {
+        state.SkipWithError(("no offscreen OpenGL ES 3 context: " + *error).c_str());
+        return;
+    }
+    auto window = std::move(std::get<std::unique_ptr<platform::GlWindow>>(opened));
+    auto created = platform::scene::SceneRendererGl::create();
+    if (!created.ok()) {
+        state.SkipWithError(created.error.c_str());
+        return;
+    }
+    auto renderer = std::move(created.value);
+    testing_support::loadPackagedLevels();
+    {
+        testing_support::ViewWorld w(ZLM_ASSETS_DIR, 3000, renderer.get());
+        w.scene.setViewport(0, 0, window->pixelWidth(), window->pixelHeight());
+        ContinuingCUI cui;
+        w.world.registry.game.ui = &cui;
+        game::G::cui = &cui;
+        auto start = [&] {
+            w.world.crun->startArcade();
+            w.world.loop.drain();
+        };
+        start();
+        int tick = 0;
+        for (int i = 0; i < 120; ++i) {
+            crowd(tick++);
+            w.frame();
+        }
+        glFinish();
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (!game::G::mainplayer) start();
+            crowd(tick++);
+            state.ResumeTiming();
+            w.frame();
+            glFinish();
+            window->swap();
+        }
+    }
+    renderer.reset();
+    window.reset();
+}
+BENCHMARK(BM_RunViewsFrameGl640x960)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
