@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/bitmap.hpp"
+#include "platform/runtime/bitmap_codec.hpp"
 
 namespace {
 

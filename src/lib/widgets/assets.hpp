@@ -5,7 +5,7 @@
 
 #include "lib/promise/promise.hpp"
 #include "lib/widgets/asset_source.hpp"
-#include "platform/display/bitmap.hpp"
+#include "platform/runtime/bitmap_codec.hpp"
 
 namespace platform {
 class FontRegistry;

@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/display/bitmap.hpp"
+#include "platform/runtime/bitmap_codec.hpp"
 #include "platform/signals/signal.hpp"
 
 namespace platform {

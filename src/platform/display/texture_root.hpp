@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/display/bitmap.hpp"
+#include "platform/runtime/bitmap_codec.hpp"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/scene/texture.hpp"
 
-#include <stb_image.h>
+#include "platform/runtime/bitmap_codec.hpp"
 
 #include <cassert>
 #include <fstream>
@@ -10,7 +10,6 @@ namespace platform::scene {
 
 namespace {
 // Pictures larger than this are refused rather than decoded (a shirt is 512 x 512).
-constexpr int kMaxSide = 8192;
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 }  // namespace
 
@@ -22,18 +21,10 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
 
 LoadResult<std::shared_ptr<Texture>> Texture::fromEncoded(std::span<const std::uint8_t> bytes) {
     using Result = LoadResult<std::shared_ptr<Texture>>;
-    if (bytes.empty()) return Result::failure("empty picture");
-    if (bytes.size() > std::size_t(std::numeric_limits<int>::max())) return Result::failure("picture too large");
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels))
-        return Result::failure(std::string("not a PNG or JPEG picture: ") + stbi_failure_reason());
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
-        return Result::failure("picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
-    unsigned char* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!data) return Result::failure(std::string("picture decode failed: ") + stbi_failure_reason());
-    std::vector<std::uint8_t> rgba(data, data + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(data);
-    return Result::success(std::make_shared<Texture>(w, h, std::move(rgba)));
+    auto decoded = decodeBitmap(bytes);
+    if (auto* error = std::get_if<std::string>(&decoded)) return Result::failure(*error);
+    Bitmap& bitmap = std::get<Bitmap>(decoded);
+    return Result::success(std::make_shared<Texture>(bitmap.width, bitmap.height, std::move(bitmap.pixels)));
 }
 
 LoadResult<std::shared_ptr<Texture>> Texture::fromFile(const std::string& path) {

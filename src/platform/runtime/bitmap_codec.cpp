@@ -1,4 +1,4 @@
-#include "platform/display/bitmap.hpp"
+#include "platform/runtime/bitmap_codec.hpp"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -12,6 +12,10 @@ BitmapResult decodeBitmap(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return std::string("empty picture data");
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::string("picture data too large");
     int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
+        return std::string("not a PNG or JPEG picture: ") + stbi_failure_reason();
+    if (w <= 0 || h <= 0 || w > Bitmap::kMaxSide || h > Bitmap::kMaxSide)
+        return "picture of " + std::to_string(w) + "x" + std::to_string(h) + " is too large";
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) return std::string("cannot decode picture: ") + stbi_failure_reason();
     Bitmap bitmap;
