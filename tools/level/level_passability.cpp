@@ -251,17 +251,31 @@ std::vector<Hazard> hazardsOf(const std::vector<game::LevelElement>& elements, c
 // ---- runner states ----
 
 // Lateral: 0..2 resting on lane -1..1; then four lane changes (-1>0, 0>-1, 0>1, 1>0), each in
-// frames 1 .. kTurnFrames - 1 (it arrives at frame kTurnFrames).
+// frames 1 .. kTurnFrames - 1 (it arrives at frame kTurnFrames); then, on each lane, the frames
+// just after an arrival, when the runner is on its lane but takes no new lane change yet (the
+// turn's clock may still have a sliver left, and a lane change then lengthens the running turn
+// instead of starting a new one, which arrives sooner).
 constexpr int kTurns = 4;
 constexpr int kTurnFrom[kTurns] = {-1, 0, 0, 1};
 constexpr int kTurnDir[kTurns] = {1, -1, 1, -1};
-constexpr int kLateral = 3 + kTurns * (kTurnFrames - 1);
+constexpr int kSettleFrames = 2;
+constexpr int kSettleBase = 3 + kTurns * (kTurnFrames - 1);
+constexpr int kLateral = kSettleBase + 3 * kSettleFrames;
 
 int restState(int lane) { return lane + 1; }
 int turnState(int turn, int frame) { return 3 + turn * (kTurnFrames - 1) + frame - 1; }
+int settleState(int lane, int frame) { return kSettleBase + (lane + 1) * kSettleFrames + frame - 1; }
+bool isTurn(int s) { return s >= 3 && s < kSettleBase; }
+bool isRest(int s) { return s < 3; }
+// The lane of a runner on one (resting or just arrived), or kEveryLane while it changes lanes.
+int laneOn(int s) {
+    if (s < 3) return s - 1;
+    if (s >= kSettleBase) return (s - kSettleBase) / kSettleFrames - 1;
+    return kEveryLane;
+}
 
 double lateralX(int s) {
-    if (s < 3) return (s - 1) * double(game::C::LANE_WIDTH);
+    if (!isTurn(s)) return laneOn(s) * double(game::C::LANE_WIDTH);
     int turn = (s - 3) / (kTurnFrames - 1);
     int frame = (s - 3) % (kTurnFrames - 1) + 1;
     double eased = 0.5 - std::cos(M_PI * frame / kTurnFrames) / 2;
@@ -278,23 +292,30 @@ void lateralNext(int s, F&& add) {
         }
         return;
     }
+    if (s >= kSettleBase) {
+        int frame = (s - kSettleBase) % kSettleFrames + 1;
+        add(frame < kSettleFrames ? s + 1 : restState(laneOn(s)));
+        return;
+    }
     int turn = (s - 3) / (kTurnFrames - 1);
     int frame = (s - 3) % (kTurnFrames - 1) + 1;
-    add(frame + 1 < kTurnFrames ? turnState(turn, frame + 1) : restState(kTurnFrom[turn] + kTurnDir[turn]));
+    add(frame + 1 < kTurnFrames ? turnState(turn, frame + 1) : settleState(kTurnFrom[turn] + kTurnDir[turn], 1));
 }
 
 // Vertical: 0 running and ready; jump frames 1..J taken from the ground, then the same from a
 // slide; slide frames 1..kSlideFrames; then frames on the ground while the jump's animation
-// plays on. The runner only takes off again once it is back in its running animation: a
-// salto ends about 2 frames after landing, a jump out of a slide (its slide's tail, then the
-// jump) about 20.
+// plays on; then the slide frames of a dive (down in the air starts the slide at once and
+// pulls the runner down). A diving runner counts as low from the dive on, and does not jump
+// out of that slide (it is still in the air for its first frames). The runner only takes off
+// again once it is back in its running animation: a salto ends about 2 frames after landing, a
+// jump out of a slide (its slide's tail, then the jump) about 20.
 constexpr int kBusyAfterJump = 2;
 constexpr int kBusyAfterSlideJump = 20;
 
 struct Vertical {
     std::vector<double> jumpY;  // jumpY[j - 1] at jump frame j
     int jumps() const { return static_cast<int>(jumpY.size()); }
-    int count() const { return 1 + 2 * jumps() + kSlideFrames + kBusyAfterSlideJump; }
+    int count() const { return 1 + 2 * jumps() + 2 * kSlideFrames + kBusyAfterSlideJump; }
 
     bool isJump(int v) const { return v >= 1 && v <= 2 * jumps(); }
     int jumpFrame(int v) const { return (v - 1) % jumps() + 1; }
@@ -302,7 +323,10 @@ struct Vertical {
     bool isSlide(int v) const { return v > 2 * jumps() && v <= 2 * jumps() + kSlideFrames; }
     int slideFrame(int v) const { return v - 2 * jumps(); }
     int slideStart() const { return 2 * jumps() + 1; }
-    bool isBusy(int v) const { return v > 2 * jumps() + kSlideFrames; }
+    bool isBusy(int v) const { return v > 2 * jumps() + kSlideFrames && v <= diveStart() - 1; }
+    int diveStart() const { return 2 * jumps() + kSlideFrames + kBusyAfterSlideJump + 1; }
+    bool isDive(int v) const { return v >= diveStart(); }
+    int diveFrame(int v) const { return v - diveStart() + 1; }
     int busy(int remaining) const { return 2 * jumps() + kSlideFrames + remaining; }
 
     // A jump frame counts as high only when its neighbours are high too.
@@ -316,8 +340,8 @@ struct Vertical {
         return false;
     }
     bool exposed(int v) const {
-        if (!isSlide(v)) return true;
-        int s = slideFrame(v);
+        if (!isSlide(v) && !isDive(v)) return true;
+        int s = isDive(v) ? diveFrame(v) : slideFrame(v);
         return s < kProtectFrom || s > kProtectTo;
     }
 
@@ -331,9 +355,12 @@ struct Vertical {
             bool fromSlide = v > jumps();
             if (jumpFrame(v) < jumps()) add(v + 1);
             else add(busy(fromSlide ? kBusyAfterSlideJump : kBusyAfterJump));
+            add(diveStart());
         } else if (isSlide(v)) {
             add(slideFrame(v) < kSlideFrames ? v + 1 : 0);
             add(jumpStart(true));  // a jump straight out of the slide
+        } else if (isDive(v)) {
+            add(diveFrame(v) < kSlideFrames ? v + 1 : 0);
         } else {
             int remaining = v - busy(0);
             add(remaining > 1 ? v - 1 : 0);
@@ -355,7 +382,7 @@ Vertical makeVertical() {
 }
 
 bool meets(const Hazard& h, double hx, int lateral, double x, int v, const Vertical& vert) {
-    if (h.forLane != kEveryLane && lateral != restState(h.forLane)) return false;
+    if (h.forLane != kEveryLane && laneOn(lateral) != h.forLane) return false;
     if (!h.anyLane) {
         double left = std::max(x + kRunnerX, hx + h.box.x);
         double right = std::min(x + kRunnerX + kRunnerWidth, hx + h.box.x + h.box.w);
@@ -445,7 +472,7 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
         const bool keepLane = steady[static_cast<std::size_t>(k + 1)];
         if (meeting.empty() && !keepLane) std::fill(safe.begin(), safe.end(), 1);
         for (int s = 0; s < states && (!meeting.empty() || keepLane); ++s) {
-            bool ok = !(keepLane && s / nv >= 3);
+            bool ok = !(keepLane && isTurn(s / nv));
             for (const Hazard* h : meeting) {
                 double hx = h->x[static_cast<std::size_t>(k + 1 - h->from)];
                 if (meets(*h, hx, s / nv, laneX[s / nv], s % nv, vert)) {
@@ -491,9 +518,10 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
             int prev = from[static_cast<std::size_t>(k) * static_cast<std::size_t>(states) + static_cast<std::size_t>(s)];
             int latA = prev / nv, latB = s / nv, vA = prev % nv, vB = s % nv;
             double z = track.z[static_cast<std::size_t>(k - 1)];
-            if (latA < 3 && latB >= 3) result.path.push_back({z, lateralX(latB) < lateralX(latA) ? "left" : "right"});
+            if (isRest(latA) && isTurn(latB)) result.path.push_back({z, lateralX(latB) < lateralX(latA) ? "left" : "right"});
             if (vert.isJump(vB) && vert.jumpFrame(vB) == 1 && !vert.isJump(vA)) result.path.push_back({z, "up"});
             if (vB == vert.slideStart() && !vert.isSlide(vA)) result.path.push_back({z, "down"});
+            if (vB == vert.diveStart() && !vert.isDive(vA)) result.path.push_back({z, "down"});
             s = prev;
         }
         std::reverse(result.path.begin(), result.path.end());

@@ -30,10 +30,11 @@ struct Passability {
 };
 
 // Decides whether a player could get through a level's layout without falling, by searching
-// every way the runner can move: lane changes (0.3 s per lane, eased), jumps (the runner's
-// take-off speed and gravity from C; a new take-off only once the jump's animation is over)
-// and slides (protected in frames 5 to 31), frame by frame at 60 Hz, against the pitch's
-// hazards as the collision rules treat them:
+// every way the runner can move: lane changes (0.3 s per lane, eased; the next one a couple of
+// frames after arriving), jumps (the runner's take-off speed and gravity from C; a new take-off
+// only once the jump's animation is over) and slides (protected in frames 5 to 31, also as a
+// dive out of a jump), frame by frame at 60 Hz, against the pitch's hazards as the collision
+// rules treat them:
 //   - plots and injured defenders must be jumped; wheels, signs and wall defenders avoided;
 //   - blocking defenders, referees and pitch invaders must be slid into, and stay where they
 //     were tackled; blocking defenders side-step into the runner's lane;

@@ -19,7 +19,7 @@ struct Counting : testing_support::FakeCUI {
 };
 
 TEST(LevelPassabilityReplay, TheCheckersWayThroughShippedLevelsReachesTheGoal) {
-    for (std::uint32_t id : {1u, 7u, 16u, 31u}) {
+    for (std::uint32_t id : {1u, 7u, 16u, 31u, 71u, 118u, 140u, 152u, 165u, 189u}) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(testing_support::loadPackagedLevels());
         testing_support::RunWorld world;
