@@ -40,28 +40,42 @@ void crowd(int tick) {
     }
 }
 
-void BM_RunViewsFrame(benchmark::State& state) {
-    testing_support::loadPackagedLevels();
-    testing_support::ViewWorld w;
+// An arcade run whose falls are always continued, started and warmed up with a crowded pitch.
+struct BusyRun {
+    testing_support::ViewWorld& w;
     ContinuingCUI cui;
-    w.world.registry.game.ui = &cui;
-    game::G::cui = &cui;
-    auto start = [&] {
+    int tick = 0;
+
+    BusyRun(testing_support::ViewWorld& world, int warmUpFrames) : w(world) {
+        w.world.registry.game.ui = &cui;
+        game::G::cui = &cui;
+        start();
+        for (int i = 0; i < warmUpFrames; ++i) step();
+    }
+    void start() {
         w.world.crun->startArcade();
         w.world.loop.drain();
-    };
-    start();
-    int tick = 0;
-    for (int i = 0; i < 300; ++i) {
+    }
+    // Restarts a run that ended and adds the next crowd; not part of a measured frame.
+    void prepare() {
+        if (!game::G::mainplayer) start();
+        crowd(tick++);
+    }
+    void step() {
         crowd(tick++);
         w.frame();
     }
+};
+
+void BM_RunViewsFrame(benchmark::State& state) {
+    testing_support::loadPackagedLevels();
+    testing_support::ViewWorld w;
+    BusyRun run(w, 300);
     std::vector<double> micros;
     double draws = 0, triangles = 0, elements = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!game::G::mainplayer) start();
-        crowd(tick++);
+        run.prepare();
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         w.frame();
@@ -98,24 +112,11 @@ void BM_RunViewsFrameGl640x960(benchmark::State& state) {
     {
         testing_support::ViewWorld w(ZLM_ASSETS_DIR, 3000, renderer.get());
         w.scene.setViewport(0, 0, window->pixelWidth(), window->pixelHeight());
-        ContinuingCUI cui;
-        w.world.registry.game.ui = &cui;
-        game::G::cui = &cui;
-        auto start = [&] {
-            w.world.crun->startArcade();
-            w.world.loop.drain();
-        };
-        start();
-        int tick = 0;
-        for (int i = 0; i < 120; ++i) {
-            crowd(tick++);
-            w.frame();
-        }
+        BusyRun run(w, 120);
         glFinish();
         for (auto _ : state) {
             state.PauseTiming();
-            if (!game::G::mainplayer) start();
-            crowd(tick++);
+            run.prepare();
             state.ResumeTiming();
             w.frame();
             glFinish();
