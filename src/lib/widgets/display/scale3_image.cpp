@@ -5,11 +5,7 @@ namespace lib {
 Scale3Image::Scale3Image(std::shared_ptr<const Scale3Textures> textures, float width, float height)
     : m_textures(std::move(textures)) {
     if (m_textures) m_frame = frameOf(*m_textures->texture());
-    m_suspended = true;
-    setW(width > 0 ? width : m_frame.width);
-    setH(height > 0 ? height : m_frame.height);
-    m_suspended = false;
-    update();
+    applySize(width, height, m_frame);
 }
 
 void Scale3Image::setTextures(std::shared_ptr<const Scale3Textures> textures) {

@@ -7,11 +7,7 @@ namespace lib {
 Scale9Image::Scale9Image(std::shared_ptr<const Scale9Textures> textures, float width, float height, float textureScale)
     : m_textures(std::move(textures)), m_textureScale(textureScale) {
     if (m_textures) m_frame = frameOf(*m_textures->texture());
-    m_suspended = true;
-    setW(width > 0 ? width : m_frame.width);
-    setH(height > 0 ? height : m_frame.height);
-    m_suspended = false;
-    update();
+    applySize(width, height, m_frame);
 }
 
 void Scale9Image::setTextures(std::shared_ptr<const Scale9Textures> textures) {

@@ -61,4 +61,12 @@ platform::DisplayObject* SlicedImage::hitTest(platform::Point localPoint) {
     return m_hitArea.contains(localPoint) ? this : nullptr;
 }
 
+void SlicedImage::applySize(float width, float height, const platform::Rectangle& frame) {
+    m_suspended = true;
+    setW(width > 0 ? width : frame.width);
+    setH(height > 0 ? height : frame.height);
+    m_suspended = false;
+    update();
+}
+
 }  // namespace lib

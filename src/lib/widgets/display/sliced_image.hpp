@@ -43,6 +43,8 @@ protected:
     // Starts a redraw: clears the batch, takes the whole-point size; false while suspended.
     bool beginUpdate(float& width, float& height);
     void stamp(const std::shared_ptr<const platform::Texture>& piece, float x, float y, float w, float h);
+    // Sets both sides (a side of 0 or less takes the frame's) and redraws once.
+    void applySize(float width, float height, const platform::Rectangle& frame);
     bool m_suspended = false;  // while a constructor or setSize sets both sides
 
 private:
