@@ -24,6 +24,9 @@ public:
     // `maxRequests` get a 503, so a test that loops by mistake still ends.
     explicit LoopbackServer(const Routes& routes, int maxRequests = 64) : m_maxRequests(maxRequests) {
         m_server.set_keep_alive_timeout(1);
+        // Replies go out as a header write then a body write; with Nagle on, the body waits
+        // for the client's delayed ACK of the header (some 40 ms on Linux) on every request.
+        m_server.set_tcp_nodelay(true);
         m_server.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
             if (++m_requests <= m_maxRequests) return httplib::Server::HandlerResponse::Unhandled;
             res.status = 503;
