@@ -3,22 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <optional>
 
 #include "game/c.hpp"
+#include "level/level_hazards.hpp"
 #include "lib/utils/number_text.hpp"
 
 // Index:
-//   Hazards: the level elements that can make the runner fall, with the frames they meet it.
 //   Runner states: lateral (resting on a lane or in a lane change) x vertical (running, a
-//   jump frame, a slide frame).
+//   jump frame, a slide frame) x how many of the latest moving defenders' windows the runner
+//   has kept its lane through.
 //   Search: the set of states the runner can be in, carried frame by frame.
 
 namespace tools {
 
 namespace {
 
-constexpr double kDt = 1.0 / 60;
+using namespace hazards;
+
 constexpr int kTurnFrames = 18;    // 0.3 s per lane
 constexpr int kSlideFrames = 49;   // the "tacle" range, frames 142 to 191
 // Slide frames that tackle instead of falling are 5 to 31; a frame is kept free at each end,
@@ -26,227 +28,12 @@ constexpr int kSlideFrames = 49;   // the "tacle" range, frames 142 to 191
 // not hang on one frame of timing (frame lengths vary between screens).
 constexpr int kProtectFrom = 6;
 constexpr int kProtectTo = 30;
-constexpr int kTimingFrames = 1;
 constexpr double kLowHeight = 10;  // below this the runner meets low obstacles
-constexpr double kRunnerX = -5, kRunnerWidth = 11, kRunnerDepth = 21;
-constexpr double kAppearance = 1000;  // the streamer places elements this far ahead
-constexpr double kPlayerSpeed = 200;  // the speed of the pitch's players
-constexpr double kTackleStart = 600;  // a tackler starts running this close
-constexpr double kStretcherCentre = 80;
 // Hazard-free frames after which every runner state is reachable again.
 constexpr int kFreeFrames = 120;
-
-// ---- hazards ----
-
-enum class Need { Avoid, Jump, Slide, SlideNearCentre };
-
-struct Box {
-    double x, z, w, d;
-};
-constexpr Box kSmall{-50, -20, 101, 21};    // plot
-constexpr Box kLarge{-50, -40, 101, 41};    // wheel, sign
-constexpr Box kPlayer{-20, -10, 41, 21};    // defenders, referees, pitch invaders
-constexpr Box kInjured{-40, -10, 81, 21};   // a defender lying across
-constexpr Box kStretcher{-110, -30, 221, 41};
-
-constexpr int kEveryLane = 9;
-
-struct Hazard {
-    Need need;
-    bool anyLane;  // it steps or runs into whichever lane the runner takes
-    Box box;
-    std::string what;
-    double z;
-    int from = 0;           // first frame it overlaps the runner along the pitch
-    std::vector<double> x;  // its x at frames from, from + 1, ...
-    // A moving defender's path depends on where the runner is: this path is the one it takes
-    // toward a runner resting on `forLane`, and it starts moving at frame `moveFrom`.
-    int forLane = kEveryLane;
-    int moveFrom = -1;
-    int element = -1;
-    int to() const { return from + static_cast<int>(x.size()) - 1; }
-};
-
-struct Track {
-    std::vector<double> z;  // the runner's z at each frame
-    std::vector<double> v;  // and its speed
-};
-
-bool overlapsAlong(double runnerZ, double hz, const Box& b) {
-    return runnerZ < hz + b.z + b.d && runnerZ + kRunnerDepth > hz + b.z;
-}
-
-// Fills the frames where a standing element meets the runner along the pitch.
-void standing(Hazard& h, double x, const Track& t) {
-    auto first = std::find_if(t.z.begin(), t.z.end(), [&](double z) { return overlapsAlong(z, h.z, h.box); });
-    h.from = static_cast<int>(first - t.z.begin());
-    for (auto it = first; it != t.z.end() && overlapsAlong(*it, h.z, h.box); ++it) h.x.push_back(x);
-}
-
-// A player moving along a fixed yaw from frame `start` on, until it meets the runner and is
-// tackled (it then lies where it was).
-void moving(Hazard& h, double x, int start, double yaw, const Track& t) {
-    const int n = static_cast<int>(t.z.size());
-    double travelled = 0;
-    for (int k = std::max(start, 0); k < n; ++k) {
-        if (h.x.empty()) travelled = kPlayerSpeed * kDt * (k - start);
-        double hz = h.z - travelled * std::cos(yaw);
-        double hx = x - travelled * std::sin(yaw);
-        if (overlapsAlong(t.z[static_cast<std::size_t>(k)], hz, h.box)) {
-            if (h.x.empty()) h.from = k;
-            h.x.push_back(hx);
-        } else if (!h.x.empty() || t.z[static_cast<std::size_t>(k)] > hz + h.box.z + h.box.d) {
-            break;
-        }
-    }
-}
-
-// A tackler facing a runner that keeps to `runnerX`: it turns toward twice the bearing (at
-// most a quarter turn), runs once the runner is within 600 (with a lead of a fifth of its
-// speed) and keeps its heading through the tackle.
-void tackling(Hazard& h, double x, double runnerX, const Track& t) {
-    double hx = x, hz = h.z, yaw = 0;
-    bool running = false, tackling = false;
-    for (std::size_t k = 0; k < t.z.size(); ++k) {
-        const double rz = t.z[k];
-        if (hz > rz + kAppearance && !running) continue;  // not on the pitch yet
-        const double dx = runnerX - hx;
-        const double dz = rz + std::trunc(t.v[k]) / 5 - hz;
-        if (!running && std::abs(dz) < kTackleStart) {
-            running = true;
-            h.moveFrom = static_cast<int>(k);
-        }
-        if (running && !tackling && std::hypot(runnerX - hx, rz - hz) < 100 && std::abs(dx) < 80) tackling = true;
-        if (running) {
-            hx -= kPlayerSpeed * kDt * std::sin(yaw);
-            hz -= kPlayerSpeed * kDt * std::cos(yaw);
-        }
-        if (!tackling) {
-            double aim = std::clamp(2 * std::atan2(-dx, -dz), -M_PI / 2, M_PI / 2);
-            yaw += (aim - yaw) * kDt * M_PI;
-        }
-        if (overlapsAlong(rz, hz, h.box)) {
-            if (h.x.empty()) h.from = static_cast<int>(k);
-            h.x.push_back(hx);
-        } else if (!h.x.empty() || rz > hz + h.box.z + h.box.d) {
-            break;
-        }
-    }
-}
-
-// A blocking defender facing a runner that keeps to `runnerX`: it stands while the runner is
-// within 10 degrees of straight ahead, side-steps once it is more than 20 degrees off (turning
-// toward a quarter turn, so it also comes a little nearer) and turns to chase once passed.
-void blocking(Hazard& h, double x, double runnerX, const Track& t) {
-    double hx = x, hz = h.z, yaw = 0;
-    bool running = false, spawned = false;
-    for (std::size_t k = 0; k < t.z.size(); ++k) {
-        const double rz = t.z[k];
-        if (!spawned && hz > rz + kAppearance) continue;
-        const double dx = runnerX - hx;
-        const double dz = rz + 20 - hz;
-        const double bearing = std::atan2(-dx, -dz);
-        if (spawned) {
-            if (!running && std::abs(bearing) > M_PI / 9) {
-                running = true;
-                if (h.moveFrom < 0) h.moveFrom = static_cast<int>(k);
-            }
-            else if (running && std::abs(bearing) < M_PI / 18) running = false;
-        }
-        spawned = true;
-        double aim = bearing;
-        // Once it meets the runner it is tackled (or the runner falls): it lies where it was.
-        if (!h.x.empty()) running = false;
-        if (running) {
-            aim = dz < 0 ? (bearing > 0 ? M_PI / 2 : -M_PI / 2) : (yaw > 0 ? M_PI : -M_PI);
-            hx -= kPlayerSpeed * kDt * std::sin(yaw);
-            hz -= kPlayerSpeed * kDt * std::cos(yaw);
-        }
-        yaw += (aim - yaw) * kDt * M_PI;
-        if (overlapsAlong(rz, hz, h.box)) {
-            if (h.x.empty()) h.from = static_cast<int>(k);
-            h.x.push_back(hx);
-        } else if (!h.x.empty() || rz > hz + h.box.z + h.box.d) {
-            break;
-        }
-    }
-}
-
-int firstFrame(const Track& t, auto&& condition) {
-    for (std::size_t k = 0; k < t.z.size(); ++k) {
-        if (condition(k)) return static_cast<int>(k);
-    }
-    return static_cast<int>(t.z.size());
-}
-
-std::vector<Hazard> hazardsOf(const std::vector<game::LevelElement>& elements, const Track& t) {
-    std::vector<Hazard> out;
-    double lastZ = 0;
-    for (std::size_t index = 0; index < elements.size(); ++index) {
-        const game::LevelElement& e = elements[index];
-        const double z = e.distance + lastZ;
-        lastZ = std::trunc(z);
-        const double x = e.lane * game::C::LANE_WIDTH;
-        const std::string what = e.className + (e.type.empty() ? "" : ":" + e.type);
-        Hazard h{Need::Avoid, false, kPlayer, what, z};
-        if (e.className == "obstacle") {
-            h.need = e.type == "plot" ? Need::Jump : Need::Avoid;
-            h.box = e.type == "plot" ? kSmall : kLarge;
-            standing(h, x, t);
-        } else if (e.className == "defender") {
-            if (e.type == "goal") continue;  // the goalkeeper has no hitbox
-            if (e.type == "injured") {
-                h.need = Need::Jump;
-                h.box = kInjured;
-                standing(h, x, t);
-            } else if (e.type == "wall") {
-                standing(h, x, t);
-            } else if (e.type == "tackle") {
-                // Where it meets the runner depends on the lane the runner keeps: it must be
-                // jumped wherever that is.
-                h.need = Need::Jump;
-                h.anyLane = true;
-                for (int lane = -1; lane <= 1; ++lane) {
-                    Hazard path = h;
-                    path.forLane = lane;
-                    path.element = static_cast<int>(index);
-                    tackling(path, x, lane * double(game::C::LANE_WIDTH), t);
-                    if (!path.x.empty()) out.push_back(std::move(path));
-                }
-                continue;
-            } else if (e.type == "block") {
-                h.need = Need::Slide;
-                h.anyLane = true;
-                for (int lane = -1; lane <= 1; ++lane) {
-                    Hazard path = h;
-                    path.forLane = lane;
-                    path.element = static_cast<int>(index);
-                    blocking(path, x, lane * double(game::C::LANE_WIDTH), t);
-                    if (!path.x.empty()) out.push_back(std::move(path));
-                }
-                continue;
-            } else {
-                h.need = Need::Slide;  // a defender without a known type stands still
-                standing(h, x, t);
-            }
-        } else if (e.className == "referee") {
-            h.need = Need::Slide;
-            standing(h, x, t);
-        } else if (e.className == "streaker") {
-            h.need = Need::Slide;
-            int spawn = firstFrame(t, [&](std::size_t k) { return z < t.z[k] + kAppearance; });
-            moving(h, x, spawn, std::atan2(2 * x, 1000), t);
-        } else if (e.className == "stretcher") {
-            h.need = Need::SlideNearCentre;
-            h.box = kStretcher;
-            standing(h, x, t);
-        } else {
-            continue;  // tokens, power-ups and spacers never trip the runner
-        }
-        if (!h.x.empty()) out.push_back(std::move(h));
-    }
-    return out;
-}
+// How many of the latest-opened defender windows the search tells apart as kept in lane; any
+// older one counts as left, which can only make a way through harder.
+constexpr int kKeptWindows = 8;
 
 // ---- runner states ----
 
@@ -381,11 +168,10 @@ Vertical makeVertical() {
     return vert;
 }
 
-bool meets(const Hazard& h, double hx, int lateral, double x, int v, const Vertical& vert) {
-    if (h.forLane != kEveryLane && laneOn(lateral) != h.forLane) return false;
+bool meets(const Hazard& h, double hx, double spread, double x, int v, const Vertical& vert) {
     if (!h.anyLane) {
-        double left = std::max(x + kRunnerX, hx + h.box.x);
-        double right = std::min(x + kRunnerX + kRunnerWidth, hx + h.box.x + h.box.w);
+        double left = std::max(x + kRunnerX, hx - spread + h.box.x);
+        double right = std::min(x + kRunnerX + kRunnerWidth, hx + spread + h.box.x + h.box.w);
         if (!(left < right)) return false;
     }
     switch (h.need) {
@@ -395,6 +181,164 @@ bool meets(const Hazard& h, double hx, int lateral, double x, int v, const Verti
         case Need::SlideNearCentre: return vert.exposed(v) || std::abs(x - hx) > kStretcherCentre;
     }
     return true;
+}
+
+// A state is (kept, lateral, vertical): `kept` is how many of the latest-opened windows of
+// moving defenders the runner has rested on one lane through since they opened. While it has,
+// a defender follows its path toward that lane; once it has not, the defender's reach counts.
+class Search {
+public:
+    Search(const Track& track, const Hazards& hazards)
+        : m_windows(hazards.windows), m_vert(makeVertical()), m_nv(m_vert.count()),
+          m_states((kKeptWindows + 1) * kLateral * m_nv), m_frames(static_cast<int>(track.z.size())) {
+        auto frames = static_cast<std::size_t>(m_frames);
+        m_active.resize(frames);
+        for (const Hazard& h : hazards.list) {
+            for (int k = h.from; k <= h.to() && k < m_frames; ++k) m_active[static_cast<std::size_t>(k)].push_back(&h);
+        }
+        m_opening.assign(frames, 0);
+        m_open.resize(frames);
+        for (std::size_t w = 0; w < hazards.windows.size(); ++w) {
+            const Window& window = hazards.windows[w];
+            if (window.start >= m_frames) continue;
+            ++m_opening[static_cast<std::size_t>(window.start)];
+            for (int k = window.start; k <= window.end && k < m_frames; ++k) {
+                m_open[static_cast<std::size_t>(k)].push_back(static_cast<int>(w));
+            }
+        }
+        for (int lat = 0; lat < kLateral; ++lat) m_laneX[lat] = lateralX(lat);
+        m_safe.assign(static_cast<std::size_t>(m_states), 0);
+        m_safeFrame.assign(static_cast<std::size_t>(m_states), -1);
+    }
+
+    int states() const { return m_states; }
+    int frames() const { return m_frames; }
+    int start() const { return index(std::min(kKeptWindows, int(m_opening[0])), restState(0), 0); }
+    int lateralOf(int s) const { return (s / m_nv) % kLateral; }
+    int verticalOf(int s) const { return s % m_nv; }
+    const Vertical& vertical() const { return m_vert; }
+    const std::vector<const Hazard*>& meeting(int k) const { return m_active[static_cast<std::size_t>(k)]; }
+    // Nothing can trip the runner and no defender watches it at frame k.
+    bool quiet(int k) const {
+        return m_active[static_cast<std::size_t>(k)].empty() && m_open[static_cast<std::size_t>(k)].empty();
+    }
+
+    // The states that state `s` at frame k can lead to at frame k + 1, safe or not.
+    template <class F>
+    void forEachNext(int s, int k, F&& add) const {
+        const int kept = s / (kLateral * m_nv);
+        const auto next = static_cast<std::size_t>(k + 1);
+        // Windows closing now leave the kept ones; windows opening next join them (they are the
+        // latest). Past the cap the oldest counts as left, which can only make a way harder.
+        const std::vector<int>& open = m_open[static_cast<std::size_t>(k)];
+        int stillKept = kept;
+        for (std::size_t i = open.size() - std::min(open.size(), std::size_t(kept)); i < open.size(); ++i) {
+            if (m_windows[static_cast<std::size_t>(open[i])].end <= k) --stillKept;
+        }
+        lateralNext(lateralOf(s), [&](int lat) {
+            int keptNext = 0;
+            if (!isTurn(lat)) keptNext = std::min(kKeptWindows, stillKept + m_opening[next]);
+            m_vert.next(verticalOf(s), [&](int v) { add(index(keptNext, lat, v)); });
+        });
+    }
+
+    // Whether state `s` at frame k meets nothing that trips it; each answer is kept for the frame.
+    bool safe(int s, int k) {
+        if (meeting(k).empty()) return true;
+        const auto at = static_cast<std::size_t>(s);
+        if (m_safeFrame[at] != k) {
+            m_safeFrame[at] = k;
+            m_safe[at] = !tripsAt(s, k);
+        }
+        return m_safe[at];
+    }
+
+private:
+    int index(int kept, int lat, int v) const { return (kept * kLateral + lat) * m_nv + v; }
+
+    bool tripsAt(int s, int k) const {
+        const int kept = s / (kLateral * m_nv), lat = lateralOf(s), v = verticalOf(s);
+        const std::vector<int>& open = m_open[static_cast<std::size_t>(k)];
+        const int firstKept = open.size() > std::size_t(kept) ? open[open.size() - std::size_t(kept) - 1] + 1 : 0;
+        for (const Hazard* h : meeting(k)) {
+            if (h->holds != Holds::Always) {
+                const bool keptLane = h->window >= firstKept;
+                if (h->holds == Holds::RunnerKeptLane && !(keptLane && laneOn(lat) == h->forLane)) continue;
+                if (h->holds == Holds::RunnerChangedLane && keptLane) continue;
+            }
+            const auto at = static_cast<std::size_t>(k - h->from);
+            if (meets(*h, h->x[at], h->spread.empty() ? 0 : h->spread[at], m_laneX[lat], v, m_vert)) return true;
+        }
+        return false;
+    }
+
+    const std::vector<Window>& m_windows;
+    Vertical m_vert;
+    int m_nv;
+    int m_states;
+    int m_frames;
+    std::vector<std::vector<const Hazard*>> m_active;
+    std::vector<std::uint8_t> m_opening;  // windows opening at frame k
+    std::vector<std::vector<int>> m_open; // windows open at frame k, oldest first
+    double m_laneX[kLateral];
+    std::vector<std::uint8_t> m_safe;
+    std::vector<int> m_safeFrame;  // the frame each answer is for
+};
+
+// The states reached at each frame, kept to walk a way back: for each lateral and vertical
+// state, the most windows kept with it (or -1), since the search carries only that one.
+class Reached {
+public:
+    Reached(int frames, int bodies) : m_bodies(static_cast<std::size_t>(bodies)) {
+        m_kept.assign(static_cast<std::size_t>(frames) * m_bodies, -1);
+    }
+    void set(int k, int body, int kept) { m_kept[at(k, body)] = static_cast<std::int8_t>(kept); }
+    bool has(int k, int body, int kept) const { return m_kept[at(k, body)] == kept; }
+
+private:
+    std::size_t at(int k, int body) const { return static_cast<std::size_t>(k) * m_bodies + static_cast<std::size_t>(body); }
+    std::size_t m_bodies;
+    std::vector<std::int8_t> m_kept;
+};
+
+// Walks back from a state of the last frame through reached states and names the moves that
+// started along the way.
+std::vector<Move> wayBack(const Search& search, const Reached& reached, const Track& track, int last) {
+    // The lateral and vertical states each state can come from.
+    const Vertical& vert = search.vertical();
+    std::vector<std::vector<int>> latFrom(kLateral), vFrom(static_cast<std::size_t>(vert.count()));
+    for (int lat = 0; lat < kLateral; ++lat) lateralNext(lat, [&](int to) { latFrom[static_cast<std::size_t>(to)].push_back(lat); });
+    for (int v = 0; v < vert.count(); ++v) vert.next(v, [&](int to) { vFrom[static_cast<std::size_t>(to)].push_back(v); });
+    const int perKept = kLateral * vert.count();
+
+    std::vector<Move> path;
+    int s = last;
+    for (int k = search.frames() - 1; k > 0; --k) {
+        int prev = -1;
+        for (int kept = 0; kept <= kKeptWindows && prev < 0; ++kept) {
+            for (int latA : latFrom[static_cast<std::size_t>(search.lateralOf(s))]) {
+                for (int vA : vFrom[static_cast<std::size_t>(search.verticalOf(s))]) {
+                    const int body = latA * vert.count() + vA;
+                    const int p = kept * perKept + body;
+                    if (prev >= 0 || !reached.has(k - 1, body, kept)) continue;
+                    search.forEachNext(p, k - 1, [&](int to) {
+                        if (to == s) prev = p;
+                    });
+                }
+            }
+        }
+        if (prev < 0) break;  // cannot happen: every reached state was reached from one
+        int latA = search.lateralOf(prev), latB = search.lateralOf(s);
+        int vA = search.verticalOf(prev), vB = search.verticalOf(s);
+        double z = track.z[static_cast<std::size_t>(k - 1)];
+        if (isRest(latA) && isTurn(latB)) path.push_back({z, lateralX(latB) < lateralX(latA) ? "left" : "right"});
+        if (vert.isJump(vB) && vert.jumpFrame(vB) == 1 && !vert.isJump(vA)) path.push_back({z, "up"});
+        if (vB == vert.slideStart() && !vert.isSlide(vA)) path.push_back({z, "down"});
+        if (vB == vert.diveStart() && !vert.isDive(vA)) path.push_back({z, "down"});
+        s = prev;
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 }  // namespace
@@ -415,95 +359,56 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
         z += v * kDt;
         v += (m_speeds.top - v) * kDt * m_speeds.acceleration;
     }
-    const int frames = static_cast<int>(track.z.size());
-    std::vector<Hazard> hazards = hazardsOf(elements, track);
-    std::vector<std::vector<const Hazard*>> active(static_cast<std::size_t>(frames));
-    for (Hazard& h : hazards) {
-        // Widen by the timing margin, standing where it was first and last seen.
-        for (int i = 0; i < kTimingFrames && h.from > 0; ++i) {
-            h.x.insert(h.x.begin(), h.x.front());
-            --h.from;
-        }
-        for (int i = 0; i < kTimingFrames; ++i) h.x.push_back(h.x.back());
+    const Hazards hazards = hazardsOf(elements, track);
+    Search search(track, hazards);
+    const int frames = search.frames(), states = search.states();
+    // The states reached at this frame. A state that has kept its lane through more windows
+    // meets a defender's path where one with fewer meets its whole reach, so of the states that
+    // differ only in that count the search carries the one with the most.
+    const int bodies = states / (kKeptWindows + 1);
+    std::vector<int> now{search.start()}, next, nextBodies;
+    std::vector<std::int8_t> nextKept(static_cast<std::size_t>(bodies), -1);
+    std::optional<Reached> reached;
+    if (withPath) {
+        reached.emplace(frames, bodies);
+        reached->set(0, search.start() % bodies, search.start() / bodies);
     }
-    for (const Hazard& h : hazards) {
-        for (int k = h.from; k <= h.to() && k < frames; ++k) active[static_cast<std::size_t>(k)].push_back(&h);
-    }
-    // While a defender runs at the runner, each of its paths holds only for a runner that keeps
-    // its lane: from the first of its paths setting off to the last one meeting the runner, the
-    // runner changes no lane.
-    std::vector<std::uint8_t> steady(static_cast<std::size_t>(frames), 0);
-    std::map<int, std::pair<int, int>> windows;
-    for (const Hazard& h : hazards) {
-        if (h.element < 0) continue;
-        auto [it, fresh] = windows.try_emplace(h.element, h.from, h.to());
-        int start = h.moveFrom >= 0 ? h.moveFrom - kTimingFrames : h.from;
-        it->second.first = std::min(fresh ? start : it->second.first, start);
-        it->second.second = std::max(it->second.second, h.to());
-    }
-    for (const auto& [element, window] : windows) {
-        for (int k = std::max(0, window.first); k <= window.second && k < frames; ++k) steady[static_cast<std::size_t>(k)] = 1;
-    }
-
-    const Vertical vert = makeVertical();
-    const int nv = vert.count();
-    const int states = kLateral * nv;
-    std::vector<std::uint8_t> now(static_cast<std::size_t>(states), 0), next(now.size(), 0), safe(now.size(), 1);
-    double laneX[kLateral];
-    for (int s = 0; s < kLateral; ++s) laneX[s] = lateralX(s);
-    now[static_cast<std::size_t>(restState(0) * nv)] = 1;  // lane 0, running
-    // With a path: each frame's states and the state each came from.
-    std::vector<std::int16_t> from;
-    if (withPath) from.assign(static_cast<std::size_t>(frames) * static_cast<std::size_t>(states), -1);
 
     for (int k = 0; k + 1 < frames;) {
         // A long enough stretch without hazards opens every state again.
         int free = 0;
-        while (k + free + 1 < frames && free < kFreeFrames && active[static_cast<std::size_t>(k + free + 1)].empty() &&
-               !steady[static_cast<std::size_t>(k + free + 1)]) {
-            ++free;
-        }
+        while (k + free + 1 < frames && free < kFreeFrames && search.quiet(k + free + 1)) ++free;
         if (free == kFreeFrames && !withPath) {
-            std::fill(now.begin(), now.end(), 1);
+            // No window is open, so no state keeps any: those are the first of the list.
+            now.resize(static_cast<std::size_t>(bodies));
+            for (std::size_t s = 0; s < now.size(); ++s) now[s] = static_cast<int>(s);
             k += free;
             continue;
         }
-        const auto& meeting = active[static_cast<std::size_t>(k + 1)];
-        const bool keepLane = steady[static_cast<std::size_t>(k + 1)];
-        if (meeting.empty() && !keepLane) std::fill(safe.begin(), safe.end(), 1);
-        for (int s = 0; s < states && (!meeting.empty() || keepLane); ++s) {
-            bool ok = !(keepLane && isTurn(s / nv));
-            for (const Hazard* h : meeting) {
-                double hx = h->x[static_cast<std::size_t>(k + 1 - h->from)];
-                if (meets(*h, hx, s / nv, laneX[s / nv], s % nv, vert)) {
-                    ok = false;
-                    break;
-                }
-            }
-            safe[static_cast<std::size_t>(s)] = ok;
-        }
-        std::fill(next.begin(), next.end(), 0);
-        bool any = false;
-        for (int s = 0; s < states; ++s) {
-            if (!now[static_cast<std::size_t>(s)]) continue;
-            lateralNext(s / nv, [&](int lat) {
-                vert.next(s % nv, [&](int v) {
-                    std::size_t to = static_cast<std::size_t>(lat * nv + v);
-                    if (safe[to]) {
-                        if (withPath && !next[to]) {
-                            from[static_cast<std::size_t>(k + 1) * static_cast<std::size_t>(states) + to] =
-                                static_cast<std::int16_t>(s);
-                        }
-                        next[to] = 1;
-                        any = true;
-                    }
-                });
+        nextBodies.clear();
+        for (int s : now) {
+            search.forEachNext(s, k, [&](int to) {
+                const int body = to % bodies, kept = to / bodies;
+                std::int8_t& best = nextKept[static_cast<std::size_t>(body)];
+                if (kept <= best || !search.safe(to, k + 1)) return;
+                if (best < 0) nextBodies.push_back(body);
+                best = static_cast<std::int8_t>(kept);
             });
         }
+        next.clear();
+        for (int body : nextBodies) {
+            std::int8_t& best = nextKept[static_cast<std::size_t>(body)];
+            next.push_back(best * bodies + body);
+            if (reached) reached->set(k + 1, body, best);
+            best = -1;
+        }
+        const bool any = !next.empty();
         if (!any) {
-            Passability result{false, track.z[static_cast<std::size_t>(k + 1)], {}};
-            for (const Hazard* h : meeting) {
-                result.blockedBy += (result.blockedBy.empty() ? "" : ", ") + h->what + " at " + lib::numberToString(h->z);
+            Passability result{false, track.z[static_cast<std::size_t>(k + 1)], {}, {}};
+            for (const Hazard* h : search.meeting(k + 1)) {
+                std::string what = h->what + " at " + lib::numberToString(h->z);
+                if (result.blockedBy.find(what) != std::string::npos) continue;  // one defender's paths name it once
+                result.blockedBy += (result.blockedBy.empty() ? "" : ", ") + what;
             }
             return result;
         }
@@ -512,19 +417,7 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
     }
     Passability result;
     if (withPath) {
-        // Walk back from any state of the last frame and name the moves that started there.
-        int s = static_cast<int>(std::find(now.begin(), now.end(), 1) - now.begin());
-        for (int k = frames - 1; k > 0; --k) {
-            int prev = from[static_cast<std::size_t>(k) * static_cast<std::size_t>(states) + static_cast<std::size_t>(s)];
-            int latA = prev / nv, latB = s / nv, vA = prev % nv, vB = s % nv;
-            double z = track.z[static_cast<std::size_t>(k - 1)];
-            if (isRest(latA) && isTurn(latB)) result.path.push_back({z, lateralX(latB) < lateralX(latA) ? "left" : "right"});
-            if (vert.isJump(vB) && vert.jumpFrame(vB) == 1 && !vert.isJump(vA)) result.path.push_back({z, "up"});
-            if (vB == vert.slideStart() && !vert.isSlide(vA)) result.path.push_back({z, "down"});
-            if (vB == vert.diveStart() && !vert.isDive(vA)) result.path.push_back({z, "down"});
-            s = prev;
-        }
-        std::reverse(result.path.begin(), result.path.end());
+        result.path = wayBack(search, *reached, track, now.front());
     }
     return result;
 }

@@ -42,12 +42,14 @@ struct Passability {
 //   - a stretcher blocks its lane and both neighbours except for a slide near its middle.
 // Players that move follow their behaviours' paths: a pitch invader its straight course, a
 // blocker or a tackler the path it takes toward a runner resting on the runner's lane. That
-// path only holds for a runner that keeps its lane, so from the moment such a defender could
-// set off until it has met the runner, the runner changes no lane. Every hazard
-// is met a frame early and late, and the protected slide frames are one shorter at each end,
-// so that no way through hangs on a single frame of timing.
-// Checked against the game: the way found for a shipped level, played as inputs in a headless
-// run, reaches the goal without a fall (tests/tools/level).
+// path holds for a runner that keeps its lane from the moment the defender could set off; a
+// runner that changes lanes meanwhile meets the defender's reach instead: everywhere it could
+// be for any runner, bounded by its speed and how fast it turns (level_hazards.cpp). Every
+// hazard is met a frame early and late, and the protected slide frames are one shorter at each
+// end, so that no way through hangs on a single frame of timing.
+// The search is a model; the proof is the game: tools/level/level_replay plays the way found as
+// inputs in a headless run, and the seed finder ships only layouts whose way reaches the goal
+// there, on a desktop and on a touch device.
 class LevelPassability {
 public:
     explicit LevelPassability(RunnerSpeeds speeds);
