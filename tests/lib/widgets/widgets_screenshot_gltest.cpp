@@ -13,18 +13,13 @@
 #include "platform/display/stage.hpp"
 #include "platform/tween/tween_manager.hpp"
 #include "support/manual_loop.hpp"
+#include "support/mesa_leak_suppressions.hpp"
 #include "support/quad_screenshot_test.hpp"
 #include "support/screenshot_pixels.hpp"
 
 using namespace lib;
 using platform::Bitmap;
 using platform::Rectangle;
-
-// Mesa's driver keeps a few allocations for good; they are told apart by its module names,
-// and the driver stays loaded so those names are still there when the leak check runs.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libLLVM\nleak:libglapi.so\n";
-}
 
 namespace {
 

@@ -11,18 +11,11 @@
 #include "platform/display/quad_batch.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/text_field.hpp"
+#include "support/mesa_leak_suppressions.hpp"
 #include "support/quad_screenshot_test.hpp"
 #include "support/screenshot_pixels.hpp"
 
 using namespace platform;
-
-// The sanitizer build reports a few allocations that Mesa's driver never frees. They are
-// suppressed here by the driver's module names only; the driver is kept loaded (keepGlDriverLoaded
-// in support/offscreen_gl.hpp) so that its frames still carry those names when the leak check
-// runs at exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libLLVM\nleak:libglapi.so\n";
-}
 
 namespace {
 
