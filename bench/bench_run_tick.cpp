@@ -11,20 +11,17 @@
 #include "game/model/map/elements/coin.hpp"
 #include "game/model/map/elements/defender.hpp"
 #include "game/model/map/elements/main_player.hpp"
+#include "support/game/fake_services.hpp"
 #include "support/game/level_files.hpp"
 #include "support/game/run_bot.hpp"
 #include "support/game/run_world.hpp"
 
 namespace {
 
-struct ContinuingCUI : testing_support::FakeCUI {
-    lib::Promise showContinueDialog() override { return lib::Promise::resolvedWith(true); }
-};
-
 // A headless arcade run that keeps going: a fall is continued, a run that ended is restarted.
 struct BenchRun {
     testing_support::RunWorld world{testing_support::shippedRunConfig(), 21};
-    ContinuingCUI cui;
+    testing_support::ContinuingCUI cui;
     testing_support::RunBot bot;
 
     BenchRun() {

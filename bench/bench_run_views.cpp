@@ -18,14 +18,11 @@
 #include "game/model/map/elements/main_player.hpp"
 #include "platform/display/gl_window.hpp"
 #include "platform/scene/scene_renderer_gl.hpp"
+#include "support/game/fake_services.hpp"
 #include "support/game/level_files.hpp"
 #include "support/game/view_world.hpp"
 
 namespace {
-
-struct ContinuingCUI : testing_support::FakeCUI {
-    lib::Promise showContinueDialog() override { return lib::Promise::resolvedWith(true); }
-};
 
 void crowd(int tick) {
     game::MainPlayer* runner = game::G::mainplayer;
@@ -43,7 +40,7 @@ void crowd(int tick) {
 // An arcade run whose falls are always continued, started and warmed up with a crowded pitch.
 struct BusyRun {
     testing_support::ViewWorld& w;
-    ContinuingCUI cui;
+    testing_support::ContinuingCUI cui;
     int tick = 0;
 
     BusyRun(testing_support::ViewWorld& world, int warmUpFrames) : w(world) {

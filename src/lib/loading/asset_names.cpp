@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "lib/log/log.hpp"
+#include "lib/utils/safe_file_name.hpp"
 
 namespace lib {
 
 namespace {
 
-constexpr std::size_t kMaxNameLength = 200;
 constexpr int kMaxVersionDepth = 16;
 
 std::filesystem::path& packagedOverride() {
@@ -76,19 +76,10 @@ std::string AssetNames::localFileName(const std::string& uri) {
     return name;
 }
 
-bool AssetNames::isSafeName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxNameLength) return false;
-    if (name.find("..") != std::string_view::npos) return false;
-    for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '.' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
+bool AssetNames::isSafeName(std::string_view name) { return isSafeFileName(name); }
 
 bool AssetNames::isSafePath(std::string_view path) {
-    if (path.empty() || path.size() > 4 * kMaxNameLength) return false;
+    if (path.empty() || path.size() > 4 * kMaxFileNameLength) return false;
     std::size_t start = 0;
     while (true) {
         const auto slash = path.find('/', start);

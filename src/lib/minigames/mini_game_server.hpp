@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,10 @@ protected:
     // One attempt of connection(): network check, lock, connect().
     Promise connectionAttempt();
     Promise connect();
+    // connect() while holding the lock's `ticket`. Connected: the pending failure is cleared
+    // and `connected` carries on with the ticket still held. Failed: the failure stays pending
+    // for the next call, the ticket is released and `d` rejected.
+    void connectHolding(BusyLock::Ticket ticket, Deferred d, std::function<void()> connected);
     Promise facebookConnect();
     // The busy lock: fulfilled with its ticket.
     Promise verifSync() { return m_lock.acquire(); }

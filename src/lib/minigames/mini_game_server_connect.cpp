@@ -76,22 +76,29 @@ Promise MiniGameServer::connectionAttempt() {
     verifSync().then([this, alive, d](const Value& grant) {
         if (alive.expired()) return;
         BusyLock::Ticket ticket = ticketOf(grant);
-        connect().then(
-            [this, alive, d, ticket](const Value&) {
-                if (alive.expired()) return;
-                connectError = Value();
-                m_lock.release(ticket);
-                d.resolve(true);
-            },
-            [this, alive, d, ticket](const Value& error) {
-                if (!alive.expired()) {
-                    connectError = error;
-                    m_lock.release(ticket);
-                }
-                d.reject(error);
-            });
+        connectHolding(ticket, d, [this, d, ticket] {
+            m_lock.release(ticket);
+            d.resolve(true);
+        });
     });
     return d.promise();
+}
+
+void MiniGameServer::connectHolding(BusyLock::Ticket ticket, Deferred d, std::function<void()> connected) {
+    std::weak_ptr<int> alive = life();
+    connect().then(
+        [this, alive, connected = std::move(connected)](const Value&) {
+            if (alive.expired()) return;
+            connectError = Value();
+            connected();
+        },
+        [this, alive, d, ticket](const Value& error) {
+            if (!alive.expired()) {
+                connectError = error;
+                m_lock.release(ticket);
+            }
+            d.reject(error);
+        });
 }
 
 Promise MiniGameServer::connect() {

@@ -62,19 +62,9 @@ Promise MiniGameServer::httpRequestVerif(const std::string& method, const std::s
             httpRequestGo(d, method, uri, params, save, ticket);
             return;
         }
-        connect().then(
-            [this, alive, d, method, uri, params, save, ticket](const Value&) {
-                if (alive.expired()) return;
-                connectError = Value();
-                httpRequestGo(d, method, uri, params, save, ticket);
-            },
-            [this, alive, d, ticket](const Value& error) {
-                if (!alive.expired()) {
-                    connectError = error;
-                    m_lock.release(ticket);
-                }
-                d.reject(error);
-            });
+        connectHolding(ticket, d, [this, d, method, uri, params, save, ticket] {
+            httpRequestGo(d, method, uri, params, save, ticket);
+        });
     });
     return d.promise();
 }

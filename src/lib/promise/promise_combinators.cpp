@@ -51,6 +51,36 @@ Promise withEntries(const Value& list, F process) {
     });
 }
 
+// One result per entry, in entry order, shared by the handlers of all the entries: fulfilled
+// with the list once every entry has its result, rejected with the first failure.
+struct Gathering : std::enable_shared_from_this<Gathering> {
+    ValueList results;
+    std::size_t remaining = 0;
+    Deferred deferred;
+
+    static std::shared_ptr<Gathering> of(std::size_t count) {
+        auto gathering = std::make_shared<Gathering>();
+        gathering->results.resize(count);
+        gathering->remaining = count;
+        if (count == 0) gathering->deferred.resolve(Value::list({}));
+        return gathering;
+    }
+
+    // What `entry` delivers goes at `index`; its failure rejects the whole list.
+    void putAt(std::size_t index, const Promise& entry) {
+        entry.thenHandlers(
+            [self = shared_from_this(), index](const Value& value) {
+                self->results[index] = value;
+                if (--self->remaining == 0) self->deferred.resolve(Value::list(std::move(self->results)));
+                return Value();
+            },
+            [self = shared_from_this()](const Value& reason) {
+                self->deferred.reject(reason);
+                return Value();
+            });
+    }
+};
+
 }  // namespace
 
 Promise Promise::resolvedWith(Value value) {
@@ -92,29 +122,9 @@ void Promise::unregisterAdapter(AdapterId id) {
 Promise Promise::all(const Value& list) {
     requireList(list);
     return withEntries(list, [](ValueList entries) -> Value {
-        struct State {
-            ValueList results;
-            std::size_t remaining;
-            Deferred deferred;
-        };
-        auto state = std::make_shared<State>();
-        state->results.resize(entries.size());
-        state->remaining = entries.size();
-        if (entries.empty()) state->deferred.resolve(Value::list({}));
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            when(std::move(entries[i]))
-                .thenHandlers(
-                    [state, i](const Value& value) {
-                        state->results[i] = value;
-                        if (--state->remaining == 0) state->deferred.resolve(Value::list(std::move(state->results)));
-                        return Value();
-                    },
-                    [state](const Value& reason) {
-                        state->deferred.reject(reason);
-                        return Value();
-                    });
-        }
-        return state->deferred.promise();
+        auto gathering = Gathering::of(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) gathering->putAt(i, when(std::move(entries[i])));
+        return gathering->deferred.promise();
     });
 }
 
@@ -167,35 +177,16 @@ Promise Promise::any(const Value& list) {
 Promise Promise::map(const Value& list, MapFunction mapFunction) {
     requireList(list);
     if (!mapFunction) throw std::invalid_argument(kInvalidFunction);
-    return withEntries(list, [mapFunction = std::move(mapFunction)](ValueList entries) -> Value {
-        struct State {
-            ValueList results;
-            std::size_t remaining;
-            Deferred deferred;
-            MapFunction mapFunction;
-        };
-        auto state = std::make_shared<State>();
-        state->results.resize(entries.size());
-        state->remaining = entries.size();
-        state->mapFunction = mapFunction;
-        if (entries.empty()) state->deferred.resolve(Value::list({}));
+    auto fn = std::make_shared<MapFunction>(std::move(mapFunction));
+    return withEntries(list, [fn](ValueList entries) -> Value {
+        auto gathering = Gathering::of(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            when(std::move(entries[i]))
-                .thenHandlers([state, i](const Value& value) {
-                    return state->mapFunction(value, static_cast<int>(i), state->results);
-                }, {})
-                .thenHandlers(
-                    [state, i](const Value& mapped) {
-                        state->results[i] = mapped;
-                        if (--state->remaining == 0) state->deferred.resolve(Value::list(std::move(state->results)));
-                        return Value();
-                    },
-                    [state](const Value& reason) {
-                        state->deferred.reject(reason);
-                        return Value();
-                    });
+            // The map function sees the results gathered so far.
+            gathering->putAt(i, when(std::move(entries[i])).thenHandlers([fn, gathering, i](const Value& value) {
+                return (*fn)(value, static_cast<int>(i), gathering->results);
+            }, {}));
         }
-        return state->deferred.promise();
+        return gathering->deferred.promise();
     });
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "lib/log/log.hpp"
+#include "lib/utils/safe_file_name.hpp"
 #include "platform/runtime/storage.hpp"
 
 namespace lib {
@@ -10,8 +11,6 @@ namespace lib {
 namespace {
 
 Logger& log() { return Log::use("LocalData"); }
-
-constexpr std::size_t kMaxNameLength = 200;
 
 }  // namespace
 
@@ -23,16 +22,7 @@ LocalData::LocalData(std::string name) : m_name(std::move(name)), m_validName(is
     load();
 }
 
-bool LocalData::isValidName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxNameLength) return false;
-    if (name.find("..") != std::string_view::npos) return false;
-    for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '.' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
+bool LocalData::isValidName(std::string_view name) { return isSafeFileName(name); }
 
 std::filesystem::path LocalData::pathFor(const std::string& name) {
     return platform::storageDirectory() / (name + ".json");

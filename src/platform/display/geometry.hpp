@@ -43,6 +43,22 @@ struct Rectangle {
     }
 };
 
+// The axis-aligned rectangle around points taken one at a time, starting from the first.
+class PointBounds {
+public:
+    explicit PointBounds(Point first) : m_left(first.x), m_top(first.y), m_right(first.x), m_bottom(first.y) {}
+    void add(Point p) {
+        m_left = std::min(m_left, p.x);
+        m_top = std::min(m_top, p.y);
+        m_right = std::max(m_right, p.x);
+        m_bottom = std::max(m_bottom, p.y);
+    }
+    Rectangle rectangle() const { return {m_left, m_top, m_right - m_left, m_bottom - m_top}; }
+
+private:
+    float m_left, m_top, m_right, m_bottom;
+};
+
 // | a c tx |
 // | b d ty |, mapping (x, y) to (a x + c y + tx, b x + d y + ty).
 struct Matrix {
@@ -68,14 +84,9 @@ struct Matrix {
     Rectangle transformBounds(const Rectangle& r) const {
         Point p[4] = {transform({r.x, r.y}), transform({r.right(), r.y}), transform({r.x, r.bottom()}),
                       transform({r.right(), r.bottom()})};
-        float l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
-        for (const auto& q : p) {
-            l = std::min(l, q.x);
-            t = std::min(t, q.y);
-            rr = std::max(rr, q.x);
-            bb = std::max(bb, q.y);
-        }
-        return {l, t, rr - l, bb - t};
+        PointBounds bounds(p[0]);
+        for (const auto& q : p) bounds.add(q);
+        return bounds.rectangle();
     }
 };
 

@@ -26,17 +26,11 @@ void QuadBatch::render(Painter& painter, const Matrix& toStage, float alpha) {
 
 Rectangle QuadBatch::localBounds() const {
     if (m_quads.empty()) return {};
-    Point p0 = m_quads.front().quad.positions[0];
-    float l = p0.x, t = p0.y, r = p0.x, b = p0.y;
+    PointBounds bounds(m_quads.front().quad.positions[0]);
     for (const auto& entry : m_quads) {
-        for (const auto& p : entry.quad.positions) {
-            l = std::min(l, p.x);
-            t = std::min(t, p.y);
-            r = std::max(r, p.x);
-            b = std::max(b, p.y);
-        }
+        for (const auto& p : entry.quad.positions) bounds.add(p);
     }
-    return {l, t, r - l, b - t};
+    return bounds.rectangle();
 }
 
 }  // namespace platform

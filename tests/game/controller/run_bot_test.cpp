@@ -2,6 +2,7 @@
 
 #include "game/model/level/level.hpp"
 #include "game/model/map/elements/main_player.hpp"
+#include "support/game/fake_services.hpp"
 #include "support/game/level_files.hpp"
 #include "support/game/run_bot.hpp"
 #include "support/game/run_world.hpp"
@@ -10,18 +11,9 @@ namespace {
 
 using namespace game;
 
-// Continues every fall, so the bot plays on.
-struct ContinuingCUI : testing_support::FakeCUI {
-    int offers = 0;
-    lib::Promise showContinueDialog() override {
-        ++offers;
-        return lib::Promise::resolvedWith(true);
-    }
-};
-
 struct RunBotTest : ::testing::Test {
     testing_support::RunWorld world{testing_support::shippedRunConfig(), 3};
-    ContinuingCUI cui;
+    testing_support::ContinuingCUI cui;
     testing_support::RunBot bot;
 
     void SetUp() override {

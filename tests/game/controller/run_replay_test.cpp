@@ -5,21 +5,13 @@
 
 #include "game/controller/scripted_input.hpp"
 #include "game/model/map/elements/main_player.hpp"
+#include "support/game/fake_services.hpp"
 #include "support/game/level_files.hpp"
 #include "support/game/run_world.hpp"
 
 namespace {
 
 using namespace game;
-
-// Continues every fall, so a replay plays on through its falls.
-struct ContinuingCUI : testing_support::FakeCUI {
-    int offers = 0;
-    lib::Promise showContinueDialog() override {
-        ++offers;
-        return lib::Promise::resolvedWith(true);
-    }
-};
 
 struct Outcome {
     double x = 0, y = 0, z = 0, speed = 0;
@@ -46,7 +38,7 @@ Outcome replay(std::uint64_t seed, const std::vector<ScriptedInput::Entry>& inpu
                std::optional<std::uint32_t> storyLevel = std::nullopt) {
     EXPECT_TRUE(testing_support::loadPackagedLevels());
     testing_support::RunWorld world(testing_support::shippedRunConfig(), seed);
-    ContinuingCUI cui;
+    testing_support::ContinuingCUI cui;
     world.registry.game.ui = &cui;
     G::cui = &cui;
     ScriptedInput script(inputs);

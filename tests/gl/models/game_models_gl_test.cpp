@@ -21,6 +21,7 @@
 #include "platform/scene/scene_renderer_gl.hpp"
 #include "platform/scene/sky_box.hpp"
 #include "platform/scene/texture.hpp"
+#include "support/offscreen_gl.hpp"
 
 namespace platform::scene {
 namespace {
@@ -28,39 +29,11 @@ namespace {
 namespace names = game::model_names;
 constexpr int kWidth = 240, kHeight = 360;
 
-bool skipGl() {
-    const char* skip = std::getenv("ZLM_SKIP_GL_TESTS");
-    return skip && *skip && std::string(skip) != "0";
-}
-
-class GlContext : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (skipGl()) return;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("models", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
-    }
-    void TearDown() override {
-#if !defined(__SANITIZE_ADDRESS__)
-        // As in the scene's own GL tests: under the sanitizer Mesa's context is left to exit.
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-#endif
-    }
-    static inline SDL_Window* window = nullptr;
-    static inline SDL_GLContext context = nullptr;
-};
-
-const auto* const kContext = ::testing::AddGlobalTestEnvironment(new GlContext);
+// Each test skips itself when the GL tests are off; the context is then never made.
+using GlContext = testing_support::OffscreenGlContext;
+const auto* const kContext = testing_support::glTestsSkipped()
+                                 ? nullptr
+                                 : ::testing::AddGlobalTestEnvironment(new GlContext("models", kWidth, kHeight));
 
 struct Rgb {
     int r, g, b;
@@ -99,7 +72,7 @@ std::unique_ptr<SceneNode> footballer(const SceneNode& loaded, int shirtId, std:
 }
 
 TEST(GameModelsGl, RunnerAndDefenderInTheirShirtsOnThePitchUnderTheSky) {
-    if (skipGl()) GTEST_SKIP() << "ZLM_SKIP_GL_TESTS is set";
+    if (testing_support::glTestsSkipped()) GTEST_SKIP() << "ZLM_SKIP_GL_TESTS is set";
     ASSERT_NE(GlContext::context, nullptr);
     auto renderer = SceneRendererGl::create();
     ASSERT_TRUE(renderer) << renderer.error;

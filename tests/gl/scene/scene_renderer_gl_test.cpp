@@ -22,6 +22,7 @@
 #include "platform/scene/sky_box.hpp"
 #include "platform/scene/test_models.hpp"
 #include "platform/scene/texture.hpp"
+#include "support/offscreen_gl.hpp"
 
 namespace platform::scene {
 namespace {
@@ -33,38 +34,8 @@ struct Rgb {
     int r, g, b;
 };
 
-// The window and context live for the whole program: Mesa does not like being set up twice.
-class GlContext : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("scene test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << "no GLES 3 context (are the Mesa EGL and driver packages installed?): "
-                                    << SDL_GetError();
-    }
-    void TearDown() override {
-#if !defined(__SANITIZE_ADDRESS__)
-        // Mesa's software driver leaves a few small blocks unreachable when its context and
-        // display are torn down (it unloads itself), from code without frame pointers, so the
-        // leak checker cannot even name the driver to suppress it. Under the sanitizer the
-        // context is left to the end of the process instead.
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-#endif
-    }
-    static inline SDL_Window* window = nullptr;
-    static inline SDL_GLContext context = nullptr;
-};
-
-const auto* const kContext = ::testing::AddGlobalTestEnvironment(new GlContext);
+using GlContext = testing_support::OffscreenGlContext;
+const auto* const kContext = ::testing::AddGlobalTestEnvironment(new GlContext("scene test", kWidth, kHeight));
 
 Rgb pixel(int x, int yFromTop) {
     std::uint8_t p[4] = {};

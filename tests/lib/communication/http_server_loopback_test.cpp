@@ -7,21 +7,17 @@
 
 #include "lib/communication/http.hpp"
 #include "lib/communication/http_server.hpp"
-#include "platform/runtime/amf3_encoder.hpp"
-#include "platform/runtime/http_transport.hpp"
+#include "support/amf_body.hpp"
+#include "support/http_test_transport.hpp"
 #include "support/loopback_server.hpp"
 #include "support/real_loop.hpp"
 
 using lib::Json;
+using testing_support::amf;
 using testing_support::LoopbackServer;
 using testing_support::RealLoop;
 
 namespace {
-
-std::string amf(const Json& value) {
-    auto bytes = platform::Amf3Encoder::encode(value);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
 
 void restRoutes(LoopbackServer&, httplib::Server& s) {
     s.Post("/save", [](const httplib::Request& req, httplib::Response& res) {
@@ -41,12 +37,8 @@ void restRoutes(LoopbackServer&, httplib::Server& s) {
 
 TEST(HttpServerLoopback, FormGoesOutAndTheEnvelopeComesBack) {
     LoopbackServer server(restRoutes);
-    RealLoop loop;
-    platform::HttpTransport transport(loop.loop);
-    lib::Http::useTransport(transport);
-    struct SenderReset {
-        ~SenderReset() { lib::Http::setSender({}); }
-    } resetBeforeTheTransportGoes;
+    testing_support::HttpTestTransport transport;
+    RealLoop& loop = transport.loop;
 
     lib::HttpServer rest(server.url(""), Json{{"amf", 1}});
     rest.defaultParams["sid"] = "S 1";

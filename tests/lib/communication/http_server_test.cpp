@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/amf3_encoder.hpp"
+#include "support/amf_body.hpp"
 #include "support/manual_loop.hpp"
 #include "support/scripted_http_sender.hpp"
 
@@ -14,15 +14,11 @@ using lib::Json;
 using lib::Promise;
 using lib::Server;
 using platform::HttpReply;
+using testing_support::amf;
 using testing_support::ManualLoop;
 using testing_support::ScriptedHttpSender;
 
 namespace {
-
-std::string amf(const Json& value) {
-    auto bytes = platform::Amf3Encoder::encode(value);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
 
 Json fieldsOf(const platform::HttpRequest& request) {
     Json out = Json::object();

@@ -8,7 +8,7 @@
 
 #include "lib/log/log.hpp"
 #include "lib/utils/number_text.hpp"
-#include "platform/runtime/amf3_encoder.hpp"
+#include "support/amf_body.hpp"
 #include "support/manual_loop.hpp"
 #include "support/scripted_http_sender.hpp"
 
@@ -20,15 +20,11 @@ using platform::HttpErrorKind;
 using platform::HttpFields;
 using platform::HttpMethod;
 using platform::HttpReply;
+using testing_support::amf;
 using testing_support::ManualLoop;
 using testing_support::ScriptedHttpSender;
 
 namespace {
-
-std::string amf(const Json& value) {
-    auto bytes = platform::Amf3Encoder::encode(value);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
 
 std::string fieldsText(const HttpFields& fields) {
     std::string out;

@@ -65,6 +65,16 @@ protected:
             head, std::make_unique<lib::LocalSaveFolder>(cache, std::make_unique<lib::RemoteFolder>(remote)));
     }
 
+    // Asks for the levels with versions set and 8200 configured, newer than the package's 8144;
+    // drained once, so the download it needs has been asked for.
+    Promise loadNewerLevels(lib::LocalFolder& head) {
+        head.setVersions(Json::object());
+        configured["data/levels.json"] = 8200;
+        Promise p = head.load("data/levels.json");
+        loop.drain();
+        return p;
+    }
+
     testing_support::ManualLoop loop;
     testing_support::TempDir package{"package"};
     testing_support::TempDir storage{"storage"};
@@ -98,10 +108,7 @@ TEST_F(AssetChainTest, PackagedVersionAtLeastTheConfiguredOneReadsThePackage) {
 
 TEST_F(AssetChainTest, ANewerVersionIsDownloadedUnderItsVersionedNameAndCached) {
     auto head = chain();
-    head->setVersions(Json::object());
-    configured["data/levels.json"] = 8200;
-    Promise first = head->load("data/levels.json");
-    loop.drain();
+    Promise first = loadNewerLevels(*head);
     ASSERT_EQ(server->calls.size(), 1u);
     EXPECT_EQ(server->calls[0]->address, "http://static.test/assets/data/levels_8200.json");
     server->reply(0, R"({"from":"server"})");
@@ -121,10 +128,7 @@ TEST_F(AssetChainTest, ANewerVersionIsDownloadedUnderItsVersionedNameAndCached) 
 TEST_F(AssetChainTest, ACachedFileThatNoLongerDecodesIsFetchedAgainAndReplaced) {
     storage.write("assets/data/levels_8200.json", "{broken");
     auto head = chain();
-    head->setVersions(Json::object());
-    configured["data/levels.json"] = 8200;
-    Promise p = head->load("data/levels.json");
-    loop.drain();
+    Promise p = loadNewerLevels(*head);
     ASSERT_EQ(server->calls.size(), 1u);
     server->reply(0, R"({"from":"server"})");
     loop.drain();
@@ -135,10 +139,7 @@ TEST_F(AssetChainTest, ACachedFileThatNoLongerDecodesIsFetchedAgainAndReplaced) 
 TEST_F(AssetChainTest, ABrokenCacheAndAFailedFetchGiveContentNullAndKeepTheFile) {
     storage.write("assets/data/levels_8200.json", "{broken");
     auto head = chain();
-    head->setVersions(Json::object());
-    configured["data/levels.json"] = 8200;
-    Promise p = head->load("data/levels.json");
-    loop.drain();
+    Promise p = loadNewerLevels(*head);
     server->reply(0, "<html>garbage</html>");
     loop.drain();
     ASSERT_TRUE(p.isRejected());
@@ -149,10 +150,7 @@ TEST_F(AssetChainTest, ABrokenCacheAndAFailedFetchGiveContentNullAndKeepTheFile)
 
 TEST_F(AssetChainTest, CancellingADownloadStoresNothing) {
     auto head = chain();
-    head->setVersions(Json::object());
-    configured["data/levels.json"] = 8200;
-    Promise p = head->load("data/levels.json");
-    loop.drain();
+    Promise p = loadNewerLevels(*head);
     auto* cache = head->fallback();
     ASSERT_TRUE(cache->isLoading("data/levels.json"));
     cache->cancel("data/levels.json");

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lib/utils/json.hpp"
-#include "platform/runtime/amf3_encoder.hpp"
 #include "platform/runtime/http_form.hpp"
+#include "support/amf_body.hpp"
 
 namespace testing_support {
 
@@ -107,13 +107,8 @@ public:
     std::vector<std::map<std::string, std::string>> forms;
     bool sendDataBack = false;  // "/save" replies bring the whole data
 
-    static std::string amf(const lib::Json& value) {
-        auto bytes = platform::Amf3Encoder::encode(value);
-        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-    }
-
 private:
-    static Answer ok(const lib::Json& envelope) { return {true, false, 200, amf(envelope)}; }
+    static Answer ok(const lib::Json& envelope) { return {true, false, 200, testing_support::amf(envelope)}; }
 
     static double number(std::map<std::string, std::string>& f, const std::string& key) {
         try {

@@ -9,8 +9,8 @@
 #include "lib/communication/http.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/portal/member.hpp"
-#include "platform/runtime/http_transport.hpp"
 #include "server_fixture.hpp"
+#include "support/http_test_transport.hpp"
 #include "support/loopback_server.hpp"
 #include "support/real_loop.hpp"
 
@@ -53,12 +53,8 @@ struct RestServer {
 TEST(MiniGameServerLoopback, EveryFaultIsSurvivedAndTheServerEndsWithTheClientsData) {
     testing_support::TempStorage storage;
     RestServer server;
-    RealLoop loop;
-    platform::HttpTransport transport(loop.loop);
-    lib::Http::useTransport(transport);
-    struct SenderReset {
-        ~SenderReset() { lib::Http::setSender({}); }
-    } resetBeforeTheTransportGoes;
+    testing_support::HttpTestTransport transport;
+    RealLoop& loop = transport.loop;
 
     testing_support::FakeGame game;
     auto client = testing_support::bootClient(game, std::make_unique<lib::MiniGameServer>(), server.http.url(""));

@@ -2,62 +2,32 @@
 // the pixels read back by regions and colours: a pressed nine-slice button with a bitmap-font
 // label, a scrolled list clipped to its box and TrueType text with accents. Needs Mesa's
 // offscreen GLES (scripts/install-deps.sh); ZLM_SKIP_GL_TESTS=1 skips it where there is none.
-#include <SDL.h>
-#include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <functional>
 
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "lib/widgets/controls/button.hpp"
 #include "lib/widgets/controls/button_backgrounds.hpp"
 #include "lib/widgets/text/text.hpp"
 #include "platform/display/display_fixtures.hpp"
-#include "platform/display/gl_window.hpp"
 #include "platform/display/quad.hpp"
-#include "platform/display/quad_renderer_gl.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/tween/tween_manager.hpp"
 #include "support/manual_loop.hpp"
+#include "support/mesa_leak_suppressions.hpp"
+#include "support/quad_screenshot_test.hpp"
+#include "support/screenshot_pixels.hpp"
 
 using namespace lib;
 using platform::Bitmap;
 using platform::Rectangle;
 
-// Mesa's driver keeps a few allocations for good; they are told apart by its module names,
-// and the driver stays loaded so those names are still there when the leak check runs.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libLLVM\nleak:libglapi.so\n";
-}
-
 namespace {
 
-constexpr std::uint32_t kBackground = 0x404040;
+using testing_support::at;
+using testing_support::count;
+using testing_support::Rgb;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb at(const Bitmap& b, int x, int y) {
-    std::uint32_t p = b.pixel(x, y);
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-}
-
-bool near(Rgb c, std::uint32_t rgb, int tolerance = 24) {
-    return std::abs(c.r - static_cast<int>((rgb >> 16) & 0xFF)) <= tolerance &&
-           std::abs(c.g - static_cast<int>((rgb >> 8) & 0xFF)) <= tolerance &&
-           std::abs(c.b - static_cast<int>(rgb & 0xFF)) <= tolerance;
-}
-
-int count(const Bitmap& b, Rectangle r, const std::function<bool(Rgb)>& match) {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y) {
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x) n += match(at(b, x, y)) ? 1 : 0;
-    }
-    return n;
-}
+bool near(Rgb c, std::uint32_t rgb, int tolerance = 24) { return testing_support::within(c, rgb, tolerance); }
 
 // A list row: a solid bar, green for even items and blue for odd ones.
 struct ColourRow : InfiniteContainerItem {
@@ -69,44 +39,7 @@ struct ColourRow : InfiniteContainerItem {
     }
 };
 
-class WidgetScreenshot : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* skip = std::getenv("ZLM_SKIP_GL_TESTS"); skip && *skip && std::string(skip) != "0") {
-            GTEST_SKIP() << "ZLM_SKIP_GL_TESTS is set";
-        }
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        for (const char* module : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-            dlopen(module, RTLD_NOW | RTLD_NODELETE);
-        }
-        auto opened = platform::GlWindow::open({.title = "widgets", .width = 320, .height = 240, .vsync = false});
-        if (auto* error = std::get_if<std::string>(&opened)) {
-            FAIL() << "no offscreen OpenGL ES 3 context: " << *error
-                   << " (run scripts/install-deps.sh, or set ZLM_SKIP_GL_TESTS=1 where GL is unavailable)";
-        }
-        window = std::move(std::get<std::unique_ptr<platform::GlWindow>>(opened));
-        auto created = platform::QuadRendererGl::create();
-        if (auto* error = std::get_if<std::string>(&created)) FAIL() << *error;
-        renderer = std::move(std::get<std::unique_ptr<platform::QuadRendererGl>>(created));
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-    }
-
-    Bitmap drawFrame(platform::Stage& stage) {
-        glClearColor(0.25f, 0.25f, 0.25f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        platform::Painter painter;
-        stage.render(painter);
-        renderer->draw(painter.list(), window->pixelWidth(), window->pixelHeight());
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        return window->readPixels();
-    }
-
-    std::unique_ptr<platform::GlWindow> window;
-    std::unique_ptr<platform::QuadRendererGl> renderer;
-};
+using WidgetScreenshot = testing_support::QuadScreenshotTest;
 
 }  // namespace
 

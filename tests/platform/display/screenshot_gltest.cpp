@@ -3,62 +3,27 @@
 // set ZLM_SKIP_GL_TESTS=1 to skip on a machine that has none. Without that variable a context
 // that cannot start is a failure, so CI notices.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <functional>
-
 #include "platform/display/display_fixtures.hpp"
-#include "platform/display/gl_window.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/quad_batch.hpp"
-#include "platform/display/quad_renderer_gl.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/text_field.hpp"
+#include "support/mesa_leak_suppressions.hpp"
+#include "support/quad_screenshot_test.hpp"
+#include "support/screenshot_pixels.hpp"
 
 using namespace platform;
 
-// The sanitizer build reports a few allocations that Mesa's driver never frees. They are
-// suppressed here by the driver's module names only; the driver is kept loaded (below) so that
-// its frames still carry those names when the leak check runs at exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libLLVM\nleak:libglapi.so\n";
-}
-
 namespace {
 
-void keepGlDriverLoaded() {
-    for (const char* module : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-        dlopen(module, RTLD_NOW | RTLD_NODELETE);  // a missing module is fine: nothing to keep
-    }
-}
+using testing_support::at;
+using testing_support::count;
+using testing_support::Rgb;
 
-constexpr std::uint32_t kBackground = 0x404040;  // stands for the 3D image under the 2D layer
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb at(const Bitmap& b, int x, int y) {
-    std::uint32_t p = b.pixel(x, y);
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-}
-
-bool near(Rgb c, std::uint32_t rgb, int tolerance = 12) {
-    return std::abs(c.r - static_cast<int>((rgb >> 16) & 0xFF)) <= tolerance &&
-           std::abs(c.g - static_cast<int>((rgb >> 8) & 0xFF)) <= tolerance &&
-           std::abs(c.b - static_cast<int>(rgb & 0xFF)) <= tolerance;
-}
-
-int count(const Bitmap& b, Rectangle r, const std::function<bool(Rgb)>& match) {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y) {
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x) n += match(at(b, x, y)) ? 1 : 0;
-    }
-    return n;
-}
+bool near(Rgb c, std::uint32_t rgb, int tolerance = 12) { return testing_support::within(c, rgb, tolerance); }
 
 // Nine pieces of a texture cut by a grid in untrimmed points, drawn at `w` × `h`: the sliced
 // panels of the interface, built by hand.
@@ -91,44 +56,7 @@ void addNineSlice(QuadBatch& batch, const std::shared_ptr<Texture>& t, Rectangle
     }
 }
 
-class Screenshot : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* skip = std::getenv("ZLM_SKIP_GL_TESTS"); skip && *skip && std::string(skip) != "0") {
-            GTEST_SKIP() << "ZLM_SKIP_GL_TESTS is set";
-        }
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        keepGlDriverLoaded();
-        auto opened = GlWindow::open({.title = "screenshot", .width = 320, .height = 240, .vsync = false});
-        if (auto* error = std::get_if<std::string>(&opened)) {
-            FAIL() << "no offscreen OpenGL ES 3 context: " << *error
-                   << " (run scripts/install-deps.sh, or set ZLM_SKIP_GL_TESTS=1 where GL is unavailable)";
-        }
-        window = std::move(std::get<std::unique_ptr<GlWindow>>(opened));
-        auto created = QuadRendererGl::create();
-        if (auto* error = std::get_if<std::string>(&created)) FAIL() << *error;
-        renderer = std::move(std::get<std::unique_ptr<QuadRendererGl>>(created));
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-    }
-
-    Bitmap drawFrame(Stage& stage) {
-        glClearColor(0.25f, 0.25f, 0.25f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        Painter painter;
-        stage.render(painter);
-        drawCalls = painter.list().batches.size();
-        renderer->draw(painter.list(), window->pixelWidth(), window->pixelHeight());
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        return window->readPixels();
-    }
-
-    std::unique_ptr<GlWindow> window;
-    std::unique_ptr<QuadRendererGl> renderer;
-    std::size_t drawCalls = 0;
-};
+using Screenshot = testing_support::QuadScreenshotTest;
 
 }  // namespace
 

@@ -35,6 +35,19 @@ struct Case {
     Json expected;
 };
 
+// Appends `count` members "k0", "k1", … holding 0, 1, … to the dynamic object being written,
+// and to the object it should decode to: a large object with no nesting.
+void addIntegerMembers(Bytes& bytes, Json& expected, int count) {
+    for (int i = 0; i < count; ++i) {
+        std::string key = "k";
+        key += std::to_string(i);
+        bytes.push_back(static_cast<std::uint8_t>(key.size() << 1 | 1));
+        bytes.insert(bytes.end(), key.begin(), key.end());
+        bytes.insert(bytes.end(), {0x04, static_cast<std::uint8_t>(i)});
+        expected[key] = i;
+    }
+}
+
 void expectDecodes(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,14 +145,7 @@ TEST(Amf3Decoder, References) {
 TEST(Amf3Decoder, ManyMembersAndDuplicatesPastTheLinearScan) {
     Bytes bytes = {0x0A, 0x0B, 0x01};
     Json expected = Json::object();
-    for (int i = 0; i < 40; ++i) {
-        std::string key = "k";
-        key += std::to_string(i);
-        bytes.push_back(static_cast<std::uint8_t>(key.size() << 1 | 1));
-        bytes.insert(bytes.end(), key.begin(), key.end());
-        bytes.insert(bytes.end(), {0x04, static_cast<std::uint8_t>(i)});
-        expected[key] = i;
-    }
+    addIntegerMembers(bytes, expected, 40);
     // "k3" again, by reference to its string (index 3): replaces the first value.
     bytes.insert(bytes.end(), {0x06, 0x04, 0x7F, 0x01});
     expected["k3"] = 127;
@@ -153,14 +159,7 @@ TEST(Amf3Decoder, ManyMembersAndDuplicatesPastTheLinearScan) {
 TEST(Amf3Decoder, ReferenceToAMemberAfterTheParentGrew) {
     Bytes bytes = {0x0A, 0x0B, 0x01, 0x03, 'o', 0x0A, 0x01, 0x03, 'a', 0x04, 0x01, 0x01};
     Json expected = Json::parse(R"({"o":{"a":1}})");
-    for (int i = 0; i < 40; ++i) {
-        std::string key = "k";
-        key += std::to_string(i);
-        bytes.push_back(static_cast<std::uint8_t>(key.size() << 1 | 1));
-        bytes.insert(bytes.end(), key.begin(), key.end());
-        bytes.insert(bytes.end(), {0x04, static_cast<std::uint8_t>(i)});
-        expected[key] = i;
-    }
+    addIntegerMembers(bytes, expected, 40);
     // "z": a reference to object 1 (the member "o").
     bytes.insert(bytes.end(), {0x03, 'z', 0x0A, 0x02, 0x01});
     expected["z"] = expected["o"];

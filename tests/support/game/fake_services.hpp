@@ -106,6 +106,16 @@ public:
     }
 };
 
+// Continues every fall at once, so a headless run (a bot, a replay, a benchmark) plays on;
+// the offers it answered are the run's falls.
+struct ContinuingCUI : FakeCUI {
+    int offers = 0;
+    lib::Promise showContinueDialog() override {
+        ++offers;
+        return lib::Promise::resolvedWith(true);
+    }
+};
+
 class FakeCFacebook : public game::CFacebook {
 public:
     CallLog log;

@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "game/g.hpp"
+#include "game/model/level/detail/json_read.hpp"
 #include "game/services/mini_game.hpp"
 #include "lib/utils/json.hpp"
 
@@ -10,14 +11,7 @@ namespace game::detail {
 // A number of the configuration at that path, read at the moment of use; the fallback when
 // the path is missing or holds something else.
 inline double configNumber(std::initializer_list<const char*> path, double fallback) {
-    const lib::Json* node = &G::game->config;
-    for (const char* key : path) {
-        if (!node->is_object()) return fallback;
-        auto it = node->find(key);
-        if (it == node->end()) return fallback;
-        node = &*it;
-    }
-    return node->is_number() ? node->get<double>() : fallback;
+    return configNumber(G::game->config, path, fallback);
 }
 
 }  // namespace game::detail

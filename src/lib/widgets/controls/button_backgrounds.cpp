@@ -27,79 +27,36 @@ void storeSkin(SkinSet<Skin>& set, const std::string& state, Skin skin) {
 }
 }  // namespace
 
-// ---- single texture ----
-ButtonBackgroundImage::ButtonBackgroundImage(Skin up, Skin down, Skin disabled, Skin selected, std::uint32_t downTint,
-                                             std::uint32_t disabledTint)
-    : Image(up) {
+template <class Picture>
+ButtonBackground<Picture>::ButtonBackground(Skin up, Skin down, Skin disabled, Skin selected, std::uint32_t downTint,
+                                            std::uint32_t disabledTint)
+    : Picture(up) {
     m_skins = {up, std::move(down), std::move(disabled), std::move(selected), downTint, disabledTint};
 }
 
-void ButtonBackgroundImage::setState(std::string_view state) {
+template <class Picture>
+void ButtonBackground<Picture>::setState(std::string_view state) {
     const Skin& skin = m_skins.resolve(state);
-    if (skin && skin != texture()) setTexture(skin);
-    if (color() != m_skins.tint) setColor(m_skins.tint);
+    if (skin && skin != PictureSkin<Picture>::shown(*this)) PictureSkin<Picture>::show(*this, skin);
+    if (this->color() != m_skins.tint) this->setColor(m_skins.tint);
 }
 
-void ButtonBackgroundImage::setSkin(const std::string& state, Skin skin) {
+template <class Picture>
+void ButtonBackground<Picture>::setSkin(const std::string& state, Skin skin) {
     storeSkin(m_skins, state, std::move(skin));
     setState(m_skins.state);
 }
 
-std::unique_ptr<IButtonBackground> ButtonBackgroundImage::clone() const {
-    auto copy = std::make_unique<ButtonBackgroundImage>(m_skins.up, m_skins.down, m_skins.disabled, m_skins.selected,
-                                                        m_skins.downTint, m_skins.disabledTint);
-    copy->setColor(color());
+template <class Picture>
+std::unique_ptr<IButtonBackground> ButtonBackground<Picture>::clone() const {
+    auto copy = std::make_unique<ButtonBackground>(m_skins.up, m_skins.down, m_skins.disabled, m_skins.selected,
+                                                   m_skins.downTint, m_skins.disabledTint);
+    copy->setColor(this->color());
     return copy;
 }
 
-// ---- nine-slice ----
-ButtonBackgroundScale9Image::ButtonBackgroundScale9Image(Skin up, Skin down, Skin disabled, Skin selected,
-                                                         std::uint32_t downTint, std::uint32_t disabledTint)
-    : Scale9Image(up) {
-    m_skins = {up, std::move(down), std::move(disabled), std::move(selected), downTint, disabledTint};
-}
-
-void ButtonBackgroundScale9Image::setState(std::string_view state) {
-    const Skin& skin = m_skins.resolve(state);
-    if (skin && skin != textures()) setTextures(skin);
-    if (color() != m_skins.tint) setColor(m_skins.tint);
-}
-
-void ButtonBackgroundScale9Image::setSkin(const std::string& state, Skin skin) {
-    storeSkin(m_skins, state, std::move(skin));
-    setState(m_skins.state);
-}
-
-std::unique_ptr<IButtonBackground> ButtonBackgroundScale9Image::clone() const {
-    auto copy = std::make_unique<ButtonBackgroundScale9Image>(m_skins.up, m_skins.down, m_skins.disabled,
-                                                              m_skins.selected, m_skins.downTint, m_skins.disabledTint);
-    copy->setColor(color());
-    return copy;
-}
-
-// ---- three-slice ----
-ButtonBackgroundScale3Image::ButtonBackgroundScale3Image(Skin up, Skin down, Skin disabled, Skin selected,
-                                                         std::uint32_t downTint, std::uint32_t disabledTint)
-    : Scale3Image(up) {
-    m_skins = {up, std::move(down), std::move(disabled), std::move(selected), downTint, disabledTint};
-}
-
-void ButtonBackgroundScale3Image::setState(std::string_view state) {
-    const Skin& skin = m_skins.resolve(state);
-    if (skin && skin != textures()) setTextures(skin);
-    if (color() != m_skins.tint) setColor(m_skins.tint);
-}
-
-void ButtonBackgroundScale3Image::setSkin(const std::string& state, Skin skin) {
-    storeSkin(m_skins, state, std::move(skin));
-    setState(m_skins.state);
-}
-
-std::unique_ptr<IButtonBackground> ButtonBackgroundScale3Image::clone() const {
-    auto copy = std::make_unique<ButtonBackgroundScale3Image>(m_skins.up, m_skins.down, m_skins.disabled,
-                                                              m_skins.selected, m_skins.downTint, m_skins.disabledTint);
-    copy->setColor(color());
-    return copy;
-}
+template class ButtonBackground<Image>;
+template class ButtonBackground<Scale9Image>;
+template class ButtonBackground<Scale3Image>;
 
 }  // namespace lib

@@ -4,8 +4,6 @@
 // ahead. Needs scripts/install-deps.sh; ZLM_SKIP_GL_TESTS=1 skips it where there is no GL.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -19,19 +17,16 @@
 #include "platform/scene/scene_renderer_gl.hpp"
 #include "support/game/level_files.hpp"
 #include "support/game/view_world.hpp"
+#include "support/offscreen_gl.hpp"
+#include "support/screenshot_pixels.hpp"
 
 namespace game {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 480;
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb at(const platform::Bitmap& bmp, int x, int y) {
-    std::uint32_t p = bmp.pixel(x, y);
-    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
-}
+using testing_support::at;
+using testing_support::Rgb;
 
 // Pixels in the rectangle for which `test` holds.
 template <class Test>
@@ -52,21 +47,9 @@ void savePng(const platform::Bitmap& bmp, const std::string& path) {
 class RunViewScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* skip = std::getenv("ZLM_SKIP_GL_TESTS"); skip && *skip && std::string(skip) != "0") {
-            GTEST_SKIP() << "ZLM_SKIP_GL_TESTS is set";
-        }
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Kept loaded to the end of the process, so the leak check does not trip over the
-        // driver's own blocks when it unloads.
-        for (const char* module : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-            dlopen(module, RTLD_NOW | RTLD_NODELETE);
-        }
-        auto opened = platform::GlWindow::open({.title = "run", .width = kWidth, .height = kHeight, .vsync = false});
-        if (auto* error = std::get_if<std::string>(&opened)) {
-            FAIL() << "no offscreen OpenGL ES 3 context: " << *error
-                   << " (run scripts/install-deps.sh, or set ZLM_SKIP_GL_TESTS=1 where GL is unavailable)";
-        }
-        window = std::move(std::get<std::unique_ptr<platform::GlWindow>>(opened));
+        testing_support::openOffscreenWindow({.title = "run", .width = kWidth, .height = kHeight, .vsync = false},
+                                             window);
+        if (!window) return;
         auto created = platform::scene::SceneRendererGl::create();
         ASSERT_TRUE(created.ok()) << created.error;
         renderer = std::move(created.value);
