@@ -13,20 +13,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from glb_writer import GlbWriter, quat_axis, translation_matrix  # noqa: E402
 from png import Canvas  # noqa: E402
-from shapes import RAMP_HIGH, RAMP_LOW, MeshBuilder, cylinder  # noqa: E402
+from shapes import MeshBuilder, cylinder, ramp_picture  # noqa: E402
 
 W, H, DEPTH, TOP_DEPTH = 293.0, 98.0, 80.0, 45.0
 FRAMES = 52
 HIT = 4  # the ball meets the net on this frame
-
-
-def ramp():
-    cv = Canvas(64, 4)
-    for x in range(64):
-        b = RAMP_LOW + (RAMP_HIGH - RAMP_LOW) * (x + 0.5) / 64
-        for y in range(4):
-            cv.set(x, y, (255 * b,) * 3)
-    return cv.png()
 
 
 def net_picture():
@@ -79,7 +70,7 @@ def billow(f):
 
 def build(out):
     w = GlbWriter()
-    white = w.material("Goal_posts", (0.97, 0.97, 0.97), texture=w.image(ramp(), "shade_ramp"))
+    white = w.material("Goal_posts", (0.97, 0.97, 0.97), texture=w.image(ramp_picture(), "shade_ramp"))
     net_mat = w.material("Goal_net", (1, 1, 1), alpha=0.99, texture=w.image(net_picture(), "net"), two_sided=True)
 
     # the net: back, top and both sides

@@ -18,7 +18,7 @@ import moves  # noqa: E402
 import shirts  # noqa: E402
 from glb_writer import GlbWriter, quat_axis, quat_euler, quat_mul, translation_matrix  # noqa: E402
 from png import Canvas  # noqa: E402
-from shapes import RAMP_HIGH, RAMP_LOW, MeshBuilder  # noqa: E402
+from shapes import MeshBuilder, ramp_picture  # noqa: E402
 
 COLOURS = {
     "black": (0.05, 0.05, 0.06), "silver": (0.8, 0.82, 0.85), "red": (0.85, 0.08, 0.1), "white": (0.95, 0.95, 0.95),
@@ -30,15 +30,6 @@ COLOURS = {
 SEE_THROUGH = {"lens": ((0.1, 0.1, 0.12), 0.7, False), "visor": ((0.75, 0.9, 1.0), 0.35, False),
                "halo": ((1.0, 0.92, 0.45), 0.75, True), "paint": ((0.1, 0.3, 0.85), 0.65, False),
                "cape": ((0.9, 0.15, 0.15), 0.85, True)}
-
-
-def ramp_picture():
-    cv = Canvas(64, 4)
-    for x in range(64):
-        b = RAMP_LOW + (RAMP_HIGH - RAMP_LOW) * (x + 0.5) / 64
-        for y in range(4):
-            cv.set(x, y, (255 * b,) * 3)
-    return cv.png()
 
 
 def ball_picture():

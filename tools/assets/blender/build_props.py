@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from glb_writer import GlbWriter  # noqa: E402
 from png import Canvas  # noqa: E402
-from shapes import RAMP_HIGH, RAMP_LOW, MeshBuilder, box, cylinder, ellipsoid, quad_facing, shade_uv  # noqa: E402
+from shapes import MeshBuilder, box, cylinder, ellipsoid, quad_facing, ramp_picture, shade_uv  # noqa: E402
 
 SHADE = ("shade",)
 COLOURS = {
@@ -24,15 +24,6 @@ COLOURS = {
     "blue": (0.15, 0.35, 0.85), "black": (0.08, 0.08, 0.1), "grey": (0.5, 0.52, 0.55), "silver": (0.85, 0.87, 0.9),
     "gold": (1.0, 0.78, 0.12), "green": (0.1, 0.75, 0.3), "dark": (0.2, 0.2, 0.22),
 }
-
-
-def ramp():
-    cv = Canvas(64, 4)
-    for x in range(64):
-        b = RAMP_LOW + (RAMP_HIGH - RAMP_LOW) * (x + 0.5) / 64
-        for y in range(4):
-            cv.set(x, y, (255 * b,) * 3)
-    return cv.png()
 
 
 def net_picture():
@@ -152,7 +143,7 @@ def coin(mb, m):
 
 def build(out):
     w = GlbWriter()
-    ramp_tex = w.image(ramp(), "shade_ramp")
+    ramp_tex = w.image(ramp_picture(), "shade_ramp")
     m = {k: w.material("Props_" + k, c, texture=ramp_tex) for k, c in COLOURS.items()}
     m["net"] = w.material("Props_net", (1, 1, 1), alpha=0.99, texture=w.image(net_picture(), "net"), two_sided=True)
     for name, fn in (("Plot", plot), ("Cages_Filets", cages), ("Wheel_wall", wheel_wall),

@@ -9,11 +9,23 @@ The game draws unlit, so these two are all the shading there is.
 """
 import math
 
+from png import Canvas
+
 TEX = 256.0
 LIGHT = (0.5, 0.75, 0.45)
 _l = math.sqrt(sum(c * c for c in LIGHT))
 LIGHT = tuple(c / _l for c in LIGHT)
 RAMP_LOW, RAMP_HIGH = 0.4, 1.0
+
+
+def ramp_picture():
+    """The shading ramp every lit material samples: brightness RAMP_LOW to RAMP_HIGH, left to right."""
+    cv = Canvas(64, 4)
+    for x in range(64):
+        b = RAMP_LOW + (RAMP_HIGH - RAMP_LOW) * (x + 0.5) / 64
+        for y in range(4):
+            cv.set(x, y, (255 * b,) * 3)
+    return cv.png()
 
 
 def brightness(n):
