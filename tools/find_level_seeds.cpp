@@ -47,11 +47,6 @@ const char* const kTutorialRow =
     R"({"n": "plotCoinLineShort", "l": 0}, {"n": "plotCoinLineShort", "l": 0}, {"n": "empty"}, )"
     R"({"n": "plotCoinJump"}, {"n": "empty"}, {"n": "stretcherCoinLine"}]})";
 
-// The shipped story speeds of level n (configuration speed.story): start, top, acceleration.
-tools::RunnerSpeeds storySpeeds(int n, double factor) {
-    return {(400 + 0.5 * n) * factor, (450 + 1.0 * n) * factor, (0.01 + 0.0001 * n) * factor};
-}
-
 // Candidate seeds: a fixed scramble of (level, attempt) into a non-zero 32-bit signed number.
 std::int32_t candidate(int level, int attempt) {
     std::uint64_t x = (std::uint64_t(level) << 32) ^ std::uint64_t(attempt) ^ 0x5a1e7c0ffee1234ull;
@@ -101,26 +96,15 @@ int main(int argc, char** argv) {
                ", \"difficulty\": " + difficultyText(difficulty) + ", \"length\": " + lib::numberToString(length) +
                "}" + (n + 1 < count ? ",\n" : "\n");
     };
+    // The quick test, run on every core: the checker finds a way through at both paces.
     auto check = [](int n, const std::vector<game::LevelElement>& elements) {
-        tools::Passability desktop = tools::LevelPassability(storySpeeds(n, 1)).check(elements);
-        return desktop.passable ? tools::LevelPassability(storySpeeds(n, 0.9)).check(elements) : desktop;
+        const auto id = static_cast<std::uint32_t>(n);
+        tools::Passability desktop = tools::LevelPassability(tools::storySpeeds(id, false)).check(elements);
+        return desktop.passable ? tools::LevelPassability(tools::storySpeeds(id, true)).check(elements) : desktop;
     };
-    // The proof: the checker's way through, played in a headless run of the game on a desktop
-    // and on a touch device, reaches the goal. Runs on this thread (the game is single-threaded);
-    // level n must be in the level table with the seed to prove. Empty when proven.
-    auto prove = [&](int n) -> std::string {
-        const std::vector<game::LevelElement> elements = game::Level::getLevel(static_cast<std::uint32_t>(n))->elements;
-        for (bool touch : {false, true}) {
-            tools::Passability way = tools::LevelPassability(storySpeeds(n, touch ? 0.9 : 1)).check(elements, true);
-            if (!way.passable) return "no way through";
-            tools::Replay replay = tools::replayWay(static_cast<std::uint32_t>(n), way.path, touch);
-            if (!replay.reachedGoal) {
-                return std::string("the game's runner fell at z ") + lib::numberToString(std::round(replay.fellAt)) +
-                       (touch ? " on a touch device" : " on a desktop");
-            }
-        }
-        return {};
-    };
+    // The proof, on this thread (the game is single-threaded): level n must be in the level
+    // table with the seed to prove.
+    auto prove = [](int n) { return tools::proveLevel(static_cast<std::uint32_t>(n)); };
     auto setLevel = [](int n, std::int32_t seed, double difficulty, double length) {
         lib::Json row = {{"seed", seed}, {"difficulty", difficulty}, {"length", length}};
         game::Level::onLoad(lib::Json{{std::to_string(n), row}});

@@ -38,10 +38,6 @@ bool spans(Hazard& h, std::size_t k, double rz, double nearest, double farthest,
 
 bool follow(Hazard& h, std::size_t k, double rz, double hz, double x) { return spans(h, k, rz, hz, hz, x); }
 
-bool touches(double runnerX, double hx, const Box& b) {
-    return runnerX + kRunnerX < hx + b.x + b.w && runnerX + kRunnerX + kRunnerWidth > hx + b.x;
-}
-
 bool onPitch(double z, double runnerZ) { return z <= runnerZ + kAppearance; }
 
 // Fills the frames where a standing element meets the runner along the pitch.
@@ -145,15 +141,16 @@ void blocking(Hazard& h, double x, double runnerX, const Track& t) {
         }
         yaw += (aim - yaw) * kTurnRate;
         if (!follow(h, k, rz, hz, hx)) break;
-        met = met || (!h.x.empty() && touches(runnerX, hx, h.box));
+        met = met || (!h.x.empty() && overlapsAcross(runnerX, hx, 0, h.box));
     }
 }
 
 // Where a blocker can be whatever the runner does. It stands until the runner could be more
 // than 20 degrees off its line (a runner at most a lane beyond the far side), then each frame
 // may take it a step nearer; while the runner is surely short of it, it faces the runner's side
-// of the pitch and cannot step back. Sideways it moves by the sine of its yaw, whose bound follows the largest aim it
-// could have: the runner's bearing while it stands, a quarter turn once it may run.
+// of the pitch and cannot step back. Sideways it moves by the sine of its yaw, whose bound
+// follows the largest aim it could have: the runner's bearing while it stands, a quarter turn
+// once it may run.
 void blockerReach(Hazard& h, double x, const Track& t) {
     double nearest = h.z, farthest = h.z, yawBound = 0, sideways = 0;
     bool spawned = false, canRun = false, canTurnBack = false, chasing = false;

@@ -27,7 +27,6 @@ enum class Holds { Always, RunnerKeptLane, RunnerChangedLane };
 
 struct Hazard {
     Need need = Need::Avoid;
-    bool anyLane = false;  // it steps or runs into whichever lane the runner takes
     Box box{};
     std::string what;
     double z = 0;
@@ -60,6 +59,12 @@ struct Hazards {
     std::vector<Hazard> list;
     std::vector<Window> windows;
 };
+
+// Whether a runner at `runnerX` overlaps, sideways, a box at `hx` that may stand up to `spread`
+// either side of it.
+inline bool overlapsAcross(double runnerX, double hx, double spread, const Box& b) {
+    return runnerX + kRunnerX < hx + spread + b.x + b.w && runnerX + kRunnerX + kRunnerWidth > hx - spread + b.x;
+}
 
 // Every hazard of `elements` (as a level lists them: each distance from the one before) along
 // the runner's `track`, widened by the timing margin, with the windows of moving defenders.

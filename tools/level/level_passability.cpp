@@ -169,11 +169,7 @@ Vertical makeVertical() {
 }
 
 bool meets(const Hazard& h, double hx, double spread, double x, int v, const Vertical& vert) {
-    if (!h.anyLane) {
-        double left = std::max(x + kRunnerX, hx - spread + h.box.x);
-        double right = std::min(x + kRunnerX + kRunnerWidth, hx + spread + h.box.x + h.box.w);
-        if (!(left < right)) return false;
-    }
+    if (!overlapsAcross(x, hx, spread, h.box)) return false;
     switch (h.need) {
         case Need::Avoid: return true;
         case Need::Jump: return vert.low(v);
@@ -211,10 +207,15 @@ public:
         m_safeFrame.assign(static_cast<std::size_t>(m_states), -1);
     }
 
-    int states() const { return m_states; }
     int frames() const { return m_frames; }
-    int start() const { return index(std::min(kKeptWindows, int(m_opening[0])), restState(0), 0); }
-    int lateralOf(int s) const { return (s / m_nv) % kLateral; }
+    int start() const { return withKept(body(restState(0), 0), std::min(kKeptWindows, int(m_opening[0]))); }
+    // A state is its lateral and vertical part (its body) and its kept count.
+    int bodies() const { return kLateral * m_nv; }
+    int body(int lat, int v) const { return lat * m_nv + v; }
+    int bodyOf(int s) const { return s % bodies(); }
+    int keptOf(int s) const { return s / bodies(); }
+    int withKept(int body, int kept) const { return kept * bodies() + body; }
+    int lateralOf(int s) const { return bodyOf(s) / m_nv; }
     int verticalOf(int s) const { return s % m_nv; }
     const Vertical& vertical() const { return m_vert; }
     const std::vector<const Hazard*>& meeting(int k) const { return m_active[static_cast<std::size_t>(k)]; }
@@ -226,7 +227,7 @@ public:
     // The states that state `s` at frame k can lead to at frame k + 1, safe or not.
     template <class F>
     void forEachNext(int s, int k, F&& add) const {
-        const int kept = s / (kLateral * m_nv);
+        const int kept = keptOf(s);
         const auto next = static_cast<std::size_t>(k + 1);
         // Windows closing now leave the kept ones; windows opening next join them (they are the
         // latest). Past the cap the oldest counts as left, which can only make a way harder.
@@ -238,7 +239,7 @@ public:
         lateralNext(lateralOf(s), [&](int lat) {
             int keptNext = 0;
             if (!isTurn(lat)) keptNext = std::min(kKeptWindows, stillKept + m_opening[next]);
-            m_vert.next(verticalOf(s), [&](int v) { add(index(keptNext, lat, v)); });
+            m_vert.next(verticalOf(s), [&](int v) { add(withKept(body(lat, v), keptNext)); });
         });
     }
 
@@ -254,10 +255,8 @@ public:
     }
 
 private:
-    int index(int kept, int lat, int v) const { return (kept * kLateral + lat) * m_nv + v; }
-
     bool tripsAt(int s, int k) const {
-        const int kept = s / (kLateral * m_nv), lat = lateralOf(s), v = verticalOf(s);
+        const int kept = keptOf(s), lat = lateralOf(s), v = verticalOf(s);
         const std::vector<int>& open = m_open[static_cast<std::size_t>(k)];
         const int firstKept = open.size() > std::size_t(kept) ? open[open.size() - std::size_t(kept) - 1] + 1 : 0;
         for (const Hazard* h : meeting(k)) {
@@ -309,7 +308,6 @@ std::vector<Move> wayBack(const Search& search, const Reached& reached, const Tr
     std::vector<std::vector<int>> latFrom(kLateral), vFrom(static_cast<std::size_t>(vert.count()));
     for (int lat = 0; lat < kLateral; ++lat) lateralNext(lat, [&](int to) { latFrom[static_cast<std::size_t>(to)].push_back(lat); });
     for (int v = 0; v < vert.count(); ++v) vert.next(v, [&](int to) { vFrom[static_cast<std::size_t>(to)].push_back(v); });
-    const int perKept = kLateral * vert.count();
 
     std::vector<Move> path;
     int s = last;
@@ -318,8 +316,8 @@ std::vector<Move> wayBack(const Search& search, const Reached& reached, const Tr
         for (int kept = 0; kept <= kKeptWindows && prev < 0; ++kept) {
             for (int latA : latFrom[static_cast<std::size_t>(search.lateralOf(s))]) {
                 for (int vA : vFrom[static_cast<std::size_t>(search.verticalOf(s))]) {
-                    const int body = latA * vert.count() + vA;
-                    const int p = kept * perKept + body;
+                    const int body = search.body(latA, vA);
+                    const int p = search.withKept(body, kept);
                     if (prev >= 0 || !reached.has(k - 1, body, kept)) continue;
                     search.forEachNext(p, k - 1, [&](int to) {
                         if (to == s) prev = p;
@@ -361,17 +359,16 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
     }
     const Hazards hazards = hazardsOf(elements, track);
     Search search(track, hazards);
-    const int frames = search.frames(), states = search.states();
+    const int frames = search.frames(), bodies = search.bodies();
     // The states reached at this frame. A state that has kept its lane through more windows
     // meets a defender's path where one with fewer meets its whole reach, so of the states that
     // differ only in that count the search carries the one with the most.
-    const int bodies = states / (kKeptWindows + 1);
     std::vector<int> now{search.start()}, next, nextBodies;
     std::vector<std::int8_t> nextKept(static_cast<std::size_t>(bodies), -1);
     std::optional<Reached> reached;
     if (withPath) {
         reached.emplace(frames, bodies);
-        reached->set(0, search.start() % bodies, search.start() / bodies);
+        reached->set(0, search.bodyOf(search.start()), search.keptOf(search.start()));
     }
 
     for (int k = 0; k + 1 < frames;) {
@@ -388,7 +385,7 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
         nextBodies.clear();
         for (int s : now) {
             search.forEachNext(s, k, [&](int to) {
-                const int body = to % bodies, kept = to / bodies;
+                const int body = search.bodyOf(to), kept = search.keptOf(to);
                 std::int8_t& best = nextKept[static_cast<std::size_t>(body)];
                 if (kept <= best || !search.safe(to, k + 1)) return;
                 if (best < 0) nextBodies.push_back(body);
@@ -398,12 +395,11 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
         next.clear();
         for (int body : nextBodies) {
             std::int8_t& best = nextKept[static_cast<std::size_t>(body)];
-            next.push_back(best * bodies + body);
+            next.push_back(search.withKept(body, best));
             if (reached) reached->set(k + 1, body, best);
             best = -1;
         }
-        const bool any = !next.empty();
-        if (!any) {
+        if (next.empty()) {
             Passability result{false, track.z[static_cast<std::size_t>(k + 1)], {}, {}};
             for (const Hazard* h : search.meeting(k + 1)) {
                 std::string what = h->what + " at " + lib::numberToString(h->z);

@@ -1,6 +1,10 @@
 #include "level/level_replay.hpp"
 
+#include <cmath>
+
+#include "game/model/level/level.hpp"
 #include "game/model/map/elements/main_player.hpp"
+#include "lib/utils/number_text.hpp"
 #include "support/game/run_world.hpp"
 
 namespace tools {
@@ -13,6 +17,11 @@ struct NoContinue : testing_support::FakeCUI {
 };
 
 }  // namespace
+
+RunnerSpeeds storySpeeds(std::uint32_t id, bool touch) {
+    const double pace = touch ? 0.9 : 1;
+    return {(400 + 0.5 * id) * pace, (450.0 + id) * pace, (0.01 + 0.0001 * id) * pace};
+}
 
 Replay replayWay(std::uint32_t id, const std::vector<Move>& way, bool touch) {
     testing_support::RunWorld world;
@@ -44,6 +53,24 @@ Replay replayWay(std::uint32_t id, const std::vector<Move>& way, bool touch) {
         }
     }
     return replay;
+}
+
+std::string proveLevel(std::uint32_t id) {
+    std::optional<game::Level> level = game::Level::getLevel(id);
+    if (!level) return "no level " + std::to_string(id);
+    for (bool touch : {false, true}) {
+        const std::string device = touch ? " on a touch device" : " on a desktop";
+        Passability way = LevelPassability(storySpeeds(id, touch)).check(level->elements, true);
+        if (!way.passable) {
+            return "no way through" + device + ": " + way.blockedBy + " at z " + lib::numberToString(std::round(way.blockedZ));
+        }
+        Replay replay = replayWay(id, way.path, touch);
+        if (!replay.reachedGoal) {
+            return "the game's runner fell at z " + lib::numberToString(std::round(replay.fellAt)) + device + " after " +
+                   std::to_string(replay.inputsGiven) + " of " + std::to_string(way.path.size()) + " inputs";
+        }
+    }
+    return {};
 }
 
 }  // namespace tools

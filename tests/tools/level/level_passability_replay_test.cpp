@@ -2,8 +2,6 @@
 // shipped story level, played as inputs in a headless run, must reach the goal without a fall.
 #include <gtest/gtest.h>
 
-#include "game/model/level/level.hpp"
-#include "level/level_passability.hpp"
 #include "level/level_replay.hpp"
 #include "support/game/level_files.hpp"
 #include "support/game/scoped_registry.hpp"
@@ -13,22 +11,9 @@ namespace {
 class LevelPassabilityReplay : public testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(LevelPassabilityReplay, TheCheckersWayThroughReachesTheGoal) {
-    const std::uint32_t id = GetParam();
     testing_support::ScopedRegistry registry;
     ASSERT_TRUE(testing_support::loadPackagedLevels());
-    std::optional<game::Level> level = game::Level::getLevel(id);
-    ASSERT_TRUE(level);
-    for (bool touch : {false, true}) {
-        SCOPED_TRACE(touch ? "on a touch device" : "on a desktop");
-        const double pace = touch ? 0.9 : 1;
-        tools::RunnerSpeeds speeds{(400 + 0.5 * id) * pace, (450.0 + id) * pace, (0.01 + 0.0001 * id) * pace};
-        tools::Passability way = tools::LevelPassability(speeds).check(level->elements, true);
-        ASSERT_TRUE(way.passable) << way.blockedBy;
-
-        tools::Replay replay = tools::replayWay(id, way.path, touch);
-        EXPECT_TRUE(replay.reachedGoal) << "fell at z " << replay.fellAt << " after " << replay.inputsGiven << " of "
-                                        << way.path.size() << " inputs";
-    }
+    EXPECT_EQ(tools::proveLevel(GetParam()), "");
 }
 
 // Early levels, levels whose seeds changed as the checker learned, and the last one.

@@ -1,4 +1,5 @@
 #include "level/level_passability.hpp"
+#include "level/level_replay.hpp"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +134,10 @@ TEST(LevelPassability, TheTutorialCanBeFinished) {
     testing_support::ScopedRegistry registry;
     game::LevelData::packagedFolder = ZLM_ASSETS_DIR;
     ASSERT_TRUE(game::LevelData::loadPackaged());
-    for (double factor : {1.0, 0.9}) {
-        tools::RunnerSpeeds speeds{400 * factor, 450 * factor, 0.01 * factor};
-        tools::Passability result = LevelPassability(speeds).check(game::Level::getLevel(0)->elements);
+    std::optional<game::Level> tutorial = game::Level::getLevel(0);
+    ASSERT_TRUE(tutorial);
+    for (bool touch : {false, true}) {
+        tools::Passability result = LevelPassability(tools::storySpeeds(0, touch)).check(tutorial->elements);
         EXPECT_TRUE(result.passable) << result.blockedBy << " at " << result.blockedZ;
     }
 }
