@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "lib/log/log.hpp"
+#include "lib/utils/json_text.hpp"
 #include "lib/utils/number_text.hpp"
 #include "platform/runtime/app_stage.hpp"
 #include "platform/vendor/flurry_sdk.hpp"
@@ -15,7 +16,7 @@ Logger& log() { return Log::use("AnalyticsServiceFlurry"); }
 std::string parameterText(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number()) return numberToString(value.get<double>());
-    return value.dump();
+    return jsonText(value);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "lib/log/log.hpp"
+#include "lib/utils/json_text.hpp"
 #include "platform/vendor/google_analytics_sdk.hpp"
 
 namespace lib {
@@ -34,7 +35,7 @@ platform::GoogleAnalyticsTracker& AnalyticsServiceGoogleMobile::tracker() const 
 void AnalyticsServiceGoogleMobile::trackEvent(const std::string& category, const std::string& name, const Json& data) {
     try {
         std::optional<std::string> label;
-        if (!data.is_null()) label = data.dump();
+        if (!data.is_null()) label = jsonText(data);
         tracker().sendEvent(category, name, label);
     } catch (const std::exception& e) {
         log().error("trackEvent: failed", e.what());
