@@ -96,6 +96,9 @@ TEST_F(AdMobTest, AReplacedAdsMemberLeavesNoListenerInTheLibrary) {
     EXPECT_EQ(m_sdk.listeners(), 5u);
     ads = std::make_unique<AdsAPI>();  // as the start-up replacing the hub's member
     EXPECT_EQ(m_sdk.listeners(), 0u);
+    ads->addService(std::make_unique<AdsServiceAdMob>(&m_sdk, "pub-1", "unit-1"));
+    ads->dispose();  // the hub's disposal lets go of the library too
+    EXPECT_EQ(m_sdk.listeners(), 0u);
     m_sdk.signalReceivedAd.dispatch();  // an event after the service went reaches nobody
     m_sdk.signalLeaveApplication.dispatch();
 }

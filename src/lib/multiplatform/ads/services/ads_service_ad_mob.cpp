@@ -37,6 +37,11 @@ AdsServiceAdMob::AdsServiceAdMob(platform::AdMobSdk* sdk, std::string publisherI
 
 AdsServiceAdMob::~AdsServiceAdMob() { detach(); }
 
+void AdsServiceAdMob::dispose() {
+    detach();
+    AdsService::dispose();
+}
+
 void AdsServiceAdMob::detach() {
     if (!m_sdk) return;
     m_sdk->signalFailedToReceiveAd.remove(m_listeners[0]);

@@ -26,6 +26,8 @@ public:
     // API the ad counts as shown.
     void show() override;
     void applySetting(const Json& setting) override;
+    // Stops listening to the library; a later show() only logs.
+    void dispose() override;
 
     std::string publisherId;
     std::string interstitialId;

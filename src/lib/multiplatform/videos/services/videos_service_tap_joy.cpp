@@ -22,11 +22,20 @@ VideosServiceTapJoy::VideosServiceTapJoy(std::shared_ptr<TapJoy> tapJoy, std::st
         m_onReady = m_tapJoy->signalReady.add([this] { listenToInstance(); });
 }
 
-VideosServiceTapJoy::~VideosServiceTapJoy() {
+VideosServiceTapJoy::~VideosServiceTapJoy() { detach(); }
+
+void VideosServiceTapJoy::dispose() {
+    detach();
+    VideosService::dispose();
+}
+
+void VideosServiceTapJoy::detach() {
     drop();
     if (!m_tapJoy) return;
     m_tapJoy->signalReady.remove(m_onReady);
     if (m_tapJoy->instance() && m_onEvent) m_tapJoy->instance()->signalEvent.remove(m_onEvent);
+    m_onReady = m_onEvent = 0;
+    m_tapJoy.reset();
 }
 
 void VideosServiceTapJoy::listenToInstance() {

@@ -30,8 +30,11 @@ public:
     // Rejects "notReady" before the connection has succeeded.
     Promise getVideos(const std::string& userId) override;
     Promise showVideo() override;
+    // Stops listening to the library; no search or viewing can start afterwards.
+    void dispose() override;
 
 private:
+    void detach();
     void listenToInstance();
     void onEvent(const platform::TapJoyEvent& event);
     void hold(std::shared_ptr<platform::TapJoyPlacement> placement);
