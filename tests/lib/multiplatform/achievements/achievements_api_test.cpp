@@ -100,7 +100,7 @@ TEST_F(AchievementsAPITest, OnlyStrictlyGreaterValuesAreStoredAndPushed) {
     };
     // One after the other on one store: each row sees what the rows before it left.
     const Case rows[] = {
-        {"0 on an empty store", 0, false, 0},   {"negative", -5, false, 0}, {"first progress", 0.5, true, 0.5},
+        {"0 on an empty store", 0, false, 0},   {"negative", -5, false, 0},  {"first progress", 0.5, true, 0.5},
         {"equal to the best", 0.5, false, 0.5}, {"lower", 0.25, false, 0.5}, {"greater", 1, true, 1},
     };
     AchievementsAPI api;

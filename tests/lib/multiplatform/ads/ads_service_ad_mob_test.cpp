@@ -76,9 +76,10 @@ TEST_F(AdMobTest, AFailedLoadStillCountsAsShownForTheInterval) {
     m_loop.clock.advance(2 * AdsAPI::kDayMs);
     AdsAPI ads;
     ads.addService(std::make_unique<AdsServiceAdMob>(&m_sdk, "pub-1", "unit-1"));
-    ads.init(Json::array({Json{{"frequency", Json::array({Json{{"days", 1}, {"minTime", 120000}}})},
-                               {"interstitial", Json::array({Json{{"className", "AdMob"}, {"rate", "1"},
-                                                                  {"interstitialId", "unit-2"}, {"unknown", 1}}})}}}));
+    ads.init(Json::array({Json{
+        {"frequency", Json::array({Json{{"days", 1}, {"minTime", 120000}}})},
+        {"interstitial",
+         Json::array({Json{{"className", "AdMob"}, {"rate", "1"}, {"interstitialId", "unit-2"}, {"unknown", 1}}})}}}));
     m_sdk.loadFails = true;
     EXPECT_TRUE(ads.show());
     EXPECT_TRUE(loggedHas("showInterstitial: failed"));

@@ -41,9 +41,14 @@ TEST_F(OrvantaTest, OnlyHttpsOrThisMachineIsAsked) {
         bool allowed;
     };
     const Case cases[] = {
-        {"https://web.example", true},        {"http://localhost:8080", true},   {"http://127.0.0.1", true},
-        {"", false},                          {"http://web.example", false},     {"https://", false},
-        {"ftp://web.example", false},         {"http://127.0.0.1.evil.example", false},
+        {"https://web.example", true},
+        {"http://localhost:8080", true},
+        {"http://127.0.0.1", true},
+        {"", false},
+        {"http://web.example", false},
+        {"https://", false},
+        {"ftp://web.example", false},
+        {"http://127.0.0.1.evil.example", false},
         {"http://localhost.evil.example", false},
     };
     for (const Case& c : cases) {
@@ -63,8 +68,9 @@ TEST_F(OrvantaTest, TheTitleIsTheSourceAndIsKept) {
     Promise again = t->getOrvantaSource();  // while the page loads: the same fetch
     ASSERT_EQ(m_http.calls.size(), 1u);
     EXPECT_EQ(m_http.calls[0].request.method, platform::HttpMethod::Get);
-    m_http.replyOk(0, "<html><head><title> campaign&amp;42 </title>"
-                      "<script>document.title='ran'</script></head></html>");
+    m_http.replyOk(0,
+                   "<html><head><title> campaign&amp;42 </title>"
+                   "<script>document.title='ran'</script></head></html>");
     m_loop.drain();
     EXPECT_EQ(again.result(), Value("campaign&42"));
     EXPECT_EQ(storedSource(), "campaign&42");

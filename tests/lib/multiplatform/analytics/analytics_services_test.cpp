@@ -189,8 +189,8 @@ TEST_F(AnalyticsServicesTest, FourBackEndsOverThreeBootsAndTwoPurchases) {
         platform::GoogleAnalyticsSdkFake google;
         platform::FlurrySdkFake flurry;
         AnalyticsAPI api;
-        api.addService(std::make_unique<lib::AnalyticsServiceOrvanta>("dev-1", "zlm.playstore", m_stage,
-                                                                      "https://web.example"));
+        api.addService(
+            std::make_unique<lib::AnalyticsServiceOrvanta>("dev-1", "zlm.playstore", m_stage, "https://web.example"));
         api.addService(std::make_unique<AnalyticsServiceGoogleMobile>(&google, "UA-1"));
         api.addService(std::make_unique<AnalyticsServiceFlurry>(&flurry, "K"));
         api.addService(std::make_unique<AnalyticsServiceFacebook>(facebook));
@@ -205,8 +205,9 @@ TEST_F(AnalyticsServicesTest, FourBackEndsOverThreeBootsAndTwoPurchases) {
         api.login();
         api.revenue("payment", 349, Json{{"pack", 1}});
         api.revenue("payment", 99, Json{{"pack", 0}});
-        EXPECT_EQ(google.hits.hits, (Lines{"event conversion/Registration", R"(event revenue/payment {"cents":349,"pack":1})",
-                                           "event conversion/NAPU", R"(event revenue/payment {"cents":99,"pack":0})"}));
+        EXPECT_EQ(google.hits.hits,
+                  (Lines{"event conversion/Registration", R"(event revenue/payment {"cents":349,"pack":1})",
+                         "event conversion/NAPU", R"(event revenue/payment {"cents":99,"pack":0})"}));
     }
     EXPECT_EQ(socialInstalls, 1);
     EXPECT_TRUE(loggedHas("[warn ][AnalyticsService] trackEvent is abstract conversion NAU"));

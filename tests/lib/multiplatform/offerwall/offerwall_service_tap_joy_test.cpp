@@ -53,8 +53,9 @@ TEST_F(OfferWallTapJoyTest, EarnedPointsBecomeNotices) {
         std::uint32_t quantity;
     };
     const Case cases[] = {
-        {"25", 25}, {"12.7", 12}, {"", 1},   {"abc", 1},         {"0", 1},
-        {" 7", 7},  {"+3", 3},    {"-5", 1}, {"99999999999", 4294967295u},
+        {"25", 25}, {"12.7", 12}, {"", 1},
+        {"abc", 1}, {"0", 1},     {" 7", 7},
+        {"+3", 3},  {"-5", 1},    {"99999999999", 4294967295u},
     };
     m_sdk.succeedConnection();
     for (const Case& c : cases) {

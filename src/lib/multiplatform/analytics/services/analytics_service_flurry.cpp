@@ -49,8 +49,9 @@ AnalyticsServiceFlurry::AnalyticsServiceFlurry(platform::FlurrySdk* sdk, std::st
     if (m_sdk && stage) {
         m_stage = stage;
         m_onDeactivate = stage->signalDeactivate.add([this] { stop(); });
-        m_onActivate = stage->signalActivate.add(
-            [this] { guarded("onActivate: startSession failed", [&](platform::FlurrySdk& s) { s.startSession(m_apiKey); }); });
+        m_onActivate = stage->signalActivate.add([this] {
+            guarded("onActivate: startSession failed", [&](platform::FlurrySdk& s) { s.startSession(m_apiKey); });
+        });
     }
 }
 
@@ -87,8 +88,7 @@ Json AnalyticsServiceFlurry::parameters(const Json& data) {
 }
 
 void AnalyticsServiceFlurry::trackEvent(const std::string& category, const std::string& name, const Json& data) {
-    guarded("trackEvent: failed",
-            [&](platform::FlurrySdk& s) { s.logEvent(category + "_" + name, parameters(data)); });
+    guarded("trackEvent: failed", [&](platform::FlurrySdk& s) { s.logEvent(category + "_" + name, parameters(data)); });
 }
 
 void AnalyticsServiceFlurry::trackError(const std::string& type, bool fatal) {

@@ -16,7 +16,10 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 AnalyticsServiceOrvanta::AnalyticsServiceOrvanta(std::optional<std::string> deviceId, std::string appId,
                                                  const platform::AppStage& stage, std::string serviceUrl)
-    : m_deviceId(std::move(deviceId)), m_appId(std::move(appId)), m_os(stage.os()), m_serviceUrl(std::move(serviceUrl)) {
+    : m_deviceId(std::move(deviceId)),
+      m_appId(std::move(appId)),
+      m_os(stage.os()),
+      m_serviceUrl(std::move(serviceUrl)) {
     while (!m_serviceUrl.empty() && m_serviceUrl.back() == '/') m_serviceUrl.pop_back();
 }
 
