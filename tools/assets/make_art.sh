@@ -14,6 +14,7 @@ for tool in tool_atlas_packer tool_font_maker; do
 done
 command -v rsvg-convert >/dev/null || { echo "make_art: needs rsvg-convert (librsvg2-bin)" >&2; exit 1; }
 lato=/usr/share/fonts/truetype/lato/Lato-Black.ttf
+lato_bold=/usr/share/fonts/truetype/lato/Lato-Bold.ttf
 bebas=/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf
 for f in "$lato" "$bebas" /usr/share/fonts/truetype/fork-awesome/forkawesome-webfont.ttf; do
   [[ -f "$f" ]] || { echo "make_art: missing $f (fonts-lato, fonts-bebas-neue, fonts-fork-awesome)" >&2; exit 1; }
@@ -44,7 +45,7 @@ font() {  # name atlas ttf size loader-advance loader-offset style...
 mkdir -p assets/fonts assets/atlases assets/images
 whole=()
 font font_grey main "$lato" 28 -1 -7 --color FFFFFF --color2 DCE4EE --outline 2 --outline-color 0D2A4A
-font font_grey_big main "$lato" 32 -3 -7 --color FFFFFF --color2 DCE4EE --outline 3 --outline-color 0D2A4A
+font font_grey_big main "$lato_bold" 29 -3 -7 --color FFFFFF --color2 DCE4EE --outline 2 --outline-color 0D2A4A
 font font_chrome_big main "$bebas" 46 -3 -7 --color FFFFFF --color2 9FB3C8 --outline 3 --outline-color 0D2A4A \
   --shadow 3 --shadow-color 0D2A4A
 font font_balls main "$bebas" 46 -1 -5 --color FFFFFF --outline 4 --outline-color 0D2A4A

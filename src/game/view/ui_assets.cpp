@@ -1,5 +1,7 @@
 #include "game/view/ui_assets.hpp"
 
+#include <algorithm>
+
 #include "game/c.hpp"
 #include "game/model/powerup.hpp"
 
@@ -7,9 +9,36 @@ namespace game::ui_assets {
 
 std::vector<std::string_view> visiblePowerups() { return {Powerup::BONUS, Powerup::BOOTS, Powerup::MAGNET}; }
 
+std::vector<NineSlice> nineSlices() {
+    return {
+        {kAtlasMain, {kButtonMainUp, kButtonMainDown, kButtonMainDisabled}, kButtonGrid},
+        {kAtlasMain, {kButtonSecondaryUp, kButtonSecondaryDown, kButtonSecondaryDisabled}, kButtonGrid},
+        {kAtlasMain, {kFrame, kFrameDown}, kFrameGrid},
+        {kAtlasMain, {kInset, kProgressRed}, kInsetGrid},
+        {kAtlasMain, {kDialogBackground}, kDialogBackgroundGrid},
+        {kAtlasMain, {kPaymentsBackgroundUp, kPaymentsBackgroundDown}, kPaymentsGrid},
+    };
+}
+
+std::vector<ThreeSlice> threeSlices() {
+    return {
+        {kAtlasMain, {kButtonPurchaseUp, kButtonPurchaseDown}, kPurchaseCaps},
+        {kAtlasMain, {kHomeButtonUp, kHomeButtonDown}, kHomeButtonCaps},
+        {kAtlasMain,
+         {kWorldCupItemUp, kWorldCupItemDown, kWorldCupItemDisabled, kWorldCupItemHighlightUp,
+          kWorldCupItemHighlightDown},
+         kWorldCupItemCaps},
+        {kAtlasShop, {kShopButtonUp, kShopButtonDown}, kShopButtonCaps},
+    };
+}
+
 std::vector<std::pair<std::string_view, std::string>> allRegions() {
     std::vector<std::pair<std::string_view, std::string>> out;
-    auto add = [&](std::string_view atlas, std::string_view region) { out.emplace_back(atlas, std::string(region)); };
+    // Some pictures are named twice (a fixed name and a composed one); each is listed once.
+    auto add = [&](std::string_view atlas, std::string_view region) {
+        std::pair<std::string_view, std::string> entry(atlas, std::string(region));
+        if (std::find(out.begin(), out.end(), entry) == out.end()) out.push_back(std::move(entry));
+    };
 
     for (auto name : {kButtonSecondaryUp, kButtonSecondaryDown, kButtonSecondaryDisabled, kButtonMainUp,
                       kButtonMainDown, kButtonMainDisabled, kButtonPurchaseUp, kButtonPurchaseDown, kHomeButtonUp,

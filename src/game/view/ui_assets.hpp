@@ -45,6 +45,23 @@ inline constexpr std::string_view kFontArialBlack = "Arial Black";
 inline constexpr std::string_view kSplashBackground = "images/background.png";  // 640 x 960
 inline constexpr std::string_view kLoadingSpinner = "images/loading.png";
 
+// --- How the theme cuts its sliced skins (texture pixels) --------------------------------------------
+struct Grid {  // a nine-slice picture's stretched centre
+    int x, y, width, height;
+};
+struct Caps {  // a three-slice picture: the left cap and the stretched middle; the rest is the right cap
+    int left, middle;
+};
+inline constexpr Grid kButtonGrid{10, 15, 60, 42};  // button_main_*, button_secondary_*
+inline constexpr Grid kFrameGrid{18, 18, 26, 32};   // frame, frame_down
+inline constexpr Grid kInsetGrid{5, 5, 30, 36};     // inset, progress_red
+inline constexpr Grid kDialogBackgroundGrid{52, 52, 112, 124};
+inline constexpr Grid kPaymentsGrid{10, 10, 24, 66};  // payments_background_*
+inline constexpr Caps kPurchaseCaps{10, 30};
+inline constexpr Caps kHomeButtonCaps{14, 28};
+inline constexpr Caps kWorldCupItemCaps{114, 84};
+inline constexpr Caps kShopButtonCaps{12, 46};
+
 // --- Atlas "main": the theme's skins and the menus' pictures --------------------------------------
 inline constexpr std::string_view kButtonSecondaryUp = "button_secondary_up";
 inline constexpr std::string_view kButtonSecondaryDown = "button_secondary_down";
@@ -141,6 +158,20 @@ inline std::string hudCounterIcon(std::string_view type) { return "icon_" + std:
 
 // The power-ups the HUD and the shop show (the hidden ones have no picture).
 std::vector<std::string_view> visiblePowerups();
+
+// The sliced skins with their cut, every state of one skin drawn at one size.
+struct NineSlice {
+    std::string_view atlas;
+    std::vector<std::string_view> states;
+    Grid grid;
+};
+struct ThreeSlice {
+    std::string_view atlas;
+    std::vector<std::string_view> states;
+    Caps caps;
+};
+std::vector<NineSlice> nineSlices();
+std::vector<ThreeSlice> threeSlices();
 
 // Every region the screens name, by atlas, built from the names above.
 std::vector<std::pair<std::string_view, std::string>> allRegions();
