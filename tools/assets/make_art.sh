@@ -46,15 +46,15 @@ mkdir -p assets/fonts assets/atlases assets/images
 whole=()
 font font_grey main "$lato" 28 -1 -7 --color FFFFFF --color2 DCE4EE --outline 2 --outline-color 0D2A4A
 font font_grey_big main "$lato_bold" 29 -3 -7 --color FFFFFF --color2 DCE4EE --outline 2 --outline-color 0D2A4A
-font font_chrome_big main "$bebas" 46 -3 -7 --color FFFFFF --color2 9FB3C8 --outline 3 --outline-color 0D2A4A \
+font font_chrome_big main "$bebas" 36 -3 -7 --color FFFFFF --color2 9FB3C8 --outline 3 --outline-color 0D2A4A \
   --shadow 3 --shadow-color 0D2A4A
-font font_balls main "$bebas" 46 -1 -5 --color FFFFFF --outline 4 --outline-color 0D2A4A
+font font_balls main "$bebas" 44 -1 -5 --color FFFFFF --outline 4 --outline-color 0D2A4A
 main_fonts=("${whole[@]}")
 whole=()
-font font_game_score game "$bebas" 50 -3 -8 --color FFF6B0 --color2 FFB21A --outline 4 --outline-color 0D2A4A \
+font font_game_score game "$bebas" 38 -3 -8 --color FFF6B0 --color2 FFB21A --outline 3 --outline-color 0D2A4A \
   --shadow 3 --shadow-color 0D2A4A
-font font_game_title game "$bebas" 66 -6 -6 --color FFFFFF --color2 FFD72A --outline 5 --outline-color 0D2A4A \
-  --shadow 4 --shadow-color 0D2A4A
+font font_game_title game "$bebas" 48 -6 -6 --color FFFFFF --color2 FFD72A --outline 4 --outline-color 0D2A4A \
+  --shadow 3 --shadow-color 0D2A4A
 game_fonts=("${whole[@]}")
 
 pack() {  # atlas extra-args...
