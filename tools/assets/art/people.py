@@ -115,13 +115,12 @@ def coach(cx=110, cy=160):
     s.append(path(f"M{cx - 40},{cy - 26} Q{cx},{cy - 80} {cx + 40},{cy - 26} Z", fill=RED, stroke=NAVY, sw=4))
     s.append(path(f"M{cx - 44},{cy - 26} L{cx + 66},{cy - 26} Q{cx + 70},{cy - 16} {cx + 40},{cy - 18} L{cx - 44},{cy - 20} Z",
                   fill=RED, stroke=NAVY, sw=4))
-    s.append(circle(cx - 14, cy - 8, 5, fill=NAVY))
-    s.append(circle(cx + 16, cy - 8, 5, fill=NAVY))
-    s.append(path(f"M{cx - 22},{cy + 2} q8,-6 16,0 M{cx + 8},{cy + 2} q8,-6 16,0", stroke=NAVY, sw=3,
-                  extra='opacity="0.0"'))
-    s.append(path(f"M{cx - 16},{cy + 6} Q{cx + 2},{cy + 20} {cx + 20},{cy + 6}", fill="none", stroke=NAVY, sw=4))
-    s.append(path(f"M{cx - 18},{cy + 4} Q{cx + 2},{cy + 14} {cx + 22},{cy + 4} Q{cx + 2},{cy - 6} {cx - 18},{cy + 4} Z",
-                  fill=HAIR, stroke=NAVY, sw=2.5))
+    s.append(circle(cx - 14, cy - 6, 5, fill=NAVY))
+    s.append(circle(cx + 16, cy - 6, 5, fill=NAVY))
+    s.append(path(f"M{cx - 21},{cy - 16} l12,-2 M{cx + 10},{cy - 18} l12,2", stroke=NAVY, sw=3))
+    s.append(circle(cx - 26, cy + 4, 6, fill="#ff8c7a", extra='opacity="0.6"'))
+    s.append(circle(cx + 28, cy + 4, 6, fill="#ff8c7a", extra='opacity="0.6"'))
+    s.append(path(f"M{cx - 14},{cy + 8} Q{cx + 2},{cy + 24} {cx + 18},{cy + 8} Z", fill=WHITE, stroke=NAVY, sw=3.5))
     # whistle on a cord
     s.append(path(f"M{cx - 26},{cy + 26} Q{cx - 20},{cy + 70} {cx - 10},{cy + 80}", stroke=YELLOW, sw=3))
     s.append(f'<rect x="{cx - 22}" y="{cy + 76}" width="26" height="14" rx="7" fill="#c9d2db" stroke="{NAVY}" stroke-width="3"/>')
