@@ -12,7 +12,7 @@
 namespace platform {
 
 // A scripted social SDK. Login steps answer from `readAnswers` / `publishAnswers` in turn
-// (a success opens the session with `token` and `expirySeconds`); with `holdAnswers` set
+// (a success opens the session with `token` and `expirySeconds`, a failure leaves none); with `holdAnswers` set
 // they wait until the test calls answerHeld(). Dialogs are recorded and answered by the
 // test with answerDialog(reply). Every call is recorded, so a test can see what was asked.
 class SocialSdkFake final : public SocialSdk {
@@ -94,8 +94,9 @@ private:
         }
         settle(done, answer);
     }
+    // Each step reopens the session with its permissions: a failed step leaves none open.
     void settle(const LoginCallback& done, const LoginAnswer& answer) {
-        if (answer.success) sessionOpen = true;
+        sessionOpen = answer.success;
         done(answer);
     }
 };
