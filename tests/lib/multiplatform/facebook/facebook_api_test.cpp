@@ -183,4 +183,23 @@ TEST_F(FacebookAPITest, FriendsQueryDependsOnTheGraphPrefix) {
              Json{{"uid", "X"}, {"name", "B"}, {"picture", "http://p"}, {"is_app_user", false}}})));
 }
 
+// Ids from the network become graph paths only when they are ids: digits and "_".
+TEST_F(FacebookAPITest, OnlyNetworkIdsBecomeGraphPaths) {
+    struct Case {
+        const char* id;
+        bool valid;
+    };
+    const Case cases[] = {{"123", true}, {"900_1001", true}, {"", false},       {"../me", false},
+                          {"12/friends", false}, {"12?x=1", false}, {"AVinv", false}};
+    LoggedIn fb;
+    fb.session(3600000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(FacebookAPI::isNetworkId(c.id), c.valid);
+        const std::size_t before = m_http.calls.size();
+        fb.consumeRequests(Json{{"id", c.id}});
+        EXPECT_EQ(m_http.calls.size(), before + (c.valid ? 1 : 0));
+    }
+}
+
 }  // namespace
