@@ -43,10 +43,12 @@ PaymentAPIMobile::PaymentAPIMobile(std::string provider, const std::string& lice
       m_billing(billing),
       m_service(std::move(options.serviceUrl), std::move(provider), options.verifyTimeoutMs) {
     logStore("shared data:");
-    if (!m_billing) {
-        log().error("store library: not available; no product details, no purchase");
+    if (!m_billing || licenseKey.empty()) {
+        log().error("the store is off:", m_billing ? "no licensing key" : "no store library");
+        m_billing = nullptr;
         return;
     }
+    if (!m_service.configured()) log().error("no payment service address; receipts are kept unsent");
     m_listeners = {
         m_billing->signalProductDetailsReceived.add([this](const std::string& a) { productDetailsReceived(a); }),
         m_billing->signalProductDetailsFailed.add([this](const std::string& e) { productDetailsFailed(e); }),
@@ -79,6 +81,7 @@ std::string PaymentAPIMobile::receiptKey(const Json& purchase) {
 
 Promise PaymentAPIMobile::getItems() {
     if (auto replaced = takeItemsRequest()) replaced->reject("cancelled");
+    if (!m_billing) return Promise::rejectedWith("payment.noStore");
     std::vector<std::string> ids;
     Json packs = Json::array();
     for (const auto& item : m_items.value_or(Items{})) {
@@ -95,7 +98,6 @@ Promise PaymentAPIMobile::getItems() {
             expired->reject("payment.itemsTimeout");
         }
     });
-    if (!m_billing) return request.promise();
     try {
         m_billing->getProductDetails(ids);
     } catch (const std::exception& e) {
@@ -126,16 +128,12 @@ void PaymentAPIMobile::productDetailsFailed(const std::string& error) {
 
 Promise PaymentAPIMobile::purchase(const std::string& serverId, const std::string& memberId,
                                    const std::string& itemId) {
+    log().info("purchase:", serverId, memberId, itemId);
+    if (!m_billing) return Promise::rejectedWith("payment.noStore");
     keepAccount(serverId, memberId);
     Deferred purchase;
     m_purchase = purchase;
-    log().info("purchase:", serverId, memberId, itemId);
     flushWaiting();
-    if (!m_billing) {
-        m_purchase.reset();
-        purchase.reject("payment.noStore");
-        return purchase.promise();
-    }
     try {
         m_billing->purchase(itemId);
     } catch (const std::exception& e) {
@@ -199,6 +197,12 @@ void PaymentAPIMobile::verify(const Json& given, std::optional<Deferred> caller)
 void PaymentAPIMobile::send(const std::string& key, const Json& purchase, std::optional<Deferred> caller) {
     Json& stored = m_payments.data[key];
     if (!stored.is_object()) stored = Json{{"retry", -1}, {"data", purchase}};
+    if (!m_service.configured()) {
+        saveStore();  // kept, unsent and unconsumed, for a build that knows the service
+        log().error("verify: no payment service address", productOf(purchase));
+        if (caller) caller->reject("payment.noService");
+        return;
+    }
     stored["retry"] = (stored["retry"].is_number_integer() ? stored["retry"].get<int>() : -1) + 1;
     saveStore();  // the attempt counts before the request goes out
     std::weak_ptr<int> alive = m_life;

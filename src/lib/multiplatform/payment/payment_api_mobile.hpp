@@ -20,7 +20,9 @@ namespace lib {
 // Store payments on a phone, over the store's purchase library (`billing`: not owned,
 // outlives this; null where the platform has none). Every receipt goes to the game's
 // payment service, which credits the account; only a credit (or "already_validated") lets
-// the purchase be consumed in the store.
+// the purchase be consumed in the store. Without the library or without a licensing key the
+// store is off: the member never calls the library, and the shop and purchases reject
+// "payment.noStore" at once. Without the service's address receipts are kept, unsent.
 //
 //   getItems()  -> billing.getProductDetails(ids), 10 s timer -> details event (variant)
 //   purchase()  -> billing.purchase(id) -> purchase event -> verify(record, that purchase)
@@ -36,13 +38,11 @@ namespace lib {
 // every late answer when destroyed (a reboot builds another over the same library).
 class PaymentAPIMobile : public PaymentAPI {
 public:
-    // The game's web service that verifies receipts.
-    static constexpr const char* kServiceUrl = "https://payment.zelmo.example";
     static constexpr double kItemsTimeoutMs = 10000;
     static constexpr std::uint32_t kVerifyTimeoutMs = 30000;
 
     struct Options {
-        std::string serviceUrl = kServiceUrl;
+        std::string serviceUrl;  // "https://host" of the game's web service (a setting)
         std::uint32_t verifyTimeoutMs = kVerifyTimeoutMs;
 #ifdef NDEBUG
         bool debug = false;

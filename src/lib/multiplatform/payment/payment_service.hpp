@@ -33,6 +33,8 @@ public:
     // no JSON record, with "payment.badReply".
     Promise verify(const Json& purchase, const Account& account, bool acceptLocalPayment) const;
 
+    // False without the service's address: nothing can be verified.
+    bool configured() const { return !m_baseUrl.empty(); }
     static Verdict verdictOf(const Json& reply);
     // The form fields of one purchase record, in the order they are sent (without `time`).
     static Json formOf(const Json& purchase, const Account& account);

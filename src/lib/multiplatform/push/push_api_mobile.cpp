@@ -40,7 +40,10 @@ Promise PushAPIMobile::registerPush(Handler handler) {
     Deferred registration;
     m_registration = registration;
     try {
-        if (!m_push || !m_push->isSupported()) {
+        if (!m_senderId || m_senderId->empty()) {
+            log().error("register: no sender id; push is off");
+            registration.reject("push_not_supported");
+        } else if (!m_push || !m_push->isSupported()) {
             registration.reject("push_not_supported");
         } else {
             m_push->registerForPush(m_senderId.value_or(""));

@@ -15,8 +15,9 @@ namespace lib {
 // this; null where the platform has none). register() asks the library for a token with the
 // sender id; the library's token, refusal and opened-from-notification events settle the
 // last registration or reach the last handler. Registration fails with one of four codes:
-// "push_not_supported", "push_error", "push_refused", "push_token_null". The token is handed
-// to the caller and never logged. The member detaches from the library when destroyed.
+// "push_not_supported" (also for a build without a sender id, which never asks the library),
+// "push_error", "push_refused", "push_token_null". The token is handed to the caller and
+// never logged. The member detaches from the library when destroyed.
 class PushAPIMobile : public PushAPI {
 public:
     explicit PushAPIMobile(platform::PushMessaging* push, std::optional<std::string> senderId = std::nullopt);

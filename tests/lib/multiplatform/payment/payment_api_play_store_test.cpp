@@ -41,10 +41,16 @@ std::vector<std::string> idsOf(const Value& list) {
     return ids;
 }
 
+lib::PaymentAPIMobile::Options service() {
+    lib::PaymentAPIMobile::Options options;
+    options.serviceUrl = "https://web.example";
+    return options;
+}
+
 class PaymentAPIPlayStoreTest : public testing_support::MultiplatformTest {
 protected:
     std::unique_ptr<PaymentAPIPlayStore> make() {
-        auto payment = std::make_unique<PaymentAPIPlayStore>("LICENSE", &m_store);
+        auto payment = std::make_unique<PaymentAPIPlayStore>("LICENSE", &m_store, service());
         payment->setItems(kPacks);
         return payment;
     }
@@ -132,8 +138,7 @@ TEST_F(PaymentAPIPlayStoreTest, VerificationCarriesAccountSessionAndReceipt) {
     ASSERT_EQ(m_http.calls.size(), 1u);
     const platform::HttpRequest& r = m_http.calls[0].request;
     EXPECT_EQ(r.method, platform::HttpMethod::Post);
-    EXPECT_EQ(r.url, std::string(lib::PaymentAPIMobile::kServiceUrl) +
-                         "/en/payment2/return/callback.php?printInfo=1&provider=mplay&local=false");
+    EXPECT_EQ(r.url, "https://web.example/en/payment2/return/callback.php?printInfo=1&provider=mplay&local=false");
     auto fields = fieldsOf(r);
     const Json& receipt = m_store.unconsumed.at(0)["receipt"];
     EXPECT_EQ(fields["key"], "32-1001");
@@ -183,7 +188,7 @@ TEST_F(PaymentAPIPlayStoreTest, OneAnswerEach) {
         SCOPED_TRACE(c.name);
         platform::StoreBillingFake store;
         ASSERT_TRUE(lib::LocalData("payments").clear());
-        PaymentAPIPlayStore payment("LICENSE", &store);
+        PaymentAPIPlayStore payment("LICENSE", &store, service());
         Promise p = payment.purchase("32", "1001", "mplay_0.99usd");
         store.completePurchase();
         const std::size_t call = m_http.calls.size() - 1;
@@ -314,6 +319,32 @@ TEST_F(PaymentAPIPlayStoreTest, StoreCancelsAndErrors) {
     EXPECT_EQ(cancelled.result(), Value("cancelled"));
     EXPECT_EQ(failed.result(), Value("RESULT_ERROR"));
     EXPECT_TRUE(m_http.calls.empty());
+}
+
+// No library or no licensing key: the store is off and never called. No service address:
+// the receipt is kept, unsent and unconsumed.
+TEST_F(PaymentAPIPlayStoreTest, WithoutKeysNothingIsBoughtOrLost) {
+    for (const char* key : {"", "LICENSE"}) {
+        SCOPED_TRACE(key);
+        PaymentAPIPlayStore off(key, *key ? nullptr : &m_store, service());
+        off.setItems(kPacks);
+        m_loop.drain();
+        EXPECT_EQ(off.getItems().result(), Value("payment.noStore"));
+        EXPECT_EQ(off.purchase("32", "1001", "mplay_0.99usd").result(), Value("payment.noStore"));
+    }
+    EXPECT_TRUE(m_store.initKeys.empty());
+    EXPECT_EQ(m_store.signalPurchaseSucceeded.numListeners(), 0u);
+    EXPECT_TRUE(m_store.detailsAsked.empty());
+
+    PaymentAPIPlayStore noService("LICENSE", &m_store, {});
+    Promise p = noService.purchase("32", "1001", "mplay_0.99usd");
+    m_store.completePurchase();
+    m_loop.drain();
+    EXPECT_EQ(p.result(), Value("payment.noService"));
+    EXPECT_TRUE(m_http.calls.empty());
+    EXPECT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored().begin().value()["retry"], -1);  // no attempt was made
+    EXPECT_EQ(m_store.unconsumed.size(), 1u);
 }
 
 // A member dropped by a reboot leaves no listener on the store and ignores late answers.

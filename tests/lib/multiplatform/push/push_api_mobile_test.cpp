@@ -32,6 +32,7 @@ TEST_F(PushAPIMobileTest, BaseRejectsAbstract) {
 TEST_F(PushAPIMobileTest, RegistrationOutcomes) {
     struct Case {
         const char* name;
+        const char* sender;
         bool supported, throws;
         void (*event)(platform::PushMessagingFake&);
         bool fulfilled;
@@ -39,21 +40,23 @@ TEST_F(PushAPIMobileTest, RegistrationOutcomes) {
         std::size_t registrations;
     };
     const Case cases[] = {
-        {"token", true, false, [](platform::PushMessagingFake& l) { l.giveToken("PUSH-TOKEN-9"); }, true,
+        {"token", "sender-77", true, false, [](platform::PushMessagingFake& l) { l.giveToken("PUSH-TOKEN-9"); }, true,
          Value("PUSH-TOKEN-9"), 1},
-        {"empty token", true, false, [](platform::PushMessagingFake& l) { l.giveToken(""); }, false,
+        {"empty token", "sender-77", true, false, [](platform::PushMessagingFake& l) { l.giveToken(""); }, false,
          Value("push_token_null"), 1},
-        {"refused", true, false, [](platform::PushMessagingFake& l) { l.refuse(); }, false, Value("push_refused"), 1},
-        {"not supported", false, false, [](platform::PushMessagingFake& l) { l.giveToken("late"); }, false,
+        {"refused", "sender-77", true, false, [](platform::PushMessagingFake& l) { l.refuse(); }, false, Value("push_refused"), 1},
+        {"not supported", "sender-77", false, false, [](platform::PushMessagingFake& l) { l.giveToken("late"); }, false,
          Value("push_not_supported"), 0},
-        {"library error", true, true, [](platform::PushMessagingFake&) {}, false, Value("push_error"), 0},
+        {"library error", "sender-77", true, true, [](platform::PushMessagingFake&) {}, false, Value("push_error"), 0},
+        {"no sender id", "", true, false, [](platform::PushMessagingFake& l) { l.giveToken("late"); }, false,
+         Value("push_not_supported"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::PushMessagingFake library;
         library.supported = c.supported;
         library.registerThrows = c.throws;
-        lib::PushAPIAndroid push(&library, "sender-77");
+        lib::PushAPIAndroid push(&library, c.sender);
         Promise p = push.registerPush(nullptr);
         c.event(library);
         library.giveToken("second event changes nothing");
