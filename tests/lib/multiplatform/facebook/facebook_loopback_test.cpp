@@ -77,9 +77,11 @@ protected:
                             {"paging", Json{{"next", "https://elsewhere/page2"}}}});
         });
         s.Get("/v2.0/me/invitable_friends", [this](const httplib::Request&, httplib::Response& res) {
-            reply(res, Json{{"data", Json::array({Json{{"id", "AVinv"},
-                                                       {"name", "Bob"},
-                                                       {"picture", Json{{"data", Json{{"url", server.url("/pics/bob.png")}}}}}}})}});
+            reply(res,
+                  Json{{"data",
+                        Json::array({Json{{"id", "AVinv"},
+                                          {"name", "Bob"},
+                                          {"picture", Json{{"data", Json{{"url", server.url("/pics/bob.png")}}}}}}})}});
         });
         s.Get("/v2.0/me/apprequests", [](const httplib::Request&, httplib::Response& res) {
             reply(res, Json{{"data", Json::array({
@@ -89,7 +91,8 @@ protected:
                                      })}});
         });
         s.Get(R"(/v2.0/(\d+_\d+))", [this](const httplib::Request& req, httplib::Response& res) {
-            if (req.get_param_value("method") == "delete") graph.locked([&](Graph& g) { g.deleted.push_back(req.matches[1]); });
+            if (req.get_param_value("method") == "delete")
+                graph.locked([&](Graph& g) { g.deleted.push_back(req.matches[1]); });
             reply(res, Json(true));
         });
         s.Get("/v2.0/me/objects/turfbolt:goal", [this](const httplib::Request& req, httplib::Response& res) {
@@ -186,8 +189,9 @@ TEST_F(FacebookLoopbackTest, LoginFriendsPicturesRequestsAndStories) {
     EXPECT_EQ(story.result().json()["id"], "act5");
     const auto posts = graph.locked([](Graph& g) { return g.posts; });
     ASSERT_EQ(posts.size(), 2u);
-    EXPECT_EQ(Json::parse(posts[0].substr(7)),
-              (Json{{"app_id", "app1"}, {"title", "Goal!"}, {"image", "https://game/goal.png"}, {"description", "Scored"}}));
+    EXPECT_EQ(
+        Json::parse(posts[0].substr(7)),
+        (Json{{"app_id", "app1"}, {"title", "Goal!"}, {"image", "https://game/goal.png"}, {"description", "Scored"}}));
     EXPECT_EQ(posts[1], "action goal=obj77");
 
     // The graph refuses a story: stories stay forbidden for the life of this client.

@@ -26,7 +26,9 @@ const Json kPacks = Json::parse(R"([
   {"id": "mplay_4.99usd", "quantity": 50, "bonus": 5, "price": "$4.99"},
   {"id": "mplay_9.99usd", "quantity": 100, "bonus": 20, "price": "$9.99"}])");
 
-std::map<std::string, std::string> fieldsOf(const platform::HttpRequest& r) { return {r.fields.begin(), r.fields.end()}; }
+std::map<std::string, std::string> fieldsOf(const platform::HttpRequest& r) {
+    return {r.fields.begin(), r.fields.end()};
+}
 
 platform::HttpReply ok(const std::string& body) {
     platform::HttpReply r;
