@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "lib/log/log.hpp"
 #include "lib/multiplatform/payment/payment_api_play_store.hpp"
 #include "lib/utils/local_data.hpp"
 #include "platform/runtime/storage.hpp"
@@ -68,7 +69,7 @@ protected:
     std::unique_ptr<lib::PaymentAPIPlayStore> boot() {
         lib::PaymentAPIMobile::Options options;
         options.serviceUrl = server.url("");
-        options.verifyTimeoutMs = 300;
+        options.verifyTimeoutMs = 2000;
         auto payment = std::make_unique<lib::PaymentAPIPlayStore>("LICENSE", &store, options);
         payment->setItems(Json::parse(R"([{"id":"mplay_4.99usd","quantity":50,"bonus":5,"price":"$4.99"}])"));
         payment->setAccount("32", "1001", "SID");
@@ -77,17 +78,25 @@ protected:
     }
     // The shop opened in a boot: the product list, with the verifications of held purchases.
     void openShop(lib::PaymentAPIPlayStore& payment) {
-        const int before = ledger.requestCount();
+        const std::size_t before = finishedVerifications();
         const bool held = !store.unconsumed.empty();
         Promise items = payment.getItems();
         store.answerDetails();
         ASSERT_TRUE(http.loop.runUntil([&] { return !items.isPending(); }));
         if (held) {
-            ASSERT_TRUE(http.loop.runUntil([&] { return ledger.requestCount() > before; }));
+            ASSERT_TRUE(http.loop.runUntil([&] { return finishedVerifications() > before; }));
         }
-        http.loop.runFor(400);  // past the client's time-out: every answer is in
     }
     std::size_t storedReceipts() { return lib::LocalData("payments").data.size(); }
+    // Each verification ends with one of two lines: an answer read, or a failure.
+    static std::size_t finishedVerifications() {
+        std::size_t n = 0;
+        const std::string& text = lib::Log::logText();
+        for (const char* line : {"verify: answer", "crediting failed"}) {
+            for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        }
+        return n;
+    }
 
     testing_support::TempDir storage{"payments"};
     Ledger ledger;
@@ -112,7 +121,7 @@ protected:
             Json order = Json::parse(req.get_param_value("signedData"), nullptr, false);
             const std::string orderId = order.is_object() ? order.value("orderId", "") : "";
             const bool fresh = ledger.credit(orderId);
-            if (mode == "late") self.sleepInHandler(1000);
+            if (mode == "late") self.sleepInHandler(3000);  // the client gave up after 2 s
             res.set_content(fresh ? R"({"memberId":"1001","serverId":"32","amount":55,"eurosNET":2.5,)"
                                     R"("type":"mobile_play","txn":"T1","pack":"p50"})"
                                   : R"({"error":"already_validated"})",
@@ -151,7 +160,9 @@ TEST_F(PaymentLoopbackTest, CreditedOnceAndConsumedOnlyAfterTheCredit) {
             auto payment = boot();
             Promise bought = payment->purchase("32", "1001", "mplay_4.99usd");
             store.completePurchase();
+            const std::size_t before = finishedVerifications();
             ASSERT_TRUE(http.loop.runUntil([&] { return !bought.isPending(); }));
+            ASSERT_TRUE(http.loop.runUntil([&] { return finishedVerifications() > before; }));
             EXPECT_EQ(bought.isFulfilled(), c.purchaseCredited);
             {
                 std::lock_guard lock(ledger.mutex);
@@ -159,7 +170,6 @@ TEST_F(PaymentLoopbackTest, CreditedOnceAndConsumedOnlyAfterTheCredit) {
             }
             EXPECT_EQ(store.unconsumed.empty(), c.purchaseCredited);
             EXPECT_EQ(storedReceipts(), c.purchaseCredited ? 0u : 1u);
-            http.loop.runFor(400);
         }
         // Later boots open the shop until the store holds nothing; nothing is consumed
         // before the service has credited the order.
