@@ -1,7 +1,7 @@
 #include "game/controller/c_powerup.hpp"
 
 #include "game/g.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 
 namespace game {

@@ -18,7 +18,7 @@
 #include "game/controller/c_camera.hpp"
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "platform/runtime/event_loop.hpp"

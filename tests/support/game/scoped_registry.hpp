@@ -30,63 +30,23 @@ public:
     ScopedRegistry& operator=(const ScopedRegistry&) = delete;
 
 private:
+    // One field per registry slot, made from the registry's own list.
     struct Slots {
-        game::MiniGame* game;
-        lib::MathPseudoRandom* ran;
-        game::Member* member;
-        game::Map* map;
-        game::MainPlayer* mainplayer;
-        game::CUI* cui;
-        game::C3D* c3d;
-        game::CMap* cmap;
-        game::CRun* crun;
-        game::CInput* cinput;
-        game::CLevel* clevel;
-        game::CCamera* ccamera;
-        game::CFacebook* cfacebook;
-        game::CPowerup* cpowerup;
-        game::CShop* cshop;
-        game::CSound* csound;
-        game::CTutorial* ctutorial;
-        game::CWorldCup* cworldcup;
-        game::CAssets* assets;
-        game::Theme* theme;
-        lib::Lang* lang;
-        game::RunScene* scene;
-        double worldZ;
+#define ZLM_G_SLOT_FIELD(type, name) decltype(game::G::name) name;
+        ZLM_G_SLOTS(ZLM_G_SLOT_FIELD)
+#undef ZLM_G_SLOT_FIELD
     };
     static Slots snapshot() {
-        using game::G;
-        return {G::game,    G::ran,     G::member,    G::map,       G::mainplayer, G::cui,    G::c3d,
-                G::cmap,    G::crun,    G::cinput,    G::clevel,    G::ccamera,    G::cfacebook,
-                G::cpowerup, G::cshop,  G::csound,    G::ctutorial, G::cworldcup,  G::assets, G::theme,
-                G::lang,    G::scene,   G::worldZ};
+        Slots s{};
+#define ZLM_G_SLOT_SAVE(type, name) s.name = game::G::name;
+        ZLM_G_SLOTS(ZLM_G_SLOT_SAVE)
+#undef ZLM_G_SLOT_SAVE
+        return s;
     }
     static void restore(const Slots& s) {
-        using game::G;
-        G::game = s.game;
-        G::ran = s.ran;
-        G::member = s.member;
-        G::map = s.map;
-        G::mainplayer = s.mainplayer;
-        G::cui = s.cui;
-        G::c3d = s.c3d;
-        G::cmap = s.cmap;
-        G::crun = s.crun;
-        G::cinput = s.cinput;
-        G::clevel = s.clevel;
-        G::ccamera = s.ccamera;
-        G::cfacebook = s.cfacebook;
-        G::cpowerup = s.cpowerup;
-        G::cshop = s.cshop;
-        G::csound = s.csound;
-        G::ctutorial = s.ctutorial;
-        G::cworldcup = s.cworldcup;
-        G::assets = s.assets;
-        G::theme = s.theme;
-        G::lang = s.lang;
-        G::scene = s.scene;
-        G::worldZ = s.worldZ;
+#define ZLM_G_SLOT_RESTORE(type, name) game::G::name = s.name;
+        ZLM_G_SLOTS(ZLM_G_SLOT_RESTORE)
+#undef ZLM_G_SLOT_RESTORE
     }
 
     Slots m_saved;

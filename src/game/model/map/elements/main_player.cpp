@@ -9,7 +9,7 @@
 #include "game/model/map/behaviours/behaviour_main_player.hpp"
 #include "game/model/map/elements/element_view.hpp"
 #include "game/services/c_ui.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 
 namespace game {
 
