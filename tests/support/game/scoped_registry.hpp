@@ -1,5 +1,6 @@
 #pragma once
 #include "game/g.hpp"
+#include "game/registry_snapshot.hpp"
 #include "support/game/fake_services.hpp"
 
 namespace testing_support {
@@ -14,7 +15,7 @@ public:
     FakeCTutorial tutorial;
     FakeCFacebook facebook;
 
-    ScopedRegistry() : m_saved(snapshot()) {
+    ScopedRegistry() {
         game.ui = &cui;
         game.sounds = &sound;
         game.tutorial = &tutorial;
@@ -25,31 +26,12 @@ public:
         game::G::ctutorial = &tutorial;
         game::G::cfacebook = &facebook;
     }
-    ~ScopedRegistry() { restore(m_saved); }
+    ~ScopedRegistry() { m_saved.restore(); }
     ScopedRegistry(const ScopedRegistry&) = delete;
     ScopedRegistry& operator=(const ScopedRegistry&) = delete;
 
 private:
-    // One field per registry slot, made from the registry's own list.
-    struct Slots {
-#define ZLM_G_SLOT_FIELD(type, name) decltype(game::G::name) name;
-        ZLM_G_SLOTS(ZLM_G_SLOT_FIELD)
-#undef ZLM_G_SLOT_FIELD
-    };
-    static Slots snapshot() {
-        Slots s{};
-#define ZLM_G_SLOT_SAVE(type, name) s.name = game::G::name;
-        ZLM_G_SLOTS(ZLM_G_SLOT_SAVE)
-#undef ZLM_G_SLOT_SAVE
-        return s;
-    }
-    static void restore(const Slots& s) {
-#define ZLM_G_SLOT_RESTORE(type, name) game::G::name = s.name;
-        ZLM_G_SLOTS(ZLM_G_SLOT_RESTORE)
-#undef ZLM_G_SLOT_RESTORE
-    }
-
-    Slots m_saved;
+    game::RegistrySnapshot m_saved;
 };
 
 }  // namespace testing_support
