@@ -24,6 +24,9 @@ public:
     CMain(std::string build, platform::AppStage& stage);
     ~CMain() override;
 
+    // The configuration is the framework's record; GameObject::config is bound to the same one.
+    using lib::MiniGame::config;
+
     void ready() override;
     // The run of this boot; null before ready().
     RunAssembly* run() const { return m_run.get(); }
