@@ -23,6 +23,12 @@ CMain::~CMain() { m_run.reset(); }
 void CMain::ready() {
     log().info("init");
     G::game = this;
+    // The screens, sounds, social controller and tutorial are the registry's until the shell
+    // builds the game's own: the game object and G name the same ones.
+    GameObject::ui = G::cui;
+    GameObject::sounds = G::csound;
+    GameObject::facebook = G::cfacebook;
+    GameObject::tutorial = G::ctutorial;
     m_run = std::make_unique<RunAssembly>(*this);
     G::member->load();
     G::cpowerup->setup(G::member->powerups);

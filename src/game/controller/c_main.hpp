@@ -11,7 +11,9 @@ class RunAssembly;
 
 // The game's own game object: the framework's MiniGame with the game's languages and
 // configuration hook, and the run's view of it (GameObject) answered from the account record,
-// the server client and the services hub. It is G.game. ready() (once per boot, after init)
+// the server client and the services hub. It is G.game. Both bases name slots `ui`, `sounds`,
+// `facebook` and `tutorial`: MiniGame's are the shell's services (still to come), GameObject's
+// the game's own, which the registry also holds. ready() (once per boot, after init)
 // fills the registry by building the run (RunAssembly) and loads the profile; the shell's
 // screens, sounds and assets join it as they are built.
 //

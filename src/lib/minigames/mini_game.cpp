@@ -60,7 +60,7 @@ void MiniGame::ready() { log().warn("ready: ABSTRACT, override me!"); }
 
 Json MiniGame::load() { return account().data; }
 
-bool MiniGame::storesEmpty(const Json& data, const char* line) {
+bool MiniGame::takeData(const Json& data, const char* line) {
     if (!data.is_null()) account().data = data;
     const Json& stored = account().data;
     if (!(stored.is_object() && stored.empty())) return false;
@@ -71,16 +71,22 @@ bool MiniGame::storesEmpty(const Json& data, const char* line) {
 
 Promise MiniGame::save(const Json& data) {
     // Empty data are stored all the same: the client sends from the acknowledged copy.
-    (void)storesEmpty(data, "!!! data save empty !!!");
-    assert(server && server->game == this && "init the game object before saving");
+    (void)takeData(data, "!!! data save empty !!!");
+    if (!clientReady()) return Promise::rejectedWith(Json{{"message", kNotInitialised}});
     return server->save();
 }
 
 Promise MiniGame::localSave(const Json& data) {
-    (void)storesEmpty(data, "!!! data save empty 2 !!!");
-    assert(server && server->game == this && "init the game object before saving");
+    (void)takeData(data, "!!! data save empty 2 !!!");
+    if (!clientReady()) return Promise::rejectedWith(Json{{"message", kNotInitialised}});
     if (server->localSave()) return Promise::resolvedWith(true);
     return Promise::rejectedWith(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
+}
+
+bool MiniGame::clientReady() {
+    if (server && server->game == this) return true;
+    log().error("save: the server client is not set up (init first); nothing stored");
+    return false;
 }
 
 void MiniGame::reportError(bool reportOnce) {

@@ -39,6 +39,9 @@ class MiniGameRanking;
 // Lives on the loop thread; a reboot builds a new one (nothing of the old one is reused).
 class MiniGame : public MiniGameHost {
 public:
+    // Rejection reason of a save before init gave the server client this game object.
+    static constexpr const char* kNotInitialised = "game.notInitialised";
+
     MiniGame(std::string build, platform::AppStage& stage);
     ~MiniGame() override;
     MiniGame(const MiniGame&) = delete;
@@ -105,7 +108,10 @@ protected:
     void initServer();
 
 private:
-    bool storesEmpty(const Json& data, const char* line);
+    // `data` (when not null) becomes the account's data; true, logged and reported, when the
+    // account's data are then an empty record.
+    bool takeData(const Json& data, const char* line);
+    bool clientReady();
 
     Json m_config = Json::object();
     std::unique_ptr<ExternalAPI> m_external;

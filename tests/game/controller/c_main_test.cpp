@@ -73,6 +73,8 @@ TEST(CMain, IsTheRegistrysGameObjectAndFillsTheRunInOrder) {
         EXPECT_EQ(G::cpowerup, main.run()->powerup.get());
         EXPECT_EQ(G::mainplayer, nullptr);
         EXPECT_EQ(G::worldZ, 0);
+        EXPECT_EQ(G::game->tutorial, G::ctutorial);
+        EXPECT_EQ(G::game->ui, G::cui);
         // One account record: the one the server client fills is the one the run reads.
         EXPECT_EQ(&G::game->account(), main.member().get());
         EXPECT_EQ(&G::game->config, &main.config());
