@@ -4,8 +4,9 @@
 #include "game/services/c_sound.hpp"
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "game/services/screen_controllers.hpp"
+#include "lib/portal/member.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 
 namespace game {
@@ -20,21 +21,35 @@ CShop s_nullShop;
 CWorldCup s_nullWorldCup;
 Theme s_nullTheme;
 
-// The null game object holds the same null services, as the real one holds the real ones.
-struct NullGame : MiniGame {
-    NullGame() {
+// The null game object: its own empty configuration and a guest account, no services.
+struct NullGame : GameObject {
+    NullGame() : GameObject(m_config) {
         ui = &s_nullUI;
         sounds = &s_nullSound;
         facebook = &s_nullFacebook;
         tutorial = &s_nullTutorial;
     }
+    lib::Member& account() override { return m_account; }
+    lib::Json load() override { return m_account.data; }
+    void save(const lib::Json&) override {}
+    void localSave(const lib::Json&) override {}
+    void addAction(const std::string&, const lib::Json&) override {}
+    bool consumePremium(int, const std::string&, const lib::Json&) override { return false; }
+    bool isTactile() const override { return false; }
+    int quality() const override { return 2; }
+    void trackEvent(const std::string&, const std::string&, const lib::Json&) override {}
+    void achievement(const std::string&, double) override {}
+    void highscore(const std::string&, std::int32_t) override {}
+
+    lib::Json m_config = lib::Json::object();
+    lib::Member m_account;
 };
 NullGame s_nullGame;
 // The shared sequence exists from the start (seed 0), as ready() makes it.
 lib::MathPseudoRandom s_ran(0);
 }  // namespace
 
-MiniGame* G::game = &s_nullGame;
+GameObject* G::game = &s_nullGame;
 lib::MathPseudoRandom* G::ran = &s_ran;
 Member* G::member = nullptr;
 Map* G::map = nullptr;

@@ -7,7 +7,7 @@ class Lang;
 
 namespace game {
 
-class MiniGame;
+class GameObject;
 class Member;
 class Map;
 class MainPlayer;
@@ -38,32 +38,39 @@ class RunScene;
 // them for null. The run's own objects
 // (map, controllers, scene) start null until ready() builds them; `mainplayer` is null outside
 // a run and `worldZ` is 0 without a runner.
+// Every slot of the registry, in declaration order, written once: the registry below and the
+// tests' guard that saves and restores it are both made from this list.
+#define ZLM_G_SLOTS(X)                                                        \
+    X(GameObject*, game)                                                      \
+    X(lib::MathPseudoRandom*, ran)                                            \
+    X(Member*, member)                                                        \
+    X(Map*, map)                                                              \
+    X(MainPlayer*, mainplayer)                                                \
+    X(CUI*, cui)                                                              \
+    X(C3D*, c3d)                                                              \
+    X(CMap*, cmap)                                                            \
+    X(CRun*, crun)                                                            \
+    X(CInput*, cinput)                                                        \
+    X(CLevel*, clevel)                                                        \
+    X(CCamera*, ccamera)                                                      \
+    X(CFacebook*, cfacebook)                                                  \
+    X(CPowerup*, cpowerup)                                                    \
+    X(CShop*, cshop)                                                          \
+    X(CSound*, csound)                                                        \
+    X(CTutorial*, ctutorial)                                                  \
+    X(CWorldCup*, cworldcup)                                                  \
+    X(CAssets*, assets)                                                       \
+    X(Theme*, theme)                                                          \
+    X(lib::Lang*, lang)                                                       \
+    /* What the run uses of the asset manager's 3D scene: its tick and speed. */ \
+    X(RunScene*, scene)                                                       \
+    /* Minus the runner's z after each map update, 0 without a runner. */     \
+    X(double, worldZ)
+
 struct G {
-    static MiniGame* game;
-    static lib::MathPseudoRandom* ran;
-    static Member* member;
-    static Map* map;
-    static MainPlayer* mainplayer;
-    static CUI* cui;
-    static C3D* c3d;
-    static CMap* cmap;
-    static CRun* crun;
-    static CInput* cinput;
-    static CLevel* clevel;
-    static CCamera* ccamera;
-    static CFacebook* cfacebook;
-    static CPowerup* cpowerup;
-    static CShop* cshop;
-    static CSound* csound;
-    static CTutorial* ctutorial;
-    static CWorldCup* cworldcup;
-    static CAssets* assets;
-    static Theme* theme;
-    static lib::Lang* lang;
-    // What the run uses of the asset manager's 3D scene: its tick and speed factor.
-    static RunScene* scene;
-    // Minus the runner's z after each map update, 0 without a runner.
-    static double worldZ;
+#define ZLM_G_DECLARE(type, name) static type name;
+    ZLM_G_SLOTS(ZLM_G_DECLARE)
+#undef ZLM_G_DECLARE
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "game/services/c_sound.hpp"
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "support/game/scoped_registry.hpp"
 
 namespace {

@@ -5,14 +5,15 @@
 #include "game/model/level/level.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "lib/utils/number_text.hpp"
-#include "support/game/run_world.hpp"
+#include "game/services/c_ui.hpp"
+#include "headless/headless_run.hpp"
 
 namespace tools {
 
 namespace {
 
 // A player who never takes the continue offer: a fall ends the run.
-struct NoContinue : testing_support::FakeCUI {
+struct NoContinue : game::CUI {
     lib::Promise showContinueDialog() override { return lib::Promise::rejectedWith("cancelled"); }
 };
 
@@ -24,17 +25,18 @@ RunnerSpeeds storySpeeds(std::uint32_t id, bool touch) {
 }
 
 Replay replayWay(std::uint32_t id, const std::vector<Move>& way, bool touch) {
-    testing_support::RunWorld world;
     NoContinue cui;
-    world.registry.game.ui = &cui;
-    world.registry.game.tactile = touch;
-    game::G::cui = &cui;
+    game::RunOptions options;
+    options.ui = &cui;
+    HeadlessRun world(packagedConfig(ZLM_ASSETS_DIR), options);
+    world.game.ui = &cui;
+    world.game.tactile = touch;
     world.member.unlockedLevel = 200;
     world.powerup->list.clear();  // no boots or magnets to change the runner's pace
 
     Replay replay;
     world.crun->startLevel(id);
-    world.loop.drain();
+    world.drain();
     for (int tick = 0; tick < 60 * 300; ++tick) {
         game::MainPlayer* runner = game::G::mainplayer;
         if (!runner) break;

@@ -8,18 +8,25 @@
 #include <cstdio>
 #include <string>
 
+#include "game/c.hpp"
+#include "game/controller/c_camera.hpp"
 #include "game/controller/key_input.hpp"
+#include "game/model/level/level_data.hpp"
 #include "game/model/map/elements/main_player.hpp"
+#include "game/services/c_ui.hpp"
+#include "game/view/map/model_cache.hpp"
+#include "game/view/map/v_map.hpp"
+#include "game/view/map/view_context.hpp"
+#include "headless/headless_run.hpp"
 #include "platform/display/gl_window.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/scene/scene.hpp"
 #include "platform/scene/scene_renderer_gl.hpp"
-#include "support/game/level_files.hpp"
-#include "support/game/view_world.hpp"
 
 namespace {
 
 // Falls are continued at once so the run keeps going.
-struct ContinuingCUI : testing_support::FakeCUI {
+struct ContinuingCUI : game::CUI {
     lib::Promise showContinueDialog() override { return lib::Promise::resolvedWith(true); }
 };
 
@@ -49,15 +56,29 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto renderer = std::move(created.value);
-    if (!testing_support::loadPackagedLevels()) {
+    game::LevelData::packagedFolder = assets;
+    if (!game::LevelData::loadPackaged()) {
         std::fprintf(stderr, "run_viewer: the level files could not be read\n");
         return 1;
     }
     {
-        testing_support::ViewWorld w(assets, 3000, renderer.get());
+        constexpr double kFarPlane = 3000;
+        platform::scene::Scene scene(*renderer);
+        scene.setClearColour(game::C::SKY_COLOR);
+        scene.setStepMode(platform::scene::Scene::StepMode::OncePerFrame);
+        game::ModelCache models(assets);
+        game::ViewContext context{scene, models};
+        game::VMap vmap(context, kFarPlane);
         ContinuingCUI cui;
-        w.world.registry.game.ui = &cui;
-        game::G::cui = &cui;
+        game::RunOptions options;
+        options.ui = &cui;
+        options.view = &vmap;
+        options.createView = [&context](const game::Element& e) { return game::createElementView(context, e); };
+        options.camera = &scene.camera();
+        options.farPlane = kFarPlane;
+        tools::HeadlessRun run(tools::packagedConfig(assets), std::move(options));
+        run.game.ui = &cui;
+        double nowMs = 0;
         platform::Stage stage(float(window->width()), float(window->height()));
         bool quit = false;
         window->signalKey.add([&](int key, bool down) {
@@ -68,14 +89,16 @@ int main(int argc, char** argv) {
         auto last = std::chrono::steady_clock::now();
         while (!quit && window->pumpEvents(stage)) {
             if (!game::G::mainplayer) {
-                w.world.crun->startArcade();
-                w.world.loop.drain();
+                run.crun->startArcade();
+                run.drain();
             }
             auto now = std::chrono::steady_clock::now();
             double ms = std::chrono::duration<double, std::milli>(now - last).count();
             last = now;
-            w.scene.setViewport(0, 0, window->pixelWidth(), window->pixelHeight());
-            w.frame(ms);
+            scene.setViewport(0, 0, window->pixelWidth(), window->pixelHeight());
+            run.frame(ms);
+            nowMs += ms;
+            scene.frame(nowMs);
             window->swap();
         }
     }

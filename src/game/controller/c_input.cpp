@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/controller/runner_input.hpp"
+#include "game/g.hpp"
 
 namespace game {
 
@@ -45,5 +46,17 @@ void CInput::removeSource(RunnerInput& source) {
     source.stop();
     m_sources.erase(it);
 }
+
+namespace run_links {
+
+void listenToMoves(const void* owner, std::function<void(const std::string&)> handler) {
+    if (G::cinput) G::cinput->setInput(owner, std::move(handler));
+}
+
+void stopListeningToMoves(const void* owner) {
+    if (G::cinput) G::cinput->clearInput(owner);
+}
+
+}  // namespace run_links
 
 }  // namespace game

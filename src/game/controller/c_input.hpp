@@ -5,6 +5,7 @@
 
 #include "game/controller/key_input.hpp"
 #include "game/controller/swipe_input.hpp"
+#include "game/model/run_links.hpp"
 
 namespace game {
 
@@ -16,11 +17,11 @@ class RunnerInput;
 // the run ends; the tutorial performs an awaited input through triggerInput.
 class CInput {
 public:
-    static constexpr const char* NONE = "none";
-    static constexpr const char* UP = "up";
-    static constexpr const char* DOWN = "down";
-    static constexpr const char* LEFT = "left";
-    static constexpr const char* RIGHT = "right";
+    static constexpr const char* NONE = run_links::kMoveNone;
+    static constexpr const char* UP = run_links::kMoveUp;
+    static constexpr const char* DOWN = run_links::kMoveDown;
+    static constexpr const char* LEFT = run_links::kMoveLeft;
+    static constexpr const char* RIGHT = run_links::kMoveRight;
 
     using Handler = std::function<void(const std::string&)>;
 

@@ -56,12 +56,14 @@ lib::Logger& log() { return lib::Log::use("CMap"); }
 
 CMap::CMap(Map& map, MapView& view, ViewFactory createView)
     : m_map(map), m_view(view), m_createView(std::move(createView)) {
+    m_leaveConnection = m_map.signalLeave.add([this](Element& e) { remove(e); });
     m_view.removeAll();
     std::vector<Element*> already = m_map.elements();
     for (Element* e : already) add(*e);
 }
 
 CMap::~CMap() {
+    m_map.signalLeave.remove(m_leaveConnection);
     // The registry must not keep pointing at elements that are about to go.
     if (G::cmap == this) G::cmap = nullptr;
     if (G::mainplayer && m_borrowed.contains(G::mainplayer)) G::mainplayer = nullptr;

@@ -6,6 +6,7 @@
 
 #include "game/model/map/elements/element.hpp"
 #include "lib/utils/object_pool.hpp"
+#include "platform/signals/signal.hpp"
 
 namespace game {
 
@@ -67,6 +68,7 @@ private:
     Map& m_map;
     MapView& m_view;
     ViewFactory m_createView;
+    platform::SignalConnection m_leaveConnection = 0;
     // Elements on the map and their views.
     std::unordered_map<const Element*, ElementView*> m_table;
     // Every view ever made, kept with its element for the element's life.

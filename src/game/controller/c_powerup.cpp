@@ -1,7 +1,8 @@
 #include "game/controller/c_powerup.hpp"
 
 #include "game/g.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/model/run_links.hpp"
+#include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 
 namespace game {
@@ -71,5 +72,20 @@ CPowerup::Hashmap CPowerup::getHashmap() const {
     }
     return copies;
 }
+
+namespace run_links {
+
+std::map<std::string, Powerup> runPowerups() {
+    return G::cpowerup ? G::cpowerup->getHashmap() : std::map<std::string, Powerup>{};
+}
+
+std::vector<std::string> visiblePowerupNames() {
+    std::vector<std::string> names;
+    if (!G::cpowerup) return names;
+    for (const Powerup* powerup : G::cpowerup->list) names.push_back(powerup->name);
+    return names;
+}
+
+}  // namespace run_links
 
 }  // namespace game

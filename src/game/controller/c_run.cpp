@@ -18,7 +18,7 @@
 #include "game/controller/c_camera.hpp"
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "platform/runtime/event_loop.hpp"
@@ -50,6 +50,11 @@ CRun::~CRun() {
     stop();
     cancelRunCalls();
     if (m_waitingRunner && m_inputConnection) m_waitingRunner->signalInput.remove(m_inputConnection);
+    // The pooled runner outlives this loop: it must not call back into it.
+    if (G::mainplayer) {
+        G::mainplayer->signalFell.removeAll();
+        G::mainplayer->signalShotStarted.removeAll();
+    }
 }
 
 void CRun::stop() {
@@ -245,6 +250,8 @@ void CRun::buildRun() {
                             {"acceleration", acceleration * touch},
                             {"ball", true},
                             {"skin", G::member ? G::member->selectedSkin : 0}});
+    runner->signalFell.add([this] { gameOver(); });
+    runner->signalShotStarted.add([this] { shotStarted(); });
     setRunnerFilter();
     G::cmap->add(*runner);
     if (G::ccamera) G::ccamera->setup(runner);

@@ -7,7 +7,7 @@
 #include "game/g.hpp"
 #include "game/model/level/detail/json_read.hpp"
 #include "game/model/member.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 

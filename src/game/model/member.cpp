@@ -7,7 +7,8 @@
 #include "game/g.hpp"
 #include "game/model/level/detail/json_read.hpp"
 #include "game/services/c_ui.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
+#include "lib/portal/member.hpp"
 #include "lib/log/log.hpp"
 #include "lib/meta/json_utils.hpp"
 #include "lib/meta/meta_builder.hpp"
@@ -108,7 +109,7 @@ Member::Member(const lib::Json& json)
 }
 
 void Member::load() {
-    fid = G::game->member->facebookId;
+    fid = G::game->account().facebookId;
     fromJSON(G::game->load());
 }
 
@@ -126,7 +127,7 @@ lib::Json Member::toJSON() const { return lib::JSONUtils::toJSON(*this); }
 
 void Member::save(bool forceSendRequest) {
     // A profile loaded for one social identity is never written into another's account.
-    if (fid != G::game->member->facebookId) return;
+    if (fid != G::game->account().facebookId) return;
     if (forceSendRequest) {
         G::game->save(toJSON());
     } else {
@@ -237,7 +238,7 @@ void Member::arcadeGameOver(std::uint32_t score, std::uint32_t tokens_) {
     save(false);
 }
 
-std::uint32_t Member::premium() const { return G::game->member->premium; }
+std::uint32_t Member::premium() const { return G::game->account().premium; }
 
 void Member::changeTokens(std::int64_t delta) {
     const std::int64_t wanted = static_cast<std::int64_t>(tokens) + delta;

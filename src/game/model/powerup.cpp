@@ -4,7 +4,7 @@
 
 #include "game/g.hpp"
 #include "game/model/map/elements/element.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "lib/meta/json_utils.hpp"
 #include "lib/meta/meta_builder.hpp"
 

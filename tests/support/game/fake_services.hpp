@@ -1,13 +1,15 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/services/c_sound.hpp"
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "game/services/screen_controllers.hpp"
 #include "lib/log/log.hpp"
+#include "lib/portal/member.hpp"
 #include "lib/utils/number_text.hpp"
 
 namespace testing_support {
@@ -21,14 +23,20 @@ struct CallLog {
 
 inline std::string valueText(const lib::Value& v) { return lib::logArgText(v); }
 
-class FakeMiniGame : public game::MiniGame {
+// The game object of headless tests: its own configuration and account record, and every
+// save, action and service call recorded.
+class FakeMiniGame : public game::GameObject {
 public:
+    FakeMiniGame() : game::GameObject(m_config) {}
+
     CallLog log;
     bool tactile = false;
     int qualityLevel = 2;
     bool premiumPays = false;
+    // The account record this fake owns (a guest until the test changes it).
+    std::shared_ptr<lib::Member> member = std::make_shared<lib::Member>();
 
-    void ready() override { log.record("ready"); }
+    lib::Member& account() override { return *member; }
     // As the game object does, the saved profile becomes the account record's data.
     lib::Json load() override { return member->data; }
     void save(const lib::Json& data) override {
@@ -57,6 +65,9 @@ public:
     void highscore(const std::string& id, std::int32_t score) override {
         log.record("highscore " + id + " " + std::to_string(score));
     }
+
+private:
+    lib::Json m_config = lib::Json::object();
 };
 
 class FakeCUI : public game::CUI {

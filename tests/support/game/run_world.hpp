@@ -3,18 +3,9 @@
 #include <memory>
 #include <random>
 
-#include "game/controller/c_input.hpp"
-#include "game/controller/c_level.hpp"
-#include "game/controller/c_map.hpp"
-#include "game/controller/c_powerup.hpp"
-#include "game/controller/c_run.hpp"
-#include "game/controller/run_scene.hpp"
+#include "game/controller/run_assembly.hpp"
 #include "game/g.hpp"
-#include "game/model/map/elements/element_view.hpp"
-#include "game/model/map/map.hpp"
 #include "game/model/map/runtime_random.hpp"
-#include "game/model/member.hpp"
-#include "lib/utils/math_pseudo_random.hpp"
 #include "support/game/scoped_registry.hpp"
 #include "support/manual_loop.hpp"
 
@@ -56,53 +47,25 @@ struct SeededRuntimeRandom {
     std::mt19937_64 engine;
 };
 
-// A whole headless run world on a manual clock: registry fakes, the map and its controller,
-// the input controller, the power-ups on a fresh profile, and the run loop on a plain scene.
-// Declared in the order of the registry fill, so it is torn down in reverse.
-struct RunWorld {
+// What a headless run world stands on: the manual loop, the registry's recording fakes and the
+// seeded runtime random source, made before the run and torn down after it.
+struct RunWorldGround {
     ManualLoop loop;
     ScopedRegistry registry;
     SeededRuntimeRandom random;
-    lib::MathPseudoRandom ran{0};
-    game::Member member;
-    game::Map map;
-    game::MapView mapView;
-    game::RunScene scene;
-    game::CInput input;
-    game::CLevel level;
-    std::unique_ptr<game::CPowerup> powerup;
-    std::unique_ptr<game::CMap> cmap;
-    std::unique_ptr<game::CRun> crun;
 
-    explicit RunWorld(lib::Json config = shippedRunConfig(), std::uint64_t randomSeed = 7) : random(randomSeed) {
+    RunWorldGround(lib::Json config, std::uint64_t randomSeed) : random(randomSeed) {
         registry.game.config = std::move(config);
-        // randomize() has its own generator; a replay draws it from the seeded runtime source.
-        ran.setRandomSource([] { return game::RuntimeRandom::random(); });
-        game::G::ran = &ran;
-        game::G::member = &member;
-        game::G::map = &map;
-        game::G::cinput = &input;
-        game::G::clevel = &level;
-        powerup = std::make_unique<game::CPowerup>();
-        powerup->setup(member.powerups);
-        game::G::cpowerup = powerup.get();
-        cmap = std::make_unique<game::CMap>(map, mapView);
-        game::G::cmap = cmap.get();
-        game::G::scene = &scene;
-        crun = std::make_unique<game::CRun>(scene);
-        game::G::crun = crun.get();
-        game::G::worldZ = 0;
-        game::G::mainplayer = nullptr;
     }
-    ~RunWorld() {
-        crun.reset();
-        game::G::crun = nullptr;
-        cmap.reset();
-        game::G::cmap = nullptr;
-        game::G::mainplayer = nullptr;
-    }
-    RunWorld(const RunWorld&) = delete;
-    RunWorld& operator=(const RunWorld&) = delete;
+};
+
+// A whole headless run world on a manual clock: the game's own run assembly (map, profile,
+// input, streamer, power-ups, map controller and run loop on a plain scene, filled into the
+// registry) over the recording fakes.
+struct RunWorld : RunWorldGround, game::RunAssembly {
+    explicit RunWorld(lib::Json config = shippedRunConfig(), std::uint64_t randomSeed = 7,
+                      game::RunAssembly::Options options = {})
+        : RunWorldGround(std::move(config), randomSeed), game::RunAssembly(registry.game, std::move(options)) {}
 
     // One frame of `ms` real milliseconds: time moves (timers due fire), queued promise work
     // runs, then the scene ticks.

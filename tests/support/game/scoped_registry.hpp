@@ -1,5 +1,6 @@
 #pragma once
 #include "game/g.hpp"
+#include "game/registry_snapshot.hpp"
 #include "support/game/fake_services.hpp"
 
 namespace testing_support {
@@ -14,7 +15,7 @@ public:
     FakeCTutorial tutorial;
     FakeCFacebook facebook;
 
-    ScopedRegistry() : m_saved(snapshot()) {
+    ScopedRegistry() {
         game.ui = &cui;
         game.sounds = &sound;
         game.tutorial = &tutorial;
@@ -25,71 +26,12 @@ public:
         game::G::ctutorial = &tutorial;
         game::G::cfacebook = &facebook;
     }
-    ~ScopedRegistry() { restore(m_saved); }
+    ~ScopedRegistry() { m_saved.restore(); }
     ScopedRegistry(const ScopedRegistry&) = delete;
     ScopedRegistry& operator=(const ScopedRegistry&) = delete;
 
 private:
-    struct Slots {
-        game::MiniGame* game;
-        lib::MathPseudoRandom* ran;
-        game::Member* member;
-        game::Map* map;
-        game::MainPlayer* mainplayer;
-        game::CUI* cui;
-        game::C3D* c3d;
-        game::CMap* cmap;
-        game::CRun* crun;
-        game::CInput* cinput;
-        game::CLevel* clevel;
-        game::CCamera* ccamera;
-        game::CFacebook* cfacebook;
-        game::CPowerup* cpowerup;
-        game::CShop* cshop;
-        game::CSound* csound;
-        game::CTutorial* ctutorial;
-        game::CWorldCup* cworldcup;
-        game::CAssets* assets;
-        game::Theme* theme;
-        lib::Lang* lang;
-        game::RunScene* scene;
-        double worldZ;
-    };
-    static Slots snapshot() {
-        using game::G;
-        return {G::game,    G::ran,     G::member,    G::map,       G::mainplayer, G::cui,    G::c3d,
-                G::cmap,    G::crun,    G::cinput,    G::clevel,    G::ccamera,    G::cfacebook,
-                G::cpowerup, G::cshop,  G::csound,    G::ctutorial, G::cworldcup,  G::assets, G::theme,
-                G::lang,    G::scene,   G::worldZ};
-    }
-    static void restore(const Slots& s) {
-        using game::G;
-        G::game = s.game;
-        G::ran = s.ran;
-        G::member = s.member;
-        G::map = s.map;
-        G::mainplayer = s.mainplayer;
-        G::cui = s.cui;
-        G::c3d = s.c3d;
-        G::cmap = s.cmap;
-        G::crun = s.crun;
-        G::cinput = s.cinput;
-        G::clevel = s.clevel;
-        G::ccamera = s.ccamera;
-        G::cfacebook = s.cfacebook;
-        G::cpowerup = s.cpowerup;
-        G::cshop = s.cshop;
-        G::csound = s.csound;
-        G::ctutorial = s.ctutorial;
-        G::cworldcup = s.cworldcup;
-        G::assets = s.assets;
-        G::theme = s.theme;
-        G::lang = s.lang;
-        G::scene = s.scene;
-        G::worldZ = s.worldZ;
-    }
-
-    Slots m_saved;
+    game::RegistrySnapshot m_saved;
 };
 
 }  // namespace testing_support

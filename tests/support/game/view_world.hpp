@@ -21,30 +21,20 @@ struct ViewWorld {
     platform::scene::Scene scene;
     game::ModelCache models;
     game::ViewContext context{scene, models};
-    RunWorld world;
     std::unique_ptr<game::VMap> vmap;
-    std::unique_ptr<game::CCamera> camera;
+    // The run assembled with the pitch view, the element views and the chase camera.
+    RunWorld world;
+    std::unique_ptr<game::CCamera>& camera;
 
     explicit ViewWorld(std::string assetDir = ZLM_ASSETS_DIR, double farPlane = 3000,
                        platform::scene::SceneRenderer* drawWith = nullptr)
-        : scene(drawWith ? *drawWith : renderer), models(std::move(assetDir)) {
-        scene.setClearColour(game::C::SKY_COLOR);
-        scene.setStepMode(platform::scene::Scene::StepMode::OncePerFrame);
+        : scene(drawWith ? *drawWith : renderer),
+          models(std::move(assetDir)),
+          vmap(pitchView(scene, context, farPlane)),
+          world(shippedRunConfig(), 7, viewOptions(*vmap, context, scene, farPlane)),
+          camera(world.camera) {
         world.registry.game.config["skins"] = lib::Json::parse(R"({"2": {"apparels": ["1020"]},
             "11": {"apparels": ["4140", "1160"]}})");
-        vmap = std::make_unique<game::VMap>(context, farPlane);
-        world.cmap = std::make_unique<game::CMap>(world.map, *vmap, [this](const game::Element& e) {
-            return game::createElementView(context, e);
-        });
-        game::G::cmap = world.cmap.get();
-        camera = std::make_unique<game::CCamera>(scene.camera(), farPlane);
-        game::G::ccamera = camera.get();
-    }
-    ~ViewWorld() {
-        game::G::ccamera = nullptr;
-        world.crun.reset();
-        world.cmap.reset();
-        game::G::cmap = nullptr;
     }
     ViewWorld(const ViewWorld&) = delete;
     ViewWorld& operator=(const ViewWorld&) = delete;
@@ -57,6 +47,22 @@ struct ViewWorld {
     }
 
 private:
+    static std::unique_ptr<game::VMap> pitchView(platform::scene::Scene& scene, game::ViewContext& context,
+                                                 double farPlane) {
+        scene.setClearColour(game::C::SKY_COLOR);
+        scene.setStepMode(platform::scene::Scene::StepMode::OncePerFrame);
+        return std::make_unique<game::VMap>(context, farPlane);
+    }
+    static game::RunOptions viewOptions(game::VMap& vmap, game::ViewContext& context, platform::scene::Scene& scene,
+                                        double farPlane) {
+        game::RunOptions options;
+        options.view = &vmap;
+        options.createView = [&context](const game::Element& e) { return game::createElementView(context, e); };
+        options.camera = &scene.camera();
+        options.farPlane = farPlane;
+        return options;
+    }
+
     double m_nowMs = 0;
 };
 

@@ -3,7 +3,7 @@
 
 #include "game/g.hpp"
 #include "game/model/level/detail/json_read.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "lib/utils/json.hpp"
 
 namespace game::detail {

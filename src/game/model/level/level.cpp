@@ -9,7 +9,7 @@
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
 #include "game/model/level/level_utils.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/number_text.hpp"
 #include "lib/utils/math_pseudo_random.hpp"

@@ -4,7 +4,7 @@
 
 #include "game/g.hpp"
 #include "game/model/level/level_utils.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 
 namespace game {
 

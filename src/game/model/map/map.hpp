@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/signals/signal.hpp"
+
 namespace game {
 
 class Element;
@@ -31,6 +33,10 @@ public:
     // The live elements; between passes the list holds no gaps.
     const std::vector<Element*>& elements() const { return m_elements; }
     std::size_t size() const { return m_elements.size() - m_holes; }
+
+    // An element asks to leave the map (a caught coin that flew off); the map's controller
+    // listens and takes it off, view and pool included.
+    platform::Signal<Element&> signalLeave;
 
 private:
     void closeUp();

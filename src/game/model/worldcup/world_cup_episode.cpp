@@ -9,8 +9,9 @@
 #include "game/model/level/detail/json_read.hpp"
 #include "game/model/member.hpp"
 #include "game/services/c_ui.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "game/services/screen_controllers.hpp"
+#include "lib/portal/member.hpp"
 #include "lib/log/log.hpp"
 #include "lib/meta/meta_builder.hpp"
 #include "lib/utils/number_text.hpp"
@@ -30,8 +31,7 @@ bool fills(const std::optional<std::string>& slot, const std::string& id) { retu
 
 // The player's own social id, now and as the profile was loaded with.
 bool isPlayersOwnId(const std::string& id) {
-    const auto& account = G::game->member;
-    if (account && fills(account->facebookId, id)) return true;
+    if (fills(G::game->account().facebookId, id)) return true;
     return G::member && fills(G::member->fid, id);
 }
 

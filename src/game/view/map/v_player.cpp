@@ -6,7 +6,7 @@
 #include "game/g.hpp"
 #include "game/model/animation/animator.hpp"
 #include "game/model/map/elements/player.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 #include "game/view/map/model_cache.hpp"
 #include "game/view/map/view_context.hpp"
 #include "game/view/model_names.hpp"

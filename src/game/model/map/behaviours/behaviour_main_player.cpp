@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "game/c.hpp"
-#include "game/controller/c_input.hpp"
 #include "game/g.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/map/runtime_random.hpp"
+#include "game/model/run_links.hpp"
 #include "game/services/c_sound.hpp"
 #include "platform/runtime/event_loop.hpp"
 
@@ -33,12 +33,12 @@ BehaviourMainPlayer::BehaviourMainPlayer(MainPlayer& player)
       m_lane(static_cast<std::int32_t>(std::trunc(player.x / C::LANE_WIDTH))),
       m_originLane(m_lane),
       m_lastJumpTime(std::numeric_limits<double>::quiet_NaN()) {
-    if (G::cinput) G::cinput->setInput(this, [this](const std::string& type) { handleInput(type); });
+    run_links::listenToMoves(this, [this](const std::string& type) { handleInput(type); });
 }
 
 BehaviourMainPlayer::~BehaviourMainPlayer() {
     // The input controller outlives runners: never leave it calling a dropped behaviour.
-    if (G::cinput) G::cinput->clearInput(this);
+    run_links::stopListeningToMoves(this);
 }
 
 void BehaviourMainPlayer::keep(const std::string& type) { m_pendingInput = PendingInput{nowMs(), type}; }
@@ -46,8 +46,8 @@ void BehaviourMainPlayer::keep(const std::string& type) { m_pendingInput = Pendi
 void BehaviourMainPlayer::handleInput(const std::string& type) {
     if (!inputEnabled) return;
     if (m_player.tutoWantedInput && type != *m_player.tutoWantedInput) return;
-    const bool up = type == CInput::UP, down = type == CInput::DOWN;
-    const bool left = type == CInput::LEFT, right = type == CInput::RIGHT;
+    const bool up = type == run_links::kMoveUp, down = type == run_links::kMoveDown;
+    const bool left = type == run_links::kMoveLeft, right = type == run_links::kMoveRight;
     if (!up && !down && !left && !right) return;
 
     const std::string& state = m_player.state();

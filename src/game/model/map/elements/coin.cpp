@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "game/c.hpp"
-#include "game/controller/c_map.hpp"
+#include "game/model/map/map.hpp"
 #include "game/g.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/powerup.hpp"
@@ -25,7 +25,7 @@ void Coin::update(double elapsed) {
         x += verticalSpeed * 0.8 * elapsed;
         z += 1.5 * C::RUNNING_MAX_SPEED * elapsed;
         angle = std::fmod(angle + 13 * elapsed, 2 * std::numbers::pi);
-        if (y > kFlyAwayHeight && G::cmap) G::cmap->remove(*this);
+        if (y > kFlyAwayHeight && G::map) G::map->signalLeave.dispatch(*this);
         return;
     }
     const MainPlayer* runner = G::mainplayer;

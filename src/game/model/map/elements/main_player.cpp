@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/controller/c_powerup.hpp"
-#include "game/controller/c_run.hpp"
 #include "game/g.hpp"
 #include "game/model/map/behaviours/behaviour_main_player.hpp"
 #include "game/model/map/elements/element_view.hpp"
+#include "game/model/run_links.hpp"
 #include "game/services/c_ui.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/services/game_object.hpp"
 
 namespace game {
 
@@ -63,7 +62,9 @@ void MainPlayer::setup(const lib::Json& args) {
     signalInput.removeAll();  // a pooled runner starts its run with no listeners of the last
     apparels.clear();
     m_behaviour = std::make_unique<BehaviourMainPlayer>(*this);
-    powerups = G::cpowerup ? G::cpowerup->getHashmap() : std::map<std::string, Powerup>{};
+    signalFell.removeAll();
+    signalShotStarted.removeAll();
+    powerups = run_links::runPowerups();
     if (Powerup* boots = powerup(Powerup::BOOTS)) {
         boots->signalActivated.add([this] { showBoots(); });
         boots->signalFinished.add([this] { hideBoots(); });
@@ -127,7 +128,7 @@ void MainPlayer::die(std::uint32_t type) {
     if (verticalSpeed > 0) verticalSpeed = 0;
     setState(type == 3 ? "fail_3_begin" : "fail_2_begin", false, false);
     setState("fail_2_loop", true, true);
-    if (G::crun) G::crun->gameOver();
+    signalFell.dispatch();
 }
 
 void MainPlayer::getUp() {
@@ -149,7 +150,7 @@ void MainPlayer::shoot() {
     // Called from the collision pass, never from inside the behaviour's own update.
     m_behaviour.reset();
     setState("victory_shoot");
-    if (G::crun) G::crun->shotStarted();
+    signalShotStarted.dispatch();
 }
 
 void MainPlayer::goOnMiddleLane() {

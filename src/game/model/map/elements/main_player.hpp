@@ -63,6 +63,10 @@ public:
     std::optional<std::string> tutoWantedInput;
     // After each accepted input, with its name.
     platform::Signal<std::string> signalInput;
+    // The runner fell (the run loop offers a continue), and the shot at goal began. Dispatched
+    // at once from die() and shoot(); a runner starts each set-up with no listeners.
+    platform::Signal<> signalFell;
+    platform::Signal<> signalShotStarted;
 
     // Tuning from the configuration, read at each set-up.
     struct Tuning {

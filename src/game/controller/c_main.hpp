@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "game/services/game_object.hpp"
+#include "lib/minigames/mini_game.hpp"
+
+namespace game {
+
+class RunAssembly;
+
+// The game's own game object: the framework's MiniGame with the game's languages and
+// configuration hook, and the run's view of it (GameObject) answered from the account record,
+// the server client and the services hub. It is G.game. Both bases name slots `ui`, `sounds`,
+// `facebook` and `tutorial`: MiniGame's are the shell's services (still to come), GameObject's
+// the game's own, which the registry also holds. ready() (once per boot, after init)
+// fills the registry by building the run (RunAssembly) and loads the profile; the shell's
+// screens, sounds and assets join it as they are built.
+//
+//   ready ─ G.game = this ─ RunAssembly (ran, map, member, scene, crun, cinput, cmap, ccamera,
+//           clevel, cpowerup) ─ profile load ─ power-ups set up on the profile
+class CMain : public lib::MiniGame, public GameObject {
+public:
+    static constexpr const char* kBuild = "1.5";
+
+    CMain(std::string build, platform::AppStage& stage);
+    ~CMain() override;
+
+    // The configuration is the framework's record; GameObject::config is bound to the same one.
+    using lib::MiniGame::config;
+
+    void ready() override;
+    // The run of this boot; null before ready().
+    RunAssembly* run() const { return m_run.get(); }
+
+    // ---- GameObject ----
+    lib::Member& account() override { return lib::MiniGame::account(); }
+    lib::Json load() override { return lib::MiniGame::load(); }
+    void save(const lib::Json& data) override;
+    void localSave(const lib::Json& data) override;
+    void addAction(const std::string& action, const lib::Json& data = lib::Json()) override;
+    // No premium payments yet: nothing is ever paid.
+    bool consumePremium(int quantity, const std::string& type, const lib::Json& opt = lib::Json()) override;
+    bool isTactile() const override;
+    int quality() const override;
+    void trackEvent(const std::string& category, const std::string& name,
+                    const lib::Json& data = lib::Json()) override;
+    void achievement(const std::string& id, double progress = 1) override;
+    void highscore(const std::string& id, std::int32_t score) override;
+
+protected:
+    // The configuration's `ads2` entry becomes its `ads` entry (the file's own `ads` goes).
+    lib::Json formatConfig(lib::Json config) override;
+
+private:
+    std::unique_ptr<RunAssembly> m_run;
+};
+
+}  // namespace game

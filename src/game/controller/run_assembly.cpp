@@ -1,0 +1,56 @@
+#include "game/controller/run_assembly.hpp"
+
+#include "game/controller/c_camera.hpp"
+#include "game/g.hpp"
+#include "game/model/map/runtime_random.hpp"
+
+namespace game {
+
+RunAssembly::RunAssembly(GameObject& game, Options options) {
+    G::game = &game;
+    // randomize() has its own generator: the runtime source, which a replay seeds.
+    ran.setRandomSource([] { return RuntimeRandom::random(); });
+    G::ran = &ran;
+    G::map = &map;
+    G::member = &member;
+    G::scene = &scene;
+    if (options.ui) G::cui = options.ui;
+    crun = std::make_unique<CRun>(scene);
+    G::crun = crun.get();
+    G::cinput = &input;
+    cmap = std::make_unique<CMap>(map, options.view ? *options.view : m_nullView, std::move(options.createView));
+    G::cmap = cmap.get();
+    if (options.camera) camera = std::make_unique<CCamera>(*options.camera, options.farPlane);
+    G::ccamera = camera.get();
+    G::clevel = &level;
+    if (options.facebook) G::cfacebook = options.facebook;
+    // Reads the configured power-up lists, so the configuration is in place by now.
+    powerup = std::make_unique<CPowerup>();
+    powerup->setup(member.powerups);
+    G::cpowerup = powerup.get();
+    if (options.sound) G::csound = options.sound;
+    if (options.tutorial) G::ctutorial = options.tutorial;
+    G::worldZ = 0;
+    G::mainplayer = nullptr;
+}
+
+RunAssembly::~RunAssembly() {
+    // The run loop goes first (it may still reach the map), then the elements' controller,
+    // which lets go of the runner.
+    if (G::crun == crun.get()) G::crun = nullptr;
+    crun.reset();
+    cmap.reset();
+    G::mainplayer = nullptr;
+    G::worldZ = 0;
+    if (G::ccamera == camera.get()) G::ccamera = nullptr;
+    camera.reset();
+    if (G::cpowerup == powerup.get()) G::cpowerup = nullptr;
+    if (G::clevel == &level) G::clevel = nullptr;
+    if (G::cinput == &input) G::cinput = nullptr;
+    if (G::scene == &scene) G::scene = nullptr;
+    if (G::member == &member) G::member = nullptr;
+    if (G::map == &map) G::map = nullptr;
+    // `game` and `ran` keep pointing here until the next fill: callers never test them for null.
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+
+#include "game/controller/c_input.hpp"
+#include "game/controller/c_level.hpp"
+#include "game/controller/c_map.hpp"
+#include "game/controller/c_powerup.hpp"
+#include "game/controller/c_run.hpp"
+#include "game/controller/run_scene.hpp"
+#include "game/model/map/elements/element_view.hpp"
+#include "game/model/map/map.hpp"
+#include "game/model/member.hpp"
+#include "lib/utils/math_pseudo_random.hpp"
+
+namespace platform::scene {
+class Camera;
+}
+
+namespace game {
+
+class CCamera;
+class CSound;
+class CTutorial;
+class CUI;
+class CFacebook;
+class GameObject;
+
+// What the caller of RunAssembly brings. A null service leaves the registry's current provider in place.
+struct RunOptions {
+    CUI* ui = nullptr;
+    CSound* sound = nullptr;
+    CTutorial* tutorial = nullptr;
+    CFacebook* facebook = nullptr;
+    // The pitch view and how element views are made; without them, no views at all.
+    MapView* view = nullptr;
+    CMap::ViewFactory createView;
+    // The 3D camera the chase camera drives; without one, no chase camera.
+    platform::scene::Camera* camera = nullptr;
+    double farPlane = 3000;
+};
+
+// The run's objects for one boot, built and put into the registry in the order G is filled:
+// game, ran, map, member, [theme, lang, assets], scene, cui, crun, cinput, cmap, ccamera,
+// clevel, cfacebook, cpowerup, csound, ctutorial. CMain::ready builds one; tests, benchmarks
+// and tools build the same one over their own game object and services. Owns what it builds;
+// the registry only points at it. Destroyed in reverse, clearing the slots it filled that
+// still point at its objects (the runner and the world offset included).
+class RunAssembly {
+public:
+    using Options = RunOptions;
+
+    explicit RunAssembly(GameObject& game, Options options = {});
+    ~RunAssembly();
+    RunAssembly(const RunAssembly&) = delete;
+    RunAssembly& operator=(const RunAssembly&) = delete;
+
+    lib::MathPseudoRandom ran{0};
+    Map map;
+    Member member;
+    RunScene scene;
+    std::unique_ptr<CRun> crun;
+    CInput input;
+    std::unique_ptr<CMap> cmap;
+    std::unique_ptr<CCamera> camera;
+    CLevel level;
+    std::unique_ptr<CPowerup> powerup;
+
+private:
+    MapView m_nullView;
+};
+
+}  // namespace game

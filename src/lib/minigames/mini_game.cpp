@@ -1,0 +1,116 @@
+#include "lib/minigames/mini_game.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "lib/localization/lang.hpp"
+#include "lib/log/log.hpp"
+#include "lib/minigames/mini_game_server_local.hpp"
+#include "lib/multiplatform/external_api.hpp"
+#include "lib/portal/member.hpp"
+
+namespace lib {
+
+namespace {
+Logger& log() { return Log::use("MiniGame"); }
+}  // namespace
+
+MiniGame::MiniGame(std::string buildText, platform::AppStage& stage)
+    : build(std::move(buildText)),
+      sprite(stage),
+      server(std::make_unique<MiniGameServerLocal>()),
+      m_external(std::make_unique<ExternalAPI>(stage)) {
+    log().info("build:", build);
+}
+
+// The client goes first: it may still reach the account and the hub while it winds down.
+MiniGame::~MiniGame() { server.reset(); }
+
+bool MiniGame::isValidLang(const std::string& code) const {
+    return std::find(languages.begin(), languages.end(), code) != languages.end();
+}
+
+void MiniGame::setExternal(std::unique_ptr<ExternalAPI> hub) {
+    assert(hub && "the game object always has a services hub");
+    m_external = std::move(hub);
+}
+
+Member& MiniGame::account() {
+    if (!m_member) m_member = std::make_unique<Member>();
+    return *m_member;
+}
+
+Promise MiniGame::init() {
+    m_config = formatConfig(std::move(m_config));
+    log().info("init: config", m_config);
+    initServer();
+    return Promise::resolvedWith(true);
+}
+
+void MiniGame::initServer() {
+    if (!server) server = std::make_unique<MiniGameServer>();
+    server->game = this;
+    const Json* rest = m_config.contains("restUrl") ? &m_config["restUrl"] : nullptr;
+    server->initHttpServer(rest && rest->is_string() ? rest->get<std::string>() : std::string());
+    const Json* version = m_config.contains("sharedVersion") ? &m_config["sharedVersion"] : nullptr;
+    server->initShared(version && version->is_number() ? version->get<double>() : 0);
+}
+
+void MiniGame::ready() { log().warn("ready: ABSTRACT, override me!"); }
+
+Json MiniGame::load() { return account().data; }
+
+bool MiniGame::takeData(const Json& data, const char* line) {
+    if (!data.is_null()) account().data = data;
+    const Json& stored = account().data;
+    if (!(stored.is_object() && stored.empty())) return false;
+    log().error(line);
+    reportError(false);
+    return true;
+}
+
+Promise MiniGame::save(const Json& data) {
+    // Empty data are stored all the same: the client sends from the acknowledged copy.
+    (void)takeData(data, "!!! data save empty !!!");
+    if (!clientReady()) return Promise::rejectedWith(Json{{"message", kNotInitialised}});
+    return server->save();
+}
+
+Promise MiniGame::localSave(const Json& data) {
+    (void)takeData(data, "!!! data save empty 2 !!!");
+    if (!clientReady()) return Promise::rejectedWith(Json{{"message", kNotInitialised}});
+    if (server->localSave()) return Promise::resolvedWith(true);
+    return Promise::rejectedWith(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
+}
+
+bool MiniGame::clientReady() {
+    if (server && server->game == this) return true;
+    log().error("save: the server client is not set up (init first); nothing stored");
+    return false;
+}
+
+void MiniGame::reportError(bool reportOnce) {
+    if (reported) return;
+    const bool connected = m_external->network && m_external->network->isConnected();
+    if (connected && server && server->http) {
+        reported = reportOnce;
+        server->sendErrorReport(Log::logs());
+        return;
+    }
+    log().warn("reportError: not sent, network", connected, "REST client", static_cast<bool>(server && server->http));
+}
+
+void MiniGame::shutdown() {
+    if (m_external->analytics) m_external->analytics->stop();
+}
+
+void MiniGame::reboot() {
+    if (!bootHandler) {
+        log().error("No boot handler, MiniGame.boot is null");
+        return;
+    }
+    shutdown();
+    bootHandler();
+}
+
+}  // namespace lib

@@ -1,0 +1,121 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lib/minigames/mini_game_host.hpp"
+#include "lib/promise/promise.hpp"
+#include "lib/utils/json.hpp"
+
+namespace platform {
+class AppStage;
+}
+
+namespace lib {
+
+class ExternalAPI;
+class Lang;
+class Member;
+class MiniGameServer;
+// The shell's services; each slot stays empty until its service is built.
+class MiniGameAssets;
+class MiniGameSound;
+class MiniGameUI;
+class MiniGamePayments;
+class MiniGameTutorial;
+class MiniGameFacebook;
+class MiniGameRanking;
+
+// The framework's game object: the one object that owns the running game for one boot. It owns
+// the account record (the server client fills it through the host interface, the game's profile
+// reads and saves through load/save), the services hub, the server client, the language table
+// and the merged configuration, and holds the shell's services as they come. A game derives its
+// own object from it, swaps services in its constructor and overrides formatConfig and ready.
+//
+//   app entry ─ new game object ─ [preset config, replace hub] ─ init() ─ ready()
+//   init ─ formatConfig ─ initServer (client on this object, REST address, local store restored)
+//
+// Lives on the loop thread; a reboot builds a new one (nothing of the old one is reused).
+class MiniGame : public MiniGameHost {
+public:
+    // Rejection reason of a save before init gave the server client this game object.
+    static constexpr const char* kNotInitialised = "game.notInitialised";
+
+    MiniGame(std::string build, platform::AppStage& stage);
+    ~MiniGame() override;
+    MiniGame(const MiniGame&) = delete;
+    MiniGame& operator=(const MiniGame&) = delete;
+
+    // ---- what the server client needs of its host ----
+    std::unique_ptr<Member>& member() override { return m_member; }
+    const Json& config() const override { return m_config; }
+    ExternalAPI& external() override { return *m_external; }
+    bool isValidLang(const std::string& code) const override;
+    void reportError(bool reportOnce) override;
+    // shutdown, then the boot handler; without one only the error line.
+    void reboot() override;
+
+    const ExternalAPI& external() const { return *m_external; }
+    // The merged configuration; the app entry presets values in it before init.
+    Json& config() { return m_config; }
+    // Replaces the hub the constructor built (the app entry's platform services).
+    void setExternal(std::unique_ptr<ExternalAPI> hub);
+    // The account record, a guest one made on first use while the client has none yet.
+    Member& account();
+
+    // The boot as far as it is built today: the configuration hook, then the server client.
+    // Resolves with true; the loading, language and login steps come with the shell's screens.
+    Promise init();
+    // Runs once init succeeded; the game fills its registry here.
+    virtual void ready();
+
+    // The account's saved data (the game's stored progress).
+    Json load();
+    // `data` (when given) becomes the account's data, then a local save and "/save".
+    Promise save(const Json& data = nullptr);
+    // As save, but only the local store.
+    Promise localSave(const Json& data = nullptr);
+    // Stops the services of this boot (analytics today).
+    void shutdown();
+
+    std::string build;
+    platform::AppStage& sprite;
+    // Made as the stand-alone client; a game sets another before init. init hands it this object.
+    std::unique_ptr<MiniGameServer> server;
+    // One table for the whole boot once a language is loaded; null before.
+    std::unique_ptr<Lang> lang;
+    std::vector<std::string> languages{"en"};
+    // Builds a new game object and starts it; set by the app entry. A reboot calls it again.
+    std::function<void()> bootHandler;
+    // A once-only error report went out.
+    bool reported = false;
+
+    // The shell's services, not owned here yet: null until each is built. `tutorial` stays
+    // null unless the game sets it.
+    MiniGameAssets* assets = nullptr;
+    MiniGameSound* sounds = nullptr;
+    MiniGameUI* ui = nullptr;
+    MiniGamePayments* payments = nullptr;
+    MiniGameTutorial* tutorial = nullptr;
+    MiniGameFacebook* facebook = nullptr;
+    MiniGameRanking* ranking = nullptr;
+
+protected:
+    // Receives the merged configuration; what it returns becomes `config`.
+    virtual Json formatConfig(Json config) { return config; }
+    // Boot step of the services: the client on this object, its REST address, its local store.
+    void initServer();
+
+private:
+    // `data` (when not null) becomes the account's data; true, logged and reported, when the
+    // account's data are then an empty record.
+    bool takeData(const Json& data, const char* line);
+    bool clientReady();
+
+    Json m_config = Json::object();
+    std::unique_ptr<ExternalAPI> m_external;
+    std::unique_ptr<Member> m_member;
+};
+
+}  // namespace lib

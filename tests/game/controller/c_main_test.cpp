@@ -1,0 +1,186 @@
+// The real game object under the game profile: CMain on temporary storage, with the
+// stand-alone server client and with the REST client against a loopback server.
+#include "game/controller/c_main.hpp"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+
+#include "game/controller/run_assembly.hpp"
+#include "game/g.hpp"
+#include "game/model/member.hpp"
+#include "lib/minigames/fake_game_server.hpp"
+#include "lib/minigames/mini_game_server.hpp"
+#include "lib/minigames/server_fixture.hpp"
+#include "lib/multiplatform/external_api.hpp"
+#include "lib/portal/member.hpp"
+#include "support/fake_app_stage.hpp"
+#include "support/game/scoped_registry.hpp"
+#include "support/http_test_transport.hpp"
+#include "support/loopback_server.hpp"
+#include "support/manual_loop.hpp"
+
+using game::CMain;
+using game::G;
+using lib::Json;
+using lib::Promise;
+
+namespace {
+
+struct ConnectedNetwork : lib::NetworkAPI {
+    bool isConnected() const override { return true; }
+    bool isConnectedWifi() const override { return true; }
+};
+
+// The game server over HTTP on 127.0.0.1, answering from FakeGameServer.
+struct RestServer {
+    testing_support::FakeGameServer game;
+    std::mutex mutex;
+    testing_support::LoopbackServer http{[this](testing_support::LoopbackServer&, httplib::Server& s) {
+        s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            platform::HttpFields fields(req.params.begin(), req.params.end());
+            std::lock_guard lock(mutex);
+            testing_support::FakeGameServer::Answer a = game.handle(req.path, fields);
+            res.status = static_cast<int>(a.status);
+            res.set_content(a.body, "application/x-amf");
+        });
+    }};
+};
+
+// The game object through its boot as far as it goes: configuration, server client, ready().
+void boot(CMain& main) {
+    main.config()["sharedVersion"] = 3;
+    ASSERT_TRUE(main.init().isFulfilled());
+    main.ready();
+}
+
+}  // namespace
+
+TEST(CMain, IsTheRegistrysGameObjectAndFillsTheRunInOrder) {
+    testing_support::TempStorage storage;
+    testing_support::ManualLoop loop;
+    testing_support::ScopedRegistry registry;
+    testing_support::FakeAppStage stage;
+    {
+        CMain main(CMain::kBuild, stage);
+        boot(main);
+        EXPECT_EQ(G::game, static_cast<game::GameObject*>(&main));
+        ASSERT_NE(main.run(), nullptr);
+        EXPECT_EQ(G::member, &main.run()->member);
+        EXPECT_EQ(G::crun, main.run()->crun.get());
+        EXPECT_EQ(G::cmap, main.run()->cmap.get());
+        EXPECT_EQ(G::cpowerup, main.run()->powerup.get());
+        EXPECT_EQ(G::mainplayer, nullptr);
+        EXPECT_EQ(G::worldZ, 0);
+        EXPECT_EQ(G::game->tutorial, G::ctutorial);
+        EXPECT_EQ(G::game->ui, G::cui);
+        // One account record: the one the server client fills is the one the run reads.
+        EXPECT_EQ(&G::game->account(), main.member().get());
+        EXPECT_EQ(&G::game->config, &main.config());
+        EXPECT_TRUE(main.isValidLang("pt"));
+        EXPECT_FALSE(main.isValidLang("it"));
+    }
+    EXPECT_EQ(G::crun, nullptr);
+    EXPECT_EQ(G::cmap, nullptr);
+}
+
+TEST(CMain, ConfigurationHookTurnsAds2IntoAds) {
+    testing_support::TempStorage storage;
+    testing_support::ManualLoop loop;
+    testing_support::FakeAppStage stage;
+    struct Case {
+        const char* name;
+        Json file;
+        Json ads;
+    };
+    const Case cases[] = {
+        {"both", Json{{"ads", {{"a", 1}}}, {"ads2", {{"b", 2}}}}, Json{{"b", 2}}},
+        {"no ads2", Json{{"ads", {{"a", 1}}}}, Json()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMain main(CMain::kBuild, stage);
+        main.config() = c.file;
+        ASSERT_TRUE(main.init().isFulfilled());
+        EXPECT_EQ(main.config()["ads"], c.ads);
+        EXPECT_FALSE(main.config().contains("ads2"));
+    }
+}
+
+TEST(CMain, ProfileSaveThroughTheStandAloneClientWritesTheAccountStore) {
+    testing_support::TempStorage storage;
+    testing_support::ManualLoop loop;
+    testing_support::ScopedRegistry registry;
+    testing_support::FakeAppStage stage;
+    Json saved;
+    {
+        CMain main(CMain::kBuild, stage);
+        boot(main);
+        Promise connected = main.server->connection();
+        loop.drain();
+        ASSERT_TRUE(connected.isFulfilled());
+        G::member->addTokens(1234);
+        G::member->unlockedLevel = 12;
+        for (bool force : {false, true}) {
+            SCOPED_TRACE(force ? "sent" : "local");
+            G::member->tokens += 1;
+            G::member->save(force);
+            loop.drain();
+            saved = G::member->toJSON();
+            // As text: the profile holds a NaN date, which never equals itself.
+            EXPECT_EQ(main.account().data.dump(), saved.dump());
+        }
+    }
+    // A new boot on the same storage reads the profile back from the account's store.
+    CMain next(CMain::kBuild, stage);
+    boot(next);
+    EXPECT_EQ(next.account().data.dump(), saved.dump());
+    EXPECT_EQ(G::member->tokens, 1236u);
+    EXPECT_EQ(G::member->unlockedLevel, 12u);
+}
+
+TEST(CMain, ProfileSaveThroughTheRestClientSendsTheDifference) {
+    testing_support::TempStorage storage;
+    RestServer server;
+    testing_support::HttpTestTransport transport;
+    testing_support::ScopedRegistry registry;
+    testing_support::FakeAppStage stage;
+    auto settled = [&](const Promise& p) {
+        return transport.loop.runUntil([&] { return !p.isPending(); }, 10'000);
+    };
+
+    CMain main(CMain::kBuild, stage);
+    main.external().network = std::make_unique<ConnectedNetwork>();
+    main.server = std::make_unique<lib::MiniGameServer>();
+    main.config()["restUrl"] = server.http.url("");
+    boot(main);
+    Promise connected = main.server->connection();
+    ASSERT_TRUE(settled(connected));
+    ASSERT_TRUE(connected.isFulfilled()) << connected.result().toString();
+
+    G::member->unlockedLevel = 7;
+    G::member->save(true);
+    ASSERT_TRUE(transport.loop.runUntil([&] { return !main.server->busy(); }, 10'000));
+    G::member->addTokens(250);
+    G::member->save(true);
+    ASSERT_TRUE(transport.loop.runUntil(
+        [&] {
+            std::lock_guard lock(server.mutex);
+            return server.game.paths.size() >= 3 && !main.server->busy();
+        },
+        10'000));
+
+    std::lock_guard lock(server.mutex);
+    ASSERT_EQ(server.game.paths.back(), "/save");
+    // The second save carries only what changed since the first was acknowledged.
+    Json delta = Json::parse(server.game.forms.back().at("data"), nullptr, false);
+    ASSERT_TRUE(delta.is_object()) << server.game.forms.back().at("data");
+    EXPECT_TRUE(delta.contains("tokens"));
+    EXPECT_FALSE(delta.contains("unlockedLevel"));
+    EXPECT_FALSE(delta.contains("lives"));
+    // And the server's copy holds the profile's progress.
+    const Json& held = server.game.accounts.at(main.account().memberId).data;
+    EXPECT_EQ(held["tokens"], 250);
+    EXPECT_EQ(held["unlockedLevel"], 7);
+}
