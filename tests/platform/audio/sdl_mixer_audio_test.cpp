@@ -90,3 +90,30 @@ TEST_F(MixerTest, RefusesBadFilesAndASecondMixer) {
     auto click = clip("click");
     EXPECT_EQ(click->play(click->lengthMs() + 1), nullptr);
 }
+
+TEST(OpenAudio, WithoutADeviceTheGamePlaysSilently) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    struct Case {
+        const char* driver;
+        const char* backend;
+        const char* logged;
+    };
+    const Case cases[] = {{"no_such_driver", "silent", "sounds play silently"},
+                          {"dummy", "sdl_mixer", "SDL2_mixer on the \"dummy\" driver"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        testing_support::RealLoop loop;
+        std::string logged;
+        auto audio = platform::openAudio(loop.loop, [&](std::string_view line) { logged += std::string(line); });
+        ASSERT_TRUE(audio);
+        EXPECT_STREQ(audio->backendName(), c.backend);
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+    }
+    if (before) {
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+}
