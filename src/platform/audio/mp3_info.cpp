@@ -1,5 +1,6 @@
 #include "platform/audio/mp3_info.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -68,10 +69,9 @@ std::variant<Mp3Info, std::string> Mp3Info::read(std::span<const std::uint8_t> b
     info.sampleRate = first.sampleRate;
     info.channels = first.channels;
 
-    // Xing/Info frame (written by encoders before the audio): frame count, and LAME's
-    // encoder delay and padding 0x8D bytes after the tag's start when the flags allow.
+    // Xing/Info frame (written by encoders before the audio): LAME's encoder delay and padding
+    // after the tag's optional fields. Its frame count is not trusted: the frames are counted.
     std::uint64_t delay = 0, paddingSamples = 0;
-    bool counted = false;
     const std::size_t tag = pos + 4 + first.sideInfoBytes;
     if (tag + 8 <= bytes.size() && tag + 8 <= pos + first.bytes) {
         const std::uint8_t* t = &bytes[tag];
@@ -80,11 +80,7 @@ std::variant<Mp3Info, std::string> Mp3Info::read(std::span<const std::uint8_t> b
         if (xing || infoTag) {
             const std::uint32_t flags = be32(t + 4);
             std::size_t at = tag + 8;
-            if ((flags & 1) && at + 4 <= bytes.size()) {
-                info.frames = be32(&bytes[at]);
-                counted = true;
-                at += 4;
-            }
+            if (flags & 1) at += 4;
             if (flags & 2) at += 4;
             if (flags & 4) at += 100;
             if (flags & 8) at += 4;
@@ -97,16 +93,12 @@ std::variant<Mp3Info, std::string> Mp3Info::read(std::span<const std::uint8_t> b
             pos += first.bytes;  // the tag frame holds no audio
         }
     }
-    if (!counted) {
-        for (FrameHeader h; pos + 4 <= bytes.size() && readHeader(&bytes[pos], h); pos += h.bytes) {
-            if (h.sampleRate != first.sampleRate) break;
-            ++info.frames;
-            if (info.frames * static_cast<std::uint64_t>(first.samplesPerFrame) >
-                static_cast<std::uint64_t>(kMaxLengthMs / 1000 * first.sampleRate)) {
-                break;
-            }
-        }
+    const auto maxFrames =
+        static_cast<std::uint64_t>(kMaxLengthMs / 1000 * first.sampleRate / first.samplesPerFrame) + 1;
+    for (FrameHeader h; pos + 4 <= bytes.size() && readHeader(&bytes[pos], h); pos += h.bytes) {
+        if (h.sampleRate != first.sampleRate || ++info.frames > maxFrames) break;
     }
+    info.audioEnd = std::min(pos, bytes.size());
     if (info.frames == 0) return std::string("not an MP3 file: no audio frame");
     const std::uint64_t total = info.frames * static_cast<std::uint64_t>(first.samplesPerFrame);
     // A gapless decoder drops the encoder's delay at the start and its padding at the end.

@@ -229,10 +229,12 @@ SdlMixerAudio::~SdlMixerAudio() {
 
 std::variant<std::shared_ptr<AudioClip>, std::string> SdlMixerAudio::decode(std::span<const std::uint8_t> bytes) {
     // The frame headers first: a file that is not an MP3, or far too long, never reaches
-    // the decoder.
+    // the decoder, which only sees the frames counted.
     auto info = Mp3Info::read(bytes);
     if (auto* error = std::get_if<std::string>(&info)) return *error;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const std::size_t size = std::get<Mp3Info>(info).audioEnd;
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::string("sound file too large");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(size));
     if (!rw) return std::string("decode: ") + SDL_GetError();
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
     if (!chunk) return std::string("decode: ") + Mix_GetError();

@@ -73,3 +73,16 @@ TEST(Mp3Info, FrameCountWithoutEncoderTag) {
     EXPECT_EQ(std::get<Mp3Info>(counted).frames, info.frames);
     EXPECT_GT(std::get<Mp3Info>(counted).lengthMs(), info.lengthMs()) << "no gapless data: padding counts";
 }
+
+TEST(Mp3Info, CountsOnlyUpToTheFirstJunk) {
+    // What follows junk is not counted, and a decoder is only given the frames before it, so a
+    // file can never decode to more than its checked length.
+    auto click = soundFile("click");
+    std::vector<std::uint8_t> spliced(click);
+    spliced.resize(click.size() + 100, 0);
+    spliced.insert(spliced.end(), click.begin(), click.end());
+    auto info = Mp3Info::read(spliced);
+    ASSERT_TRUE(std::holds_alternative<Mp3Info>(info));
+    EXPECT_EQ(std::get<Mp3Info>(info).audioEnd, click.size());
+    EXPECT_NEAR(std::get<Mp3Info>(info).lengthMs(), 60, 1.0);
+}
