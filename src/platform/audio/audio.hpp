@@ -71,7 +71,7 @@ public:
 
 // The output the game plays through: SDL2_mixer on SDL's audio device (SDL_AUDIODRIVER picks
 // the driver; "dummy" plays to nowhere in real time), or, when no device opens, the silent
-// backend with one line in the log. Never fails.
+// backend with one line in the log. Never fails. `loop` must outlive the output.
 std::shared_ptr<Audio> openAudio(EventLoop& loop, const AudioLog& log = {});
 
 }  // namespace platform

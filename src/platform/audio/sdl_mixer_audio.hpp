@@ -21,6 +21,7 @@ public:
     static constexpr int kMaxChannels = 64;
 
     // Opens SDL's audio subsystem and the mixer (44.1 kHz stereo); why not, when it cannot.
+    // `loop` receives the completions and must outlive the backend.
     static std::variant<std::shared_ptr<SdlMixerAudio>, std::string> open(EventLoop& loop, AudioLog log = {});
     ~SdlMixerAudio() override;
 

@@ -304,7 +304,7 @@ def bass_note(freq, length):
 def pluck(freq):
     t = t_axis(0.35)
     ph = 2 * math.pi * freq * t
-    tone = sum((1.0 / k ** 1.6) * np.sin(k * ph) * np.exp(-t * k / 0.25) for k in range(1, 7))
+    tone = sum((1.0 / k ** 1.2) * np.sin(k * ph) * np.exp(-t * k / 0.4) for k in range(1, 9))
     return tone * np.exp(-t / 0.12) * np.minimum(t / 0.002, 1)
 
 
@@ -324,20 +324,20 @@ def music():
         bar_start = bar * 4 * BEAT
         for beat in range(4):
             b = bar_start + beat * BEAT
-            loop.add(b, kick() * 0.55)
+            loop.add(b, kick() * 0.42)
             if beat in (1, 3):
                 loop.add(b, clap(100 + bar * 4 + beat) * 0.22, 0.1)
-            loop.add(b + BEAT / 2, hat(200 + bar * 4 + beat) * 0.08, hat_pans[beat % 2])
-            loop.add(b + BEAT / 4 * 3, hat(300 + bar * 4 + beat) * 0.035, hat_pans[(beat + 1) % 2])
+            loop.add(b + BEAT / 2, hat(200 + bar * 4 + beat) * 0.12, hat_pans[beat % 2])
+            loop.add(b + BEAT / 4 * 3, hat(300 + bar * 4 + beat) * 0.05, hat_pans[(beat + 1) % 2])
         # Bass in eighths: root, root, octave, root ...
         for i in range(8):
             note = root + (12 if i in (2, 6) else 0) - 12
-            loop.add(bar_start + i * BEAT / 2, bass_note(midi(note), BEAT / 2 * 0.85) * 0.3)
+            loop.add(bar_start + i * BEAT / 2, bass_note(midi(note), BEAT / 2 * 0.85) * 0.24)
         # Arpeggio in sixteenths over the chord, up and down, panned gently side to side.
         order = [0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 4, 3, 2, 1, 2, 3]
         tones = list(chord) + [chord[0] + 12, chord[1] + 12]
         for i, k in enumerate(order):
-            loop.add(bar_start + i * BEAT / 4, pluck(midi(tones[k])) * 0.11, 0.3 * math.sin(i * math.pi / 4))
+            loop.add(bar_start + i * BEAT / 4, pluck(midi(tones[k])) * 0.2, 0.3 * math.sin(i * math.pi / 4))
         # A soft pad holding the chord, a little wider on each side.
         for j, note in enumerate(chord):
             loop.add(bar_start, pad_note(midi(note), 4 * BEAT, -5 + 3 * j) * 0.05, -0.4)
