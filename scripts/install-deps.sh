@@ -3,7 +3,8 @@
 # The Mesa EGL, GLES and software-driver packages give the offscreen GL context the
 # rendering tests use on a machine without a display or GPU.
 # Usage: scripts/install-deps.sh            (build, run and test)
-#        scripts/install-deps.sh --authoring (also Blender, for regenerating the 3D assets)
+#        scripts/install-deps.sh --authoring (also Blender, sox and lame, for regenerating the
+#                                             3D assets and the sounds)
 set -euo pipefail
 
 packages=(
@@ -16,7 +17,7 @@ packages=(
   clang libclang-rt-14-dev
 )
 if [[ "${1:-}" == "--authoring" ]]; then
-  packages+=(blender python3-numpy librsvg2-bin fonts-fork-awesome fonts-bebas-neue fonts-lato)
+  packages+=(blender python3-numpy librsvg2-bin fonts-fork-awesome fonts-bebas-neue fonts-lato sox lame)
 fi
 
 missing=()

@@ -1,7 +1,9 @@
 // Plays an arcade run on the game's 3D views in a window, for looking at the models, the
 // pitch and the chase camera: arrow keys steer (left, right, up jumps, down slides), Escape
 // or closing the window quits, and a run that ends starts again. Not the game: no menus, no
-// interface, falls are continued at once. Usage: tool_run_viewer [asset folder]
+// interface, falls are continued at once. The run's sounds and the music play through the
+// game's sound list (silently, with a log line, on a machine without a sound device).
+// Usage: tool_run_viewer [asset folder]
 #include <SDL.h>
 
 #include <chrono>
@@ -10,6 +12,7 @@
 
 #include "game/c.hpp"
 #include "game/controller/c_camera.hpp"
+#include "game/controller/c_sound.hpp"
 #include "game/controller/key_input.hpp"
 #include "game/model/level/level_data.hpp"
 #include "game/model/map/elements/main_player.hpp"
@@ -18,6 +21,9 @@
 #include "game/view/map/v_map.hpp"
 #include "game/view/map/view_context.hpp"
 #include "headless/headless_run.hpp"
+#include "lib/widgets/asset_source.hpp"
+#include "lib/widgets/assets.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/display/gl_window.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/scene/scene.hpp"
@@ -70,14 +76,34 @@ int main(int argc, char** argv) {
         game::ViewContext context{scene, models};
         game::VMap vmap(context, kFarPlane);
         ContinuingCUI cui;
+        game::CSound csound;
         game::RunOptions options;
         options.ui = &cui;
+        options.sound = &csound;
         options.view = &vmap;
         options.createView = [&context](const game::Element& e) { return game::createElementView(context, e); };
         options.camera = &scene.camera();
         options.farPlane = kFarPlane;
         tools::HeadlessRun run(tools::packagedConfig(assets), std::move(options));
         run.game.ui = &cui;
+        // The sound list over the packaged sounds, as the game's boot and run assets load them.
+        auto audio = platform::openAudio(run.loop, [](std::string_view line) {
+            std::fprintf(stderr, "run_viewer: %.*s\n", static_cast<int>(line.size()), line.data());
+        });
+        lib::Assets sounds(std::make_shared<lib::DirectoryAssetSource>(assets), nullptr, "", "",
+                           std::make_shared<lib::SoundLoader>(audio));
+        csound.init(sounds);
+        std::vector<std::string_view> names = {game::CSound::BG_MUSIC, game::CSound::SOUND_SLIDE,
+                                               game::CSound::SOUND_GOAL, game::CSound::SOUND_WHISTLE};
+        for (const auto* list : {&game::CSound::SOUND_COIN, &game::CSound::SOUND_JUMP}) {
+            names.insert(names.end(), list->begin(), list->end());
+        }
+        names.insert(names.end(), game::CSound::SOUND_FALL.begin(), game::CSound::SOUND_FALL.end());
+        names.insert(names.end(), game::CSound::SOUND_POWERUP.begin(), game::CSound::SOUND_POWERUP.end());
+        for (auto name : names) sounds.loadSound(std::string(name));
+        run.drain();
+        run.game.sounds = &csound;
+        csound.playMusic();
         double nowMs = 0;
         platform::Stage stage(float(window->width()), float(window->height()));
         bool quit = false;
@@ -101,6 +127,7 @@ int main(int argc, char** argv) {
             scene.frame(nowMs);
             window->swap();
         }
+        csound.mute();
     }
     renderer.reset();
     return 0;

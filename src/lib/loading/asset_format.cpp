@@ -3,8 +3,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <span>
 
 #include "lib/loading/asset_format_image.hpp"
+#include "platform/audio/silent_audio.hpp"
 #include "platform/runtime/amf3_decoder.hpp"
 
 namespace lib {
@@ -149,11 +151,14 @@ AssetFormat::Decoded AssetFormatAMF::process(std::string_view bytes) const {
     return {Value(std::move(decoded.value)), {}};
 }
 
+AssetFormatSound::AssetFormatSound(std::shared_ptr<platform::Audio> audio)
+    : m_audio(audio ? std::move(audio) : std::make_shared<platform::SilentAudio>()) {}
+
 AssetFormat::Decoded AssetFormatSound::process(std::string_view bytes) const {
-    if (bytes.empty()) return {Value(), "empty sound file"};
-    auto sound = std::make_shared<SoundAsset>();
-    sound->encoded.assign(bytes.begin(), bytes.end());
-    return {Value::object(std::move(sound)), {}};
+    auto decoded = m_audio->decode(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (auto* error = std::get_if<std::string>(&decoded)) return {Value(), *error};
+    return {Value::object(std::get<std::shared_ptr<platform::AudioClip>>(decoded)), {}};
 }
 
 }  // namespace lib

@@ -9,6 +9,10 @@
 
 #include "lib/utils/value.hpp"
 
+namespace platform {
+class Audio;
+}
+
 namespace lib {
 
 // How a folder turns the bytes of a finished transfer into what its caller gets. Every
@@ -21,7 +25,7 @@ namespace lib {
 //   "xml"          AssetFormatXML     a pugi::xml_document
 //   "amf"          AssetFormatAMF     one AMF3 value
 //   "png", "jpg"   AssetFormatImage   a platform::Bitmap
-//   "mp3"          AssetFormatSound   a SoundAsset (the encoded bytes, for the sound service)
+//   "mp3"          AssetFormatSound   a decoded sound (platform::AudioClip)
 // Nothing that loads code is a format: downloaded files are only ever data.
 class AssetFormat {
 public:
@@ -81,13 +85,16 @@ public:
     Decoded process(std::string_view bytes) const override;
 };
 
-// A sound file, still encoded: the sound service decodes and plays it.
-struct SoundAsset {
-    std::vector<std::uint8_t> encoded;
-};
+// A sound file decoded for the sound output: the content is a std::shared_ptr<platform::AudioClip>,
+// ready to play. The game registers the format over its audio output; without one, the silent
+// backend checks and measures the file (it plays unheard).
 class AssetFormatSound : public AssetFormat {
 public:
+    explicit AssetFormatSound(std::shared_ptr<platform::Audio> audio = nullptr);
     Decoded process(std::string_view bytes) const override;
+
+private:
+    std::shared_ptr<platform::Audio> m_audio;
 };
 
 }  // namespace lib

@@ -29,10 +29,18 @@ Promise DirectoryAssetSource::readBytes(const std::string& path) {
     return Promise::resolvedWith(bytesValue(std::move(bytes)));
 }
 
+SoundLoader::SoundLoader(std::shared_ptr<platform::Audio> audio)
+    : m_format(std::make_shared<AssetFormatSound>(std::move(audio))) {}
+
+SoundLoader::~SoundLoader() = default;
+
 std::variant<std::shared_ptr<Sound>, std::string> SoundLoader::decode(const std::string& name,
                                                                        std::shared_ptr<Bytes> bytes) {
+    (void)name;
     if (!bytes || bytes->empty()) return std::string("content_null");
-    return std::make_shared<Sound>(Sound{name, std::move(bytes)});
+    auto decoded = m_format->process(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!decoded.content.is<Sound>()) return decoded.error;
+    return decoded.content.as<Sound>();
 }
 
 }  // namespace lib

@@ -5,7 +5,9 @@
 #include <variant>
 #include <vector>
 
+#include "lib/loading/asset_format.hpp"
 #include "lib/promise/promise.hpp"
+#include "platform/audio/audio.hpp"
 
 namespace lib {
 
@@ -35,17 +37,19 @@ private:
     std::string m_root;
 };
 
-// A sound as the cache keeps it until the audio service plays it: the encoded file.
-struct Sound {
-    std::string name;
-    std::shared_ptr<Bytes> bytes;
-};
+// A sound as the cache keeps it: decoded, ready to play on the audio output.
+using Sound = platform::AudioClip;
 
-// Turns a sound file into what the audio service plays; the default keeps the bytes.
+// Turns a sound file into a playable sound, through the "mp3" asset format over the game's audio
+// output (none: the silent backend, which only checks and measures the file).
 class SoundLoader {
 public:
-    virtual ~SoundLoader() = default;
+    explicit SoundLoader(std::shared_ptr<platform::Audio> audio = nullptr);
+    virtual ~SoundLoader();
     virtual std::variant<std::shared_ptr<Sound>, std::string> decode(const std::string& name, std::shared_ptr<Bytes> bytes);
+
+private:
+    std::shared_ptr<const AssetFormatSound> m_format;
 };
 
 }  // namespace lib

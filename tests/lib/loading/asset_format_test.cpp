@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string>
 
 #include "lib/loading/asset_format_image.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/runtime/amf3_encoder.hpp"
 #include "platform/runtime/bitmap.hpp"
 
@@ -79,9 +82,14 @@ TEST(AssetFormat, BytesTextAmfAndSound) {
     ASSERT_TRUE(amf);
     EXPECT_EQ(lib::AssetFormatAMF().process(std::string(amf->begin(), amf->end())).content.json(), Json({{"a", 1}}));
     EXPECT_FALSE(lib::AssetFormatAMF().process("\x0A\x0B").content.isSet());
-    auto sound = lib::AssetFormatSound().process("ID3...");
-    ASSERT_TRUE(sound.content.is<lib::SoundAsset>());
-    EXPECT_EQ(sound.content.as<lib::SoundAsset>()->encoded.size(), 6u);
+    auto junk = lib::AssetFormatSound().process("ID3...");
+    EXPECT_FALSE(junk.content.isSet());
+    EXPECT_FALSE(junk.error.empty());
+    std::ifstream in(std::string(ZLM_ASSETS_DIR) + "/sounds/click.mp3", std::ios::binary);
+    std::string click((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto sound = lib::AssetFormatSound().process(click);
+    ASSERT_TRUE(sound.content.is<platform::AudioClip>()) << sound.error;
+    EXPECT_NEAR(sound.content.as<platform::AudioClip>()->lengthMs(), 60, 1) << "decoded, not raw bytes";
 }
 
 TEST(AssetFormat, PicturesDecodeToBitmaps) {

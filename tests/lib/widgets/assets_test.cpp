@@ -55,7 +55,8 @@ struct AssetsWorld : testing_support::WidgetWorld {
         source->files["broken.xml"] = Bytes{'<', 'x'};
         source->files["fonts/Goal.atf"] = fileBytes(testing_support::displayData("test_font.png"));
         source->files["fonts/Goal.xml"] = fileBytes(testing_support::displayData("test_font.xml"));
-        source->files["sounds/click.mp3"] = Bytes{'I', 'D', '3'};
+        source->files["sounds/click.mp3"] = fileBytes(std::string(ZLM_ASSETS_DIR) + "/sounds/click.mp3");
+        source->files["sounds/broken.mp3"] = Bytes{'I', 'D', '3'};
         source->files["3d/skybox.png"] = png;
     }
 };
@@ -139,7 +140,7 @@ TEST(Assets, UnloadingAnAtlasNeverLeavesAWidgetOnAFreedTexture) {
 TEST(Assets, PrefixesImagesSoundsAndPendingUnload) {
     auto source = std::make_shared<FakeSource>();
     source->files["SD/icon.atf"] = fileBytes(testing_support::displayData("test_atlas.png"));
-    source->files["click.mp3"] = Bytes{1};
+    source->files["click.mp3"] = fileBytes(std::string(ZLM_ASSETS_DIR) + "/sounds/click.mp3");
     testing_support::ManualLoop loop;
     Assets sd(source, nullptr, "SD", "");
     source->immediate = false;
@@ -164,7 +165,11 @@ TEST(Assets, SoundsImagesAndFonts) {
     Promise f = w.assets.loadFont("Goal");
     w.loop.drain();
     ASSERT_TRUE(s.isFulfilled());
-    EXPECT_EQ(w.assets.getSound("click")->bytes->size(), 3u);
+    EXPECT_NEAR(w.assets.getSound("click")->lengthMs(), 60, 1) << "the cache keeps the decoded sound";
+    Promise broken = w.assets.loadSound("broken");
+    w.loop.drain();
+    EXPECT_TRUE(broken.isRejected()) << "a file that is not an MP3 is refused";
+    EXPECT_EQ(w.assets.getSound("broken"), nullptr);
     ASSERT_TRUE(i.isFulfilled());
     EXPECT_EQ(w.assets.getImage("3d/skybox.png")->width, 64);
     w.assets.unloadImage("3d/skybox.png");
