@@ -8,7 +8,7 @@
 #include "platform/signals/signal.hpp"
 
 namespace platform {
-class Bitmap;
+struct Bitmap;
 class FontRegistry;
 class TextField;
 }
