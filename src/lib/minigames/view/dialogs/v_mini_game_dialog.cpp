@@ -116,6 +116,13 @@ Button* VMiniGameDialog::addButton(std::unique_ptr<Button> button) {
     return raw;
 }
 
+void VMiniGameDialog::removeIcon() {
+    if (!m_icon) return;
+    Image* old = m_icon;
+    m_icon = nullptr;
+    removeChild(old);
+}
+
 void VMiniGameDialog::onClose() {
     if (closeFn) closeFn();
 }

@@ -6,10 +6,15 @@
 #include "lib/widgets/containers/container.hpp"
 #include "platform/signals/signal.hpp"
 
+namespace platform {
+class TweenManager;
+}
+
 namespace lib {
 
 class Button;
 class Image;
+class Lang;
 class MiniGame;
 class Scale9Image;
 class Scale9Textures;
@@ -34,6 +39,9 @@ public:
     platform::Signal<> signalHide;
 
     MiniGame* game = nullptr;  // not owned; set by the theme's factory
+    // The language and the tweens the dialog's texts and timers use; set by the theme.
+    const Lang* lang = nullptr;
+    platform::TweenManager* tweens = nullptr;
     bool modal = false;
     std::function<void()> closeFn;
     unsigned padding = 0;
@@ -76,6 +84,8 @@ public:
 
 protected:
     virtual void onClose();
+    // Takes the icon off the dialog and destroys it.
+    void removeIcon();
     // Height of the button row's tallest child, 0 without buttons.
     float buttonRowHeight() const;
     bool hasButtons() const;

@@ -5,7 +5,16 @@
 #include "lib/minigames/view/misc/v_mini_game_home_screen.hpp"
 #include "lib/minigames/view/misc/v_mini_game_loading.hpp"
 #include "lib/minigames/view/misc/v_mini_game_options_dialog.hpp"
+#include "lib/minigames/view/facebook/v_mini_game_facebook_friend_item_renderer.hpp"
+#include "lib/minigames/view/facebook/v_mini_game_facebook_friends_dialog.hpp"
+#include "lib/minigames/view/facebook/v_mini_game_facebook_picture.hpp"
+#include "lib/minigames/view/facebook/v_mini_game_facebook_ranking_item_renderer.hpp"
+#include "lib/minigames/view/facebook/v_mini_game_facebook_request_item_renderer.hpp"
+#include "lib/minigames/view/facebook/v_mini_game_facebook_requests_dialog.hpp"
+#include "lib/minigames/view/facebook/v_mini_game_facebook_share_dialog.hpp"
 #include "lib/widgets/containers/finite_list.hpp"
+#include "lib/widgets/containers/infinite_oriented_list.hpp"
+#include "lib/widgets/containers/infinite_tiled_list.hpp"
 #include "lib/widgets/controls/button.hpp"
 #include "lib/widgets/controls/button_backgrounds.hpp"
 #include "lib/widgets/controls/button_toggle.hpp"
@@ -223,6 +232,8 @@ std::unique_ptr<platform::DisplayObject> MiniGameTheme::createDialogOverlay() {
 
 void MiniGameTheme::prepareDialog(VMiniGameDialog& dialog) {
     dialog.game = m_context.game;
+    dialog.lang = m_context.lang;
+    dialog.tweens = m_context.tweens;
     dialog.padding = dialogPadding;
     dialog.addBackground(dialogBackgroundTextures, dialogBackgroundMarginH, dialogBackgroundMarginV);
     dialog.addTitle(createText(&dialogTitleTextSettings));
@@ -259,6 +270,98 @@ std::shared_ptr<const platform::Texture> MiniGameTheme::getPaymentItemTexture(in
     if (index < 0 || paymentItemTextures.empty()) return nullptr;
     const auto i = std::min(static_cast<std::size_t>(index), paymentItemTextures.size() - 1);
     return paymentItemTextures[i];
+}
+
+// ---- social dialogs and rows ----
+
+void MiniGameTheme::dressListItem(Button& row) const {
+    if (listItemButtonSettings.background) row.addBackground(listItemButtonSettings.background->clone());
+    row.gap = listItemButtonSettings.gap;
+    row.paddingL = listItemButtonSettings.paddingL;
+    row.paddingR = listItemButtonSettings.paddingR;
+    row.paddingT = listItemButtonSettings.paddingT;
+    row.paddingB = listItemButtonSettings.paddingB;
+}
+
+std::unique_ptr<VMiniGameFacebookPicture> MiniGameTheme::createFacebookPicture() {
+    return std::make_unique<VMiniGameFacebookPicture>(m_context.pictures, 64, facebookDefaultPictureTexture, false);
+}
+
+std::unique_ptr<VMiniGameFacebookFriendsDialog> MiniGameTheme::createFacebookFriendsDialog() {
+    auto dialog = createDialog<VMiniGameFacebookFriendsDialog>();
+    dialog->title()->setText(t("lib.fb.friends.select"));
+    dialog->addSearch(createTextInput(static_cast<unsigned>(std::max(0.0f, dialog->innerW()))));
+    dialog->addSubmit(createButtonMain("lib.fb.friends.send"));
+    dialog->addToggle(createButtonToggle("lib.general.selectAll"));
+    dialog->addList(std::make_unique<InfiniteTiledList>(
+        *m_context.tweens, [this] { return std::unique_ptr<Container>(createFacebookFriendItemRenderer()); },
+        facebookFriendItemW, facebookFriendItemH, facebookFriendItemSpacing));
+    dialog->resize(static_cast<float>(facebookFriendsDialogW), static_cast<float>(facebookFriendsDialogH));
+    return dialog;
+}
+
+std::unique_ptr<VMiniGameFacebookFriendItemRenderer> MiniGameTheme::createFacebookFriendItemRenderer() {
+    auto row = std::make_unique<VMiniGameFacebookFriendItemRenderer>(m_context.fonts);
+    dressListItem(*row);
+    row->addPicture(createFacebookPicture());
+    row->addUsername(createText(facebookFriendItemTextSettings ? &*facebookFriendItemTextSettings : nullptr));
+    row->addCheck(createButtonCheck());
+    row->setW(static_cast<float>(facebookFriendItemW));
+    row->setH(static_cast<float>(facebookFriendItemH));
+    return row;
+}
+
+std::unique_ptr<VMiniGameFacebookRequestsDialog> MiniGameTheme::createFacebookRequestsDialog() {
+    auto dialog = createDialog<VMiniGameFacebookRequestsDialog>();
+    dialog->title()->setText(t("lib.fb.requests.title"));
+    dialog->addSubmit(createButtonMain("lib.fb.requests.accept"));
+    dialog->addToggle(createButtonToggle("lib.general.selectAll"));
+    dialog->addList(std::make_unique<InfiniteList>(
+        *m_context.tweens, [this] { return std::unique_ptr<Container>(createFacebookRequestItemRenderer()); },
+        facebookRequestItemH, facebookRequestItemSpacing));
+    dialog->resize(static_cast<float>(facebookRequestsDialogW), static_cast<float>(facebookRequestsDialogH));
+    return dialog;
+}
+
+std::unique_ptr<VMiniGameFacebookRequestItemRenderer> MiniGameTheme::createFacebookRequestItemRenderer() {
+    auto row = std::make_unique<VMiniGameFacebookRequestItemRenderer>(
+        m_context.fonts, m_context.lang, [this](const std::string& data) { return getFacebookRequestTexture(data); });
+    dressListItem(*row);
+    row->addCheck(createButtonCheck());
+    row->addPicture(createFacebookPicture());
+    auto name = createText(facebookRequestItemTextSettings ? &*facebookRequestItemTextSettings : nullptr);
+    name->setVAlign(platform::VAlign::Center);
+    row->addUsername(std::move(name));
+    row->addImage(getFacebookRequestTexture({}));
+    row->setH(static_cast<float>(facebookRequestItemH));
+    return row;
+}
+
+std::shared_ptr<const platform::Texture> MiniGameTheme::getFacebookRequestTexture(const std::string&) {
+    return facebookDefaultPictureTexture;
+}
+
+std::unique_ptr<VMiniGameFacebookRankingItemRenderer> MiniGameTheme::createFacebookRankingItemRenderer() {
+    auto entry = std::make_unique<VMiniGameFacebookRankingItemRenderer>();
+    entry->addUsername(createText(facebookRankingUsernameTextSettings ? &*facebookRankingUsernameTextSettings : nullptr));
+    entry->addPicture(createFacebookPicture());
+    entry->addScore(createIconLabelImage(facebookRankingScoreTexture,
+                                         facebookRankingScoreTextSettings ? &*facebookRankingScoreTextSettings : nullptr));
+    entry->inviteText = t("lib.fb.invite");
+    return entry;
+}
+
+std::unique_ptr<VMiniGameFacebookShareDialog> MiniGameTheme::createFacebookShareDialog() {
+    auto dialog = createDialog<VMiniGameFacebookShareDialog>();
+    auto message = createText(&dialogTextSettings);
+    message->setWidth(400);
+    message->setHeight(100);
+    dialog->addMessage(std::move(message));
+    auto share = createButtonMain("lib.fb.share");
+    share->setW(400);
+    dialog->addShare(std::move(share));
+    dialog->resize(static_cast<float>(facebookShareDialogW), static_cast<float>(facebookShareDialogH));
+    return dialog;
 }
 
 // ---- shell screens ----

@@ -28,7 +28,15 @@ class Lang;
 class MiniGame;
 class Scale9Textures;
 class Text;
+class FacebookPictureSource;
 class VMiniGameDialogConfirm;
+class VMiniGameFacebookFriendItemRenderer;
+class VMiniGameFacebookFriendsDialog;
+class VMiniGameFacebookPicture;
+class VMiniGameFacebookRankingItemRenderer;
+class VMiniGameFacebookRequestItemRenderer;
+class VMiniGameFacebookRequestsDialog;
+class VMiniGameFacebookShareDialog;
 class VMiniGameDialogMessage;
 class VMiniGameHomeScreen;
 class VMiniGameLoading;
@@ -51,6 +59,8 @@ public:
         std::shared_ptr<platform::FontRegistry> fonts;
         platform::TweenManager* tweens = nullptr;
         const Lang* lang = nullptr;
+        // Friends' pictures (the asset manager); none: pictures keep their default.
+        FacebookPictureSource* pictures = nullptr;
     };
     explicit MiniGameTheme(Context context);
     virtual ~MiniGameTheme();
@@ -97,6 +107,17 @@ public:
     // The picture of a payment row: the entry at `index`, the last one past the end, none
     // for a negative index or an empty list.
     std::shared_ptr<const platform::Texture> getPaymentItemTexture(int index) const;
+
+    // ---- social dialogs and rows ----
+    std::unique_ptr<VMiniGameFacebookFriendsDialog> createFacebookFriendsDialog();
+    std::unique_ptr<VMiniGameFacebookFriendItemRenderer> createFacebookFriendItemRenderer();
+    std::unique_ptr<VMiniGameFacebookRequestsDialog> createFacebookRequestsDialog();
+    std::unique_ptr<VMiniGameFacebookRequestItemRenderer> createFacebookRequestItemRenderer();
+    std::unique_ptr<VMiniGameFacebookPicture> createFacebookPicture();
+    // The picture of a request row for a request kind.
+    virtual std::shared_ptr<const platform::Texture> getFacebookRequestTexture(const std::string& type);
+    std::unique_ptr<VMiniGameFacebookRankingItemRenderer> createFacebookRankingItemRenderer();
+    std::unique_ptr<VMiniGameFacebookShareDialog> createFacebookShareDialog();
 
     // ---- shell screens ----
     // `clockMs` is the runtime clock the splash spinner turns by.
@@ -168,6 +189,8 @@ protected:
     std::unique_ptr<Button> createButtonFromSettings(const ButtonSettings& settings, const std::string& text = {},
                                                      std::shared_ptr<const platform::Texture> icon = nullptr);
     void prepareDialog(VMiniGameDialog& dialog);
+    // A list row's skin, gap and paddings, copied from the list item settings.
+    void dressListItem(Button& row) const;
     // A nine-slice set of one flat colour, 16 × 16 on the grid (2, 2, 12, 12).
     static std::shared_ptr<const Scale9Textures> flatScale9(std::uint32_t argb);
 
