@@ -12,6 +12,8 @@
 #include "lib/minigames/view/facebook/v_mini_game_facebook_request_item_renderer.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_requests_dialog.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_share_dialog.hpp"
+#include "lib/minigames/view/payments/v_mini_game_payment_dialog.hpp"
+#include "lib/minigames/view/payments/v_mini_game_payment_item_renderer.hpp"
 #include "lib/widgets/containers/finite_list.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "lib/widgets/containers/infinite_tiled_list.hpp"
@@ -264,6 +266,36 @@ std::unique_ptr<VMiniGameOptionsDialog> MiniGameTheme::createOptionsDialog() {
     dialog->addList(std::make_unique<FiniteList>(*m_context.tweens));
     dialog->resize(static_cast<float>(dialogOptionsW), static_cast<float>(dialogOptionsH));
     return dialog;
+}
+
+std::unique_ptr<VMiniGamePaymentDialog> MiniGameTheme::createPaymentDialog() {
+    auto dialog = createDialog<VMiniGamePaymentDialog>();
+    dialog->title()->setText(t("lib.payments.title"));
+    dialog->setOfferwallButton(createButton("lib.payments.offerwall.freeCredits"));
+    dialog->addList(std::make_unique<InfiniteList>(
+        *m_context.tweens, [this] { return std::unique_ptr<Container>(createPaymentItem()); }, paymentItemHeight,
+        paymentItemSpacing));
+    dialog->resize(static_cast<float>(paymentDialogW), static_cast<float>(paymentDialogH));
+    return dialog;
+}
+
+std::unique_ptr<VMiniGamePaymentItemRenderer> MiniGameTheme::createPaymentItem() {
+    auto row = std::make_unique<VMiniGamePaymentItemRenderer>(
+        m_context.fonts, t("general.premium"), t("lib.payments.free"),
+        [this](const PaymentItem&, int index) { return getPaymentItemTexture(index); });
+    const ButtonSettings& settings = paymentItemButtonSettings();
+    if (settings.background) row->addBackground(settings.background->clone());
+    row->gap = settings.gap;
+    row->paddingL = settings.paddingL;
+    row->paddingR = settings.paddingR;
+    row->paddingT = settings.paddingT;
+    row->paddingB = settings.paddingB;
+    row->addImage(std::make_unique<Image>(getPaymentItemTexture(0)));
+    row->addItemText(createText(&paymentItemTextSettings));
+    row->addBonusText(createText(&paymentBonusTextSettings));
+    row->addPriceText(createText(&paymentPriceTextSettings));
+    row->setH(static_cast<float>(paymentItemHeight));
+    return row;
 }
 
 std::shared_ptr<const platform::Texture> MiniGameTheme::getPaymentItemTexture(int index) const {

@@ -37,6 +37,8 @@ class VMiniGameFacebookRankingItemRenderer;
 class VMiniGameFacebookRequestItemRenderer;
 class VMiniGameFacebookRequestsDialog;
 class VMiniGameFacebookShareDialog;
+class VMiniGamePaymentDialog;
+class VMiniGamePaymentItemRenderer;
 class VMiniGameDialogMessage;
 class VMiniGameHomeScreen;
 class VMiniGameLoading;
@@ -104,6 +106,8 @@ public:
                                                 std::shared_ptr<const platform::Texture> icon = nullptr) {
         return createButton(text, std::move(icon));
     }
+    std::unique_ptr<VMiniGamePaymentDialog> createPaymentDialog();
+    std::unique_ptr<VMiniGamePaymentItemRenderer> createPaymentItem();
     // The picture of a payment row: the entry at `index`, the last one past the end, none
     // for a negative index or an empty list.
     std::shared_ptr<const platform::Texture> getPaymentItemTexture(int index) const;
@@ -158,6 +162,11 @@ public:
     ButtonSettings buttonSettingsCancel;
     ButtonSettings buttonSettingsCheck;
     ButtonSettings listItemButtonSettings;
+    // The payment rows' style: the list item style itself unless a theme gives its own.
+    std::optional<ButtonSettings> paymentItemButtonSettingsOwn;
+    const ButtonSettings& paymentItemButtonSettings() const {
+        return paymentItemButtonSettingsOwn ? *paymentItemButtonSettingsOwn : listItemButtonSettings;
+    }
     unsigned dialogPadding = 10;
     std::shared_ptr<const Scale9Textures> dialogBackgroundTextures;
     int dialogBackgroundMarginH = 0, dialogBackgroundMarginV = 0;
