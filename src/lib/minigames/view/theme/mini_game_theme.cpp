@@ -14,6 +14,7 @@
 #include "lib/minigames/view/facebook/v_mini_game_facebook_share_dialog.hpp"
 #include "lib/minigames/view/payments/v_mini_game_payment_dialog.hpp"
 #include "lib/minigames/view/payments/v_mini_game_payment_item_renderer.hpp"
+#include "lib/minigames/view/tutorial/v_mini_game_tutorial.hpp"
 #include "lib/widgets/containers/finite_list.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "lib/widgets/containers/infinite_tiled_list.hpp"
@@ -394,6 +395,31 @@ std::unique_ptr<VMiniGameFacebookShareDialog> MiniGameTheme::createFacebookShare
     dialog->addShare(std::move(share));
     dialog->resize(static_cast<float>(facebookShareDialogW), static_cast<float>(facebookShareDialogH));
     return dialog;
+}
+
+// ---- tutorial overlay ----
+
+std::unique_ptr<VMiniGameTutorial> MiniGameTheme::createTutorial() {
+    auto tutorial = createTutorialInstance();
+    for (int i = 0; i < 4; ++i) tutorial->addOverlay(createDialogOverlay());
+    tutorial->addLabel(createText(&tutorialTextSettings));
+    tutorial->addArrow(createTutorialArrow());
+    tutorial->addNext(createTutorialNextButton());
+    return tutorial;
+}
+
+std::unique_ptr<VMiniGameTutorial> MiniGameTheme::createTutorialInstance() {
+    return std::make_unique<VMiniGameTutorial>(*m_context.tweens);
+}
+
+std::unique_ptr<platform::DisplayObject> MiniGameTheme::createTutorialArrow() {
+    return std::make_unique<platform::Quad>(100, 30, 0xFFFFFF);
+}
+
+std::unique_ptr<Button> MiniGameTheme::createTutorialNextButton() {
+    auto next = createButtonMain("lib.general.continue");
+    next->setW(300);
+    return next;
 }
 
 // ---- shell screens ----

@@ -43,6 +43,7 @@ class VMiniGameDialogMessage;
 class VMiniGameHomeScreen;
 class VMiniGameLoading;
 class VMiniGameOptionsDialog;
+class VMiniGameTutorial;
 
 // The factory of the shell's widgets, dialogs and screens, from settings kept as public
 // fields. The base look is plain colours with no picture of its own; the game's theme changes
@@ -123,6 +124,9 @@ public:
     std::unique_ptr<VMiniGameFacebookRankingItemRenderer> createFacebookRankingItemRenderer();
     std::unique_ptr<VMiniGameFacebookShareDialog> createFacebookShareDialog();
 
+    // ---- tutorial overlay ----
+    std::unique_ptr<VMiniGameTutorial> createTutorial();
+
     // ---- shell screens ----
     // `clockMs` is the runtime clock the splash spinner turns by.
     std::unique_ptr<VMiniGameSplashScreen> createSplashScreen(VMiniGameSplashScreen::ClockMs clockMs);
@@ -198,6 +202,9 @@ protected:
     std::unique_ptr<Button> createButtonFromSettings(const ButtonSettings& settings, const std::string& text = {},
                                                      std::shared_ptr<const platform::Texture> icon = nullptr);
     void prepareDialog(VMiniGameDialog& dialog);
+    virtual std::unique_ptr<VMiniGameTutorial> createTutorialInstance();
+    virtual std::unique_ptr<platform::DisplayObject> createTutorialArrow();
+    virtual std::unique_ptr<Button> createTutorialNextButton();
     // A list row's skin, gap and paddings, copied from the list item settings.
     void dressListItem(Button& row) const;
     // A nine-slice set of one flat colour, 16 × 16 on the grid (2, 2, 12, 12).
