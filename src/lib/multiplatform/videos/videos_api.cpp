@@ -12,7 +12,10 @@ Logger& log() { return Log::use("VideosAPI"); }
 }  // namespace
 
 VideosAPI::VideosAPI() = default;
-VideosAPI::~VideosAPI() = default;
+VideosAPI::~VideosAPI() {
+    // A search still under way when the member goes is answered "no video".
+    if (m_searchDeferred) m_searchDeferred->resolve(false);
+}
 
 void VideosAPI::addService(std::unique_ptr<VideosService> service) {
     if (!service) return;
@@ -44,18 +47,23 @@ Promise VideosAPI::getVideos(const std::string& serverId, const std::string& mem
     }
     if (m_serviceAvailable) return Promise::resolvedWith(true);
     try {
-        // A search started while another runs gets its own answer; the earlier caller's
-        // promise still settles with what its own search finds.
-        Deferred search;
+        // A search that replaces one still running answers the earlier caller "no video";
+        // what the earlier providers answer later is dropped.
+        if (m_searchDeferred) m_searchDeferred->resolve(false);
+        m_searchDeferred.emplace();
+        ++m_searchNumber;
         m_serviceAvailable = nullptr;
-        askProvider(0, search);
-        return search.promise();
+        Promise answer = m_searchDeferred->promise();
+        askProvider(0, m_searchNumber);
+        return answer;
     } catch (const std::exception& e) {
         return Promise::rejectedWith(Error{e.what()});
     }
 }
 
-void VideosAPI::askProvider(std::size_t index, Deferred search) {
+void VideosAPI::askProvider(std::size_t index, std::uint64_t searchNumber) {
+    if (searchNumber != m_searchNumber || !m_searchDeferred) return;  // replaced
+    Deferred search = *m_searchDeferred;
     if (index >= providers.size()) {
         search.resolve(false);
         return;
@@ -63,13 +71,13 @@ void VideosAPI::askProvider(std::size_t index, Deferred search) {
     VideosService* service = findService(providers[index]);
     if (!service) {
         log().warn("searchVideos: service not found", providers[index]);
-        askProvider(index + 1, search);
+        askProvider(index + 1, searchNumber);
         return;
     }
     std::weak_ptr<int> alive = m_alive;
-    auto next = [this, alive, index, search] {
+    auto next = [this, alive, index, search, searchNumber] {
         if (alive.expired()) return search.resolve(false);
-        askProvider(index + 1, search);
+        askProvider(index + 1, searchNumber);
     };
     std::optional<Promise> answer;
     try {
@@ -80,8 +88,9 @@ void VideosAPI::askProvider(std::size_t index, Deferred search) {
         return;
     }
     answer->then(
-        [this, alive, service, search, next](const Value& found) {
+        [this, alive, service, search, searchNumber, next](const Value& found) {
             if (alive.expired()) return search.resolve(false);
+            if (searchNumber != m_searchNumber) return;
             if (found.isJson() && found.json().is_boolean() && found.json().get<bool>()) {
                 m_serviceAvailable = service;
                 search.resolve(true);

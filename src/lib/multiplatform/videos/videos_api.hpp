@@ -42,7 +42,7 @@ public:
 
 private:
     double lastCompletion() const;
-    void askProvider(std::size_t index, Deferred search);
+    void askProvider(std::size_t index, std::uint64_t searchNumber);
     void completed();
     void closedEarly();
     VideosService* findService(const std::string& name) const;
@@ -52,6 +52,8 @@ private:
     VideosService* m_serviceAvailable = nullptr;  // one of m_services
     std::string m_serverId;
     std::string m_memberId;
+    std::optional<Deferred> m_searchDeferred;  // the search under way, or the last one
+    std::uint64_t m_searchNumber = 0;          // which search the providers' answers belong to
     double m_showTime = 0;
     // Handlers that outlive this object find it expired and do nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

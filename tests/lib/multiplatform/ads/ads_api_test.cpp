@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "lib/multiplatform/multiplatform_fixture.hpp"
@@ -141,6 +142,39 @@ TEST_F(AdsAPITest, AClockBeforeTheFirstLaunchShowsNothingUntilInitMovesIt) {
     ads.init(Json{{"frequency", Json::array({Json{{"days", 0}, {"minTime", 0}}})}});
     // registrationTime 0 is above the negative elapsed time: firstDate becomes now.
     EXPECT_EQ(ads.firstDate(), lib::TimeUtils::now());
+}
+
+TEST_F(AdsAPITest, IntervalByAgeInDaysAtTheBoundariesAndBeforeTheFirstLaunch) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Json table = Json::array({Json{{"days", 1}, {"minTime", 300000}}, Json{{"days", 2}, {"minTime", 120000}},
+                                    Json{{"days", 5}, {"minTime", 60000}}});
+    struct Case {
+        const char* name;
+        double ageMs;  // now - firstDate
+        double interval;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"clock a second before the first launch", -1000, inf, false},
+        {"at the first launch", 0, inf, false},
+        {"23 hours: below one day", 23 * 3600000.0, inf, false},
+        {"one day less 1 ms", AdsAPI::kDayMs - 1, inf, false},
+        {"exactly one day", AdsAPI::kDayMs, 300000, true},
+        {"two and a half days", 2.5 * AdsAPI::kDayMs, 120000, true},
+        {"five days", 5 * AdsAPI::kDayMs, 60000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            lib::LocalData store("AdsAPI");
+            store.data["firstDate"] = lib::TimeUtils::now() - c.ageMs;
+            ASSERT_TRUE(store.save());
+        }
+        AdsAPI ads;
+        ads.frequency = table;  // init would move a first date in the future to now
+        EXPECT_EQ(ads.minimumInterval(), c.interval);
+        EXPECT_EQ(ads.show(), c.shows);
+    }
 }
 
 }  // namespace

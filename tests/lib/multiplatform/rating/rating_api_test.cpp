@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "lib/multiplatform/multiplatform_fixture.hpp"
+#include "lib/utils/time_utils.hpp"
 
 namespace {
 
@@ -32,6 +35,21 @@ TEST_F(RatingAPITest, RatingOnceBlocksForGood) {
     EXPECT_FALSE(rating.canRate());
     m_loop.clock.advance(10 * RatingAPI::REJECTS_INTERVAL);
     EXPECT_FALSE(RatingAPI().canRate());
+}
+
+TEST_F(RatingAPITest, DefaultsStayInMemoryUntilTheFirstChange) {
+    { RatingAPI rating; }
+    EXPECT_FALSE(std::filesystem::exists(lib::LocalData::pathFor("rating")));
+    {
+        lib::LocalData damaged("rating");
+        damaged.data["rejects"] = "two";  // an unreadable count counts as 0
+        ASSERT_TRUE(damaged.save());
+    }
+    RatingAPI rating;
+    EXPECT_TRUE(rating.canRate());
+    rating.rejectRating();
+    EXPECT_EQ(lib::LocalData("rating").data["rejects"], 1);
+    EXPECT_EQ(lib::LocalData("rating").data["lastRejectDate"], lib::TimeUtils::now());
 }
 
 }  // namespace

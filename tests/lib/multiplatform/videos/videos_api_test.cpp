@@ -146,4 +146,58 @@ TEST_F(VideosAPITest, BaseProviderFindsNothingAndCannotShow) {
     EXPECT_TRUE(loggedHas("[info ][VideosService] showVideo: abstract"));
 }
 
+TEST_F(VideosAPITest, CooldownTableWithTheClockAroundTheLastCompletion) {
+    struct Case {
+        const char* name;
+        double cooldown;
+        double sinceCompletionMs;  // now - lastCompletion; negative: the clock stands behind it
+        bool offered;
+    };
+    const Case cases[] = {
+        {"no cooldown, clock behind the completion", 0, -5000, false},
+        {"no cooldown, at the completion", 0, 0, false},
+        {"no cooldown, 1 ms later", 0, 1, true},
+        {"one minute, exactly over", 60000, 60000, false},
+        {"one minute, 1 ms past", 60000, 60001, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            lib::LocalData store("videos");
+            store.data["lastCompletion"] = lib::TimeUtils::now() - c.sinceCompletionMs;
+            ASSERT_TRUE(store.save());
+        }
+        VideosAPI api;
+        api.cooldown = c.cooldown;
+        auto provider = std::make_unique<ScriptedVideos>("P", std::deque<bool>{true});
+        ScriptedVideos& p = *provider;
+        api.addService(std::move(provider));
+        EXPECT_EQ(api.isReady(), c.offered);
+        EXPECT_EQ(search(api), Value(c.offered));
+        EXPECT_EQ(p.users.size(), c.offered ? 1u : 0u);  // on cooldown no provider is asked
+    }
+}
+
+TEST_F(VideosAPITest, AReplacedSearchAnswersFalseAndItsLateAnswersAreDropped) {
+    // A provider whose searches the test ends by hand.
+    struct Manual : VideosService {
+        std::string name() const override { return "M"; }
+        Promise getVideos(const std::string&) override { return searchStart(); }
+        void answer(bool available) { searchComplete(available); }
+    };
+    VideosAPI api;
+    auto provider = std::make_unique<Manual>();
+    Manual& m = *provider;
+    api.addService(std::move(provider));
+    Promise first = api.getVideos("32", "m1");
+    Promise second = api.getVideos("32", "m1");
+    m_loop.drain();
+    EXPECT_EQ(first.result(), Value(false));
+    EXPECT_TRUE(second.isPending());
+    m.answer(true);
+    m_loop.drain();
+    EXPECT_EQ(second.result(), Value(true));
+    EXPECT_TRUE(api.isAvailable());
+}
+
 }  // namespace

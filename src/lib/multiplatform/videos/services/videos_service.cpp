@@ -21,6 +21,8 @@ Promise VideosService::showVideo() {
 
 Promise VideosService::searchStart() {
     videosAvailable = false;
+    // A search replaced while it runs is answered "no video", so its caller never waits for good.
+    if (m_search) m_search->resolve(false);
     m_search.emplace();
     return m_search->promise();
 }
