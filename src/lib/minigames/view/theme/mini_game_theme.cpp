@@ -233,6 +233,13 @@ std::unique_ptr<platform::DisplayObject> MiniGameTheme::createDialogOverlay() {
     return overlay;
 }
 
+std::unique_ptr<Button> MiniGameTheme::createDialogButtonClose() { return createButtonClose(); }
+
+std::unique_ptr<Button> MiniGameTheme::createOptionsButton(const std::string& text,
+                                                           std::shared_ptr<const platform::Texture> icon) {
+    return createButton(text, std::move(icon));
+}
+
 void MiniGameTheme::prepareDialog(VMiniGameDialog& dialog) {
     dialog.game = m_context.game;
     dialog.lang = m_context.lang;

@@ -99,14 +99,12 @@ public:
         prepareDialog(*dialog);
         return dialog;
     }
-    std::unique_ptr<Button> createDialogButtonClose() { return createButtonClose(); }
+    std::unique_ptr<Button> createDialogButtonClose();
     std::unique_ptr<VMiniGameDialogMessage> createDialogMessage();
     std::unique_ptr<VMiniGameDialogConfirm> createDialogConfirm();
     std::unique_ptr<VMiniGameOptionsDialog> createOptionsDialog();
     std::unique_ptr<Button> createOptionsButton(const std::string& text = {},
-                                                std::shared_ptr<const platform::Texture> icon = nullptr) {
-        return createButton(text, std::move(icon));
-    }
+                                                std::shared_ptr<const platform::Texture> icon = nullptr);
     std::unique_ptr<VMiniGamePaymentDialog> createPaymentDialog();
     std::unique_ptr<VMiniGamePaymentItemRenderer> createPaymentItem();
     // The picture of a payment row: the entry at `index`, the last one past the end, none
