@@ -16,7 +16,7 @@ packages=(
   clang libclang-rt-14-dev
 )
 if [[ "${1:-}" == "--authoring" ]]; then
-  packages+=(blender python3-numpy)
+  packages+=(blender python3-numpy librsvg2-bin fonts-fork-awesome fonts-bebas-neue fonts-lato)
 fi
 
 missing=()

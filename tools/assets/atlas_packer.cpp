@@ -1,8 +1,11 @@
 // Packs PNG pictures into one atlas page and its XML, the format TextureAtlas reads:
-//   tool_atlas_packer --out <dir/name> [--padding N] [--max-size N] picture.png...
+//   tool_atlas_packer --out <dir/name> [--padding N] [--max-size N] [--whole picture.png]... [--shrink 1]
+//                     picture.png...
 // writes <dir/name>.png and <dir/name>.xml. Each region is named after its file ("icon.png").
 // Transparent borders are trimmed and recorded as a frame, so the game still sees the picture's
-// full size. Inputs are sorted by name and packed deterministically, so runs are reproducible.
+// full size. A picture given with --whole keeps its borders (a bitmap font's page, whose glyph
+// places count from the page's corner). --shrink 1 halves the page's height while the pictures
+// still fit, so a wide, shallow atlas does not carry empty rows. Inputs are sorted by name and packed deterministically, so runs are reproducible.
 #include <stb_rect_pack.h>
 
 #include <algorithm>
@@ -82,11 +85,18 @@ int main(int argc, char** argv) {
     int padding = 2;
     int maxSize = 2048;
     std::vector<std::string> inputs;
+    std::vector<std::string> whole;
+    bool shrink = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) out = argv[++i];
         else if (arg == "--padding" && i + 1 < argc) padding = std::max(0, std::stoi(argv[++i]));
         else if (arg == "--max-size" && i + 1 < argc) maxSize = std::stoi(argv[++i]);
+        else if (arg == "--shrink" && i + 1 < argc) shrink = std::stoi(argv[++i]) != 0;
+        else if (arg == "--whole" && i + 1 < argc) {
+            whole.push_back(argv[++i]);
+            inputs.push_back(whole.back());
+        }
         else inputs.push_back(arg);
     }
     if (out.empty() || inputs.empty()) {
@@ -102,7 +112,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         Picture p{std::filesystem::path(path).filename().string(), std::get<platform::Bitmap>(std::move(loaded))};
-        trim(p);
+        if (std::find(whole.begin(), whole.end(), path) == whole.end()) {
+            trim(p);
+        } else {
+            p.width = p.bitmap.width;
+            p.height = p.bitmap.height;
+        }
         pictures.push_back(std::move(p));
     }
     int size = 32;
@@ -112,7 +127,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    platform::Bitmap page(size, size, 0);
+    int pageHeight = size;
+    if (shrink) {
+        int used = 1;
+        for (const auto& p : pictures) used = std::max(used, p.y + p.height);
+        while (pageHeight / 2 >= used) pageHeight /= 2;
+    }
+    platform::Bitmap page(size, pageHeight, 0);
     for (const auto& p : pictures) {
         for (int y = 0; y < p.height; ++y) {
             for (int x = 0; x < p.width; ++x) page.setPixel(p.x + x, p.y + y, p.bitmap.pixel(p.left + x, p.top + y));
@@ -141,6 +162,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "atlas_packer: cannot write %s.xml\n", out.c_str());
         return 1;
     }
-    std::printf("atlas_packer: %zu pictures on a %d × %d page\n", pictures.size(), size, size);
+    std::printf("atlas_packer: %zu pictures on a %d × %d page\n", pictures.size(), size, pageHeight);
     return 0;
 }

@@ -64,6 +64,7 @@ Lang::Lang(std::string language, const Json& data, const Filters& filters) {
 void Lang::change(std::string language, const Json& data) {
     m_language = std::move(language);
     m_table.clear();
+    m_reportedMissing.clear();
     if (data.is_null()) return;
     if (!data.is_object()) {
         Log::use("Lang").warn("change: the table of", m_language, "is not a record, left empty");
@@ -109,6 +110,7 @@ std::string Lang::numberShort(double value) const { return formatNumberShort(val
 std::string Lang::lookup(const std::string& key, const Json& params, const Chain* chain, int depth) const {
     auto it = m_table.find(key);
     if (it == m_table.end() || it->second.empty()) {
+        if (m_onMissing && m_reportedMissing.insert(key).second) m_onMissing(key);
         std::string missing = "!{";
         missing.append(key).append("}");
         return missing;

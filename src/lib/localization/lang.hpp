@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "lib/utils/json.hpp"
 
@@ -14,7 +15,8 @@ namespace lib {
 // see the new texts at their next lookup.
 //   t("fb.og.goal.text", {"score": ..., "level": 3}) fills "{score}" style placeholders;
 //   "{count:Number}" runs a filter; "{key:Lang}" with no such parameter inserts that key's
-//   text. Lookups never throw or log: a missing text shows as "!{key}".
+//   text. Lookups never throw or log: a missing text shows as "!{key}", and the holder may ask
+//   to hear of each missing key once (onMissing), to log it.
 class Lang {
 public:
     using Filter = std::function<std::string(const Json& value)>;
@@ -37,6 +39,11 @@ public:
     // (null) the text as it stands.
     std::string t(const std::string& key, const Json& params = nullptr) const;
 
+    // Called once per missing (or empty) key looked up since the last change of table; the
+    // game object logs them, so a lost text shows on screen and in the log, once.
+    using MissingHandler = std::function<void(const std::string& key)>;
+    void onMissing(MissingHandler handler) { m_onMissing = std::move(handler); }
+
     // "1,234,567", "1,234.5"; "0" for 0.
     std::string number(double value) const;
     // "1.2K", "15.6K", "1.2M"; "0" for 0.
@@ -54,6 +61,8 @@ private:
     std::string m_language;
     std::unordered_map<std::string, std::string> m_table;
     Filters m_filters;
+    MissingHandler m_onMissing;
+    mutable std::unordered_set<std::string> m_reportedMissing;
 };
 
 }  // namespace lib

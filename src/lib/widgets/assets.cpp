@@ -177,6 +177,17 @@ std::shared_ptr<platform::Texture> Assets::getAltasTexture(const std::string& at
     return texture;
 }
 
+std::shared_ptr<platform::Texture> Assets::atlasTextureOrPlaceholder(const std::string& atlas,
+                                                                     const std::string& type) const {
+    auto loaded = getAtlas(atlas);
+    if (auto texture = loaded ? loaded->texture(type + ".png") : nullptr) return texture;
+    if (m_reportedMissing.insert(atlas + "/" + type).second) {
+        log().warn("atlasTextureOrPlaceholder:", atlas, type, "missing, a placeholder is shown");
+    }
+    if (!m_placeholder) m_placeholder = platform::Texture::fromColor(kPlaceholderSide, kPlaceholderSide, kPlaceholderColor);
+    return m_placeholder;
+}
+
 void Assets::unloadAtlas(const std::string& name) {
     std::string key = imageKey(name);
     if (m_atlases.erase(key) == 0) log().warn("unloadAtlas: No atlas " + key);

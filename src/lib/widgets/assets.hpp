@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "lib/promise/promise.hpp"
@@ -47,6 +49,12 @@ public:
     std::shared_ptr<platform::TextureAtlas> getAtlas(const std::string& name) const;
     // The region type + ".png" of a loaded atlas; null with a warning when either is missing.
     std::shared_ptr<platform::Texture> getAltasTexture(const std::string& atlas, const std::string& type) const;
+    // The same region for a screen's picture or skin: a missing one (or a missing atlas) gives
+    // a loud magenta square instead, so a lost picture shows on screen rather than leaving an
+    // invisible button; each missing name is logged once.
+    std::shared_ptr<platform::Texture> atlasTextureOrPlaceholder(const std::string& atlas, const std::string& type) const;
+    static constexpr std::uint32_t kPlaceholderColor = 0xFFFF00FF;
+    static constexpr int kPlaceholderSide = 48;
     void unloadAtlas(const std::string& name);
 
     Promise loadImage(const std::string& fileName);
@@ -94,6 +102,9 @@ private:
     std::map<std::string, Deferred> m_textureDeferreds;
     std::map<std::string, std::shared_ptr<Sound>> m_sounds;
     std::map<std::string, Deferred> m_soundDeferreds;
+    // The shared placeholder picture and the names already reported missing.
+    mutable std::shared_ptr<platform::Texture> m_placeholder;
+    mutable std::set<std::string> m_reportedMissing;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

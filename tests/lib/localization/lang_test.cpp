@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -138,3 +140,17 @@ TEST(Lang, DeviceLanguageFromTheSystem) {
 }
 
 }  // namespace
+
+TEST(Lang, AMissingKeyShowsItsNameAndIsReportedOncePerTable) {
+    Lang lang("en", Json{{"menus.shop", "Shop"}, {"empty", ""}});
+    std::vector<std::string> reported;
+    lang.onMissing([&](const std::string& key) { reported.push_back(key); });
+    EXPECT_EQ(lang.t("menus.shop"), "Shop");
+    EXPECT_EQ(lang.t("menus.arcade"), "!{menus.arcade}");
+    EXPECT_EQ(lang.t("menus.arcade", Json{{"x", 1}}), "!{menus.arcade}");
+    EXPECT_EQ(lang.t("empty"), "!{empty}");
+    EXPECT_EQ(reported, (std::vector<std::string>{"menus.arcade", "empty"}));
+    lang.change("fr", Json{{"menus.shop", "Boutique"}});
+    EXPECT_EQ(lang.t("menus.arcade"), "!{menus.arcade}");
+    EXPECT_EQ(reported.size(), 3u) << "a new table reports its own gaps";
+}

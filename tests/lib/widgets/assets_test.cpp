@@ -189,3 +189,29 @@ TEST(DirectoryAssetSource, RefusesUnsafeNamesAndReadsFiles) {
     ASSERT_TRUE(good.isFulfilled());
     EXPECT_GT(AssetSource::bytesOf(good.result())->size(), 100u);
 }
+
+TEST(Assets, AMissingPictureShowsAPlaceholderAndIsLoggedOnce) {
+    AssetsWorld w;
+    w.assets.loadAtlas("main");
+    w.loop.drain();
+    EXPECT_EQ(w.assets.atlasTextureOrPlaceholder("main", "green"), w.assets.getAltasTexture("main", "green"));
+
+    auto lost = w.assets.atlasTextureOrPlaceholder("main", "button_lost");
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->width(), Assets::kPlaceholderSide);
+    EXPECT_EQ(w.assets.atlasTextureOrPlaceholder("main", "button_lost"), lost) << "one shared placeholder";
+    EXPECT_EQ(w.assets.atlasTextureOrPlaceholder("nowhere", "icon"), lost) << "a missing atlas too";
+    std::string logged = Log::logs();
+    std::string line = "atlasTextureOrPlaceholder: main button_lost missing";
+    auto first = logged.find(line);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(logged.find(line, first + 1), std::string::npos) << "logged once";
+    EXPECT_NE(logged.find("atlasTextureOrPlaceholder: nowhere icon missing"), std::string::npos);
+
+    // The placeholder is drawn, so a button skinned with it stays visible.
+    auto* picture = w.stage.addChild(std::make_unique<Image>(lost));
+    platform::Painter painter;
+    w.stage.render(painter);
+    EXPECT_EQ(painter.list().batches.size(), 1u);
+    EXPECT_GT(picture->width(), 0);
+}

@@ -3,9 +3,11 @@
 #include <set>
 
 #include "lib/communication/http.hpp"
+#include "lib/loading/remote_folder.hpp"
 #include "lib/log/log.hpp"
 #include "lib/promise/promise_group.hpp"
 #include "lib/utils/time_utils.hpp"
+#include "platform/runtime/bitmap.hpp"
 
 namespace lib {
 
@@ -17,6 +19,9 @@ bool has(const Json& record, const char* key) {
 }
 Json member(const Json& record, const char* key) { return has(record, key) ? record[key] : Json(nullptr); }
 
+// What a handler of a late answer gives once the member is gone.
+Value gone() { return Value("cancelled"); }
+
 constexpr const char* kFriendsQuery =
     "SELECT uid,name,is_app_user FROM user WHERE uid IN (SELECT uid2 FROM friend WHERE uid1 = me())";
 }  // namespace
@@ -24,6 +29,16 @@ constexpr const char* kFriendsQuery =
 FacebookAPI::FacebookAPI(std::optional<std::string> appId, std::optional<std::string> appName,
                          std::optional<std::string> graphPrefix)
     : appId(std::move(appId)), appName(std::move(appName)), graphPrefix(std::move(graphPrefix)) {}
+
+FacebookAPI::~FacebookAPI() = default;
+
+bool FacebookAPI::isNetworkId(const std::string& id) {
+    if (id.empty()) return false;
+    for (char c : id) {
+        if (!(c >= '0' && c <= '9') && c != '_') return false;
+    }
+    return true;
+}
 
 Promise FacebookAPI::login(bool forceFacebookReconnection) {
     log().error("login: ABSTRACT", forceFacebookReconnection);
@@ -41,8 +56,10 @@ void FacebookAPI::setSession(std::string token, double expiryTimeMs) {
 
 Promise FacebookAPI::getInfo() {
     if (!info.is_null()) return Promise::resolvedWith(info);
+    std::weak_ptr<int> alive = life();
     return graph("/me", Json{{"fields", "id,name,verified,currency,locale"}}, "get", 15000)
-        .then([this](const Value& reply) -> Value {
+        .then([this, alive](const Value& reply) -> Value {
+            if (alive.expired()) throw gone();
             if (reply.isFalseLike() || (reply.json().is_object() && reply.json().empty())) throw Value("no data");
             info = reply.json();
             return info;
@@ -83,14 +100,54 @@ Promise FacebookAPI::getFriends(bool onlyApp) {
     });
 }
 
-// Friends' pictures come through the asset folders, which this client does not hold yet;
-// the failure is the one a failed download gives, so callers show their placeholder.
-Promise FacebookAPI::loadPicture(const std::string& id, const std::string&, int size) {
-    log().warn("loadPicture: no picture folder", id, size);
-    return Promise::rejectedWith("load_failed");
+std::unique_ptr<AssetFolder> FacebookAPI::makePictureFolder() {
+    AssetFolderOptions options;
+    options.name = "facebook";
+    options.timeout = 7000;
+    return std::make_unique<RemoteFolder>(std::move(options));
 }
 
-void FacebookAPI::cancelPicture(const std::string&, const std::string&, int) {}
+// Invitable friends carry their own picture address; anything but a web address (a local
+// path, another scheme) is refused, so an outside record never reads a file of ours.
+std::string FacebookAPI::pictureAddress(const std::string& id, const std::string& url) const {
+    if (!url.empty()) return url.starts_with("https://") || url.starts_with("http://") ? url : std::string();
+    if (!isNetworkId(id)) return {};
+    return m_graphUrl + "/" + id + "/picture?width=50&height=50";
+}
+
+Promise FacebookAPI::loadPicture(const std::string& id, const std::string& url, int size) {
+    const std::string key = id + ":" + std::to_string(size);
+    if (auto pending = m_pictureLoads.find(key); pending != m_pictureLoads.end()) return pending->second;
+    const std::string address = pictureAddress(id, url);
+    if (address.empty()) {
+        log().warn("loadPicture: refused", id, url);
+        return Promise::rejectedWith("load_failed");
+    }
+    if (!m_pictureFolder) m_pictureFolder = makePictureFolder();
+    std::weak_ptr<int> alive = life();
+    Promise load = m_pictureFolder->load(address, std::string("jpg"))
+                       .then(
+                           [this, alive, key](const Value& picture) -> Value {
+                               if (!alive.expired()) m_pictureLoads.erase(key);
+                               if (!picture.is<platform::Bitmap>()) {
+                                   log().warn("loadPicture: bitmap is null");
+                                   throw Value("bitmap_null");
+                               }
+                               return picture;
+                           },
+                           [this, alive, key](const Value& failure) -> Value {
+                               if (!alive.expired()) m_pictureLoads.erase(key);
+                               log().warn("loadPicture: failed", key, failure);
+                               throw Value("load_failed");
+                           });
+    m_pictureLoads.emplace(key, load);
+    return load;
+}
+
+void FacebookAPI::cancelPicture(const std::string& id, const std::string& url, int) {
+    const std::string address = pictureAddress(id, url);
+    if (m_pictureFolder && !address.empty()) m_pictureFolder->cancel(address);
+}
 
 Promise FacebookAPI::request(const std::string& message, const Json& data, const std::string& ids) {
     log().error("request: ABSTRACT", message, data, ids);
@@ -104,7 +161,9 @@ Promise FacebookAPI::share(const std::string& title, const std::string& message,
 }
 
 Promise FacebookAPI::getRequests() {
-    return graph("/me/apprequests").then([this](const Value& reply) -> Value {
+    std::weak_ptr<int> alive = life();
+    return graph("/me/apprequests").then([this, alive](const Value& reply) -> Value {
+        if (alive.expired()) throw gone();
         if (!has(reply.json(), "data") || !reply.json()["data"].is_array()) throw reply;
         Json kept = Json::array();
         std::set<std::string> seen;
@@ -129,7 +188,12 @@ void FacebookAPI::consumeRequests(const Json& o) {
     Json list = o.is_array() ? o : Json::array({o});
     for (const Json& r : list) {
         if (!has(r, "id")) continue;  // invitations from a launch link have none
-        graph("/" + logArgText(r["id"]), Json::object(), "delete").silent();
+        const std::string id = logArgText(r["id"]);
+        if (!isNetworkId(id)) {
+            log().warn("consumeRequests: not a request id", id);
+            continue;
+        }
+        graph("/" + id, Json::object(), "delete").silent();
     }
 }
 
@@ -141,18 +205,20 @@ Promise FacebookAPI::openGraph(const std::string& title, const std::string& imag
     Json objectRecord{{"app_id", *appId}, {"title", title}, {"image", image}, {"description", description}};
     std::string objectPath = "/me/objects/" + (path ? *path : *appName + ":") + object;
     std::string actionPath = "/me/" + *appName + ":" + action;
+    std::weak_ptr<int> alive = life();
     return graph(objectPath, Json{{"object", objectRecord.dump()}}, "post")
         .then(
-            [this, actionPath, object](const Value& reply) -> Value {
+            [this, alive, actionPath, object](const Value& reply) -> Value {
+                if (alive.expired()) throw gone();
                 if (!has(reply.json(), "id")) throw reply;
                 Json params = Json::object();
                 params[object] = reply.json()["id"];
                 // The action's failure forbids nothing: it comes out of this handler unchanged.
                 return graph(actionPath, params, "post");
             },
-            [this](const Value& error) -> Value {
+            [this, alive](const Value& error) -> Value {
                 std::string text = error.toString();
-                if (text != "timeout" && text != "session_expired") {
+                if (!alive.expired() && text != "timeout" && text != "session_expired") {
                     log().warn("openGraph: failed and forbidden", error);
                     m_openGraphAllowed = false;
                 }
@@ -165,7 +231,7 @@ Promise FacebookAPI::graph(const std::string& uri, Json params, const std::strin
     if (!params.is_object()) params = Json::object();
     params["access_token"] = *m_accessToken;
     if (method != "get") params["method"] = method;
-    std::string url = std::string(kGraphUrl) + graphPrefix.value_or("") + uri;
+    std::string url = m_graphUrl + graphPrefix.value_or("") + uri;
     return Http::request("GET", url, Value(std::move(params)), false, timeout)
         .then(
             [](const Value& reply) -> Value {

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,11 +14,15 @@
 
 namespace lib {
 
+class AssetFolder;
+
 // The social network client: session test, graph calls over HTTPS, the player's info and
 // friends, pending requests and open-graph stories. This base has no SDK: login, request and
 // share reject "abstract" and no token is ever set, so its graph calls fail at once with
-// "session_expired". The phone variant logs in through the SDK and sets the token.
-// Owned by the services hub; the game object's init sets appId, appName and graphPrefix.
+// "session_expired"; its friends' pictures still load. The phone variant logs in through the
+// SDK and sets the token. Owned by the services hub; the game object's init sets appId,
+// appName and graphPrefix. Graph paths built from network ids take only ids of digits and
+// "_"; an answer that comes after the member is gone is dropped.
 class FacebookAPI : public ExternalBaseAPI {
 public:
     // Every graph path goes below this address, after the graph prefix.
@@ -34,7 +40,9 @@ public:
     Promise getInfo();
     // Entries {uid, name, picture, is_verified, is_app_user}.
     Promise getFriends(bool onlyApp = false);
-    // A bitmap; the base has no picture folder (see the .cpp).
+    // A friend's picture as a platform::Bitmap: `url` when given (an http or https address),
+    // else the network's 50 x 50 picture of `id`. One load per id and size at a time, shared
+    // by its callers; "bitmap_null" when no bitmap came, "load_failed" for any failure.
     virtual Promise loadPicture(const std::string& id, const std::string& url, int size);
     virtual void cancelPicture(const std::string& id, const std::string& url, int size = 64);
     virtual Promise request(const std::string& message, const Json& data, const std::string& ids);
@@ -52,6 +60,13 @@ public:
                   std::uint32_t timeout = 5000);
 
     void dispose() override;
+    ~FacebookAPI() override;
+
+    // Network ids that may become a graph path: digits and "_" only, not empty.
+    static bool isNetworkId(const std::string& id);
+    // Another graph host (a test's loopback server); kGraphUrl otherwise.
+    void setGraphUrl(std::string url) { m_graphUrl = std::move(url); }
+    const std::string& graphUrl() const { return m_graphUrl; }
 
     std::optional<std::string> appId;
     std::optional<std::string> appName;
@@ -63,10 +78,23 @@ public:
 protected:
     // For the SDK variants, after a successful login.
     void setSession(std::string token, double expiryTimeMs);
+    // The folder pictures load through, made on the first load: a remote folder with a
+    // 7000 ms time-out here; the phone keeps a storage cache in front of it.
+    virtual std::unique_ptr<AssetFolder> makePictureFolder();
+    // Expires with this object: handlers of late answers check it before touching it.
+    std::weak_ptr<int> life() const { return m_life; }
 
     std::optional<std::string> m_accessToken;  // never logged
     double m_expiryTime = std::numeric_limits<double>::quiet_NaN();
     bool m_openGraphAllowed = true;
+
+private:
+    std::string pictureAddress(const std::string& id, const std::string& url) const;
+
+    std::string m_graphUrl = kGraphUrl;
+    std::map<std::string, Promise> m_pictureLoads;  // "id:size" -> the load under way
+    std::unique_ptr<AssetFolder> m_pictureFolder;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 }  // namespace lib

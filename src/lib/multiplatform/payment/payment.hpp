@@ -31,6 +31,9 @@ struct Payment : RecordOf<Payment> {
     std::optional<std::string> txn;
     std::optional<std::string> pack;
     std::optional<std::string> abtest;
+    // The service had credited this receipt before ("already_validated"): the account is
+    // reloaded, but this is no new revenue. Not a stored attribute.
+    bool alreadyValidated = false;
 };
 
 }  // namespace lib

@@ -41,4 +41,6 @@ Promise PaymentAPI::purchase(const std::string& serverId, const std::string& mem
 
 void PaymentAPI::checkTransactions(const std::string&, const std::string&) {}
 
+void PaymentAPI::setAccount(const std::string&, const std::string&, const std::string&) {}
+
 }  // namespace lib

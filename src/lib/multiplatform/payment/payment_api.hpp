@@ -33,12 +33,17 @@ public:
     // A credited Payment, or a rejection.
     virtual Promise purchase(const std::string& serverId, const std::string& memberId, const std::string& itemId);
     virtual void checkTransactions(const std::string& serverId, const std::string& memberId);
+    // The account that verifications are made for, once the game server has given it (the
+    // session `sid` goes with every verification). Purchases the store still held before
+    // then wait for it. A platform without a store keeps nothing.
+    virtual void setAccount(const std::string& serverId, const std::string& memberId, const std::string& sid);
 
     void setHH(bool available) { m_hh = available; }
     bool hhAvailable() const { return m_hh; }
 
     bool acceptLocalPayment = false;
-    // A purchase credited outside a running purchase (one the store still held).
+    // A purchase credited outside a running purchase (one the store still held, or one the
+    // service had already credited): the shell reloads the account from the game server.
     platform::Signal<const Payment&> signalPaymentReceived;
 
 protected:

@@ -105,20 +105,20 @@ TEST_F(FacebookAPITest, RepeatedRequestsOfOneSenderAreDeleted) {
     LoggedIn fb;
     fb.session(3600000);
     Promise p = fb.getRequests();
-    Json reply{{"data", Json::array({Json{{"id", "r1"}, {"data", "ask_lives"}, {"from", Json{{"id", "7"}}}},
-                                     Json{{"id", "r2"}, {"data", "ask_lives"}, {"from", Json{{"id", "7"}}}},
-                                     Json{{"id", "r3"}, {"data", "give_lives"}, {"from", Json{{"id", "7"}}}},
-                                     Json{{"id", "r4"}}})}};
+    Json reply{{"data", Json::array({Json{{"id", "501_7"}, {"data", "ask_lives"}, {"from", Json{{"id", "7"}}}},
+                                     Json{{"id", "502_7"}, {"data", "ask_lives"}, {"from", Json{{"id", "7"}}}},
+                                     Json{{"id", "503_7"}, {"data", "give_lives"}, {"from", Json{{"id", "7"}}}},
+                                     Json{{"id", "504"}}})}};
     m_http.reply(0, ok(reply.dump()));
     m_loop.drain();
     ASSERT_TRUE(p.isFulfilled());
     Json kept = p.result().json();
     ASSERT_EQ(kept.size(), 3u);
-    EXPECT_EQ(kept[0]["id"], "r1");
-    EXPECT_EQ(kept[1]["id"], "r3");
-    EXPECT_EQ(kept[2]["id"], "r4");
+    EXPECT_EQ(kept[0]["id"], "501_7");
+    EXPECT_EQ(kept[1]["id"], "503_7");
+    EXPECT_EQ(kept[2]["id"], "504");
     ASSERT_EQ(m_http.calls.size(), 2u);  // the repeat is deleted on the network
-    EXPECT_EQ(m_http.calls[1].request.url, "https://graph.facebook.com/r2");
+    EXPECT_EQ(m_http.calls[1].request.url, "https://graph.facebook.com/502_7");
     EXPECT_EQ(fieldsOf(m_http.calls[1].request)["method"], "delete");
 }
 
@@ -181,6 +181,25 @@ TEST_F(FacebookAPITest, FriendsQueryDependsOnTheGraphPrefix) {
         (Json::array(
             {Json{{"uid", "1"}, {"name", "A"}, {"picture", nullptr}, {"is_verified", true}, {"is_app_user", true}},
              Json{{"uid", "X"}, {"name", "B"}, {"picture", "http://p"}, {"is_app_user", false}}})));
+}
+
+// Ids from the network become graph paths only when they are ids: digits and "_".
+TEST_F(FacebookAPITest, OnlyNetworkIdsBecomeGraphPaths) {
+    struct Case {
+        const char* id;
+        bool valid;
+    };
+    const Case cases[] = {{"123", true}, {"900_1001", true}, {"", false},       {"../me", false},
+                          {"12/friends", false}, {"12?x=1", false}, {"AVinv", false}};
+    LoggedIn fb;
+    fb.session(3600000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(FacebookAPI::isNetworkId(c.id), c.valid);
+        const std::size_t before = m_http.calls.size();
+        fb.consumeRequests(Json{{"id", c.id}});
+        EXPECT_EQ(m_http.calls.size(), before + (c.valid ? 1 : 0));
+    }
 }
 
 }  // namespace
