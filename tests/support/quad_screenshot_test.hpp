@@ -1,5 +1,6 @@
 #pragma once
-// The fixture of the 2D screenshot tests: a 320 × 240 offscreen window with the 2D GL
+// The fixture of the 2D screenshot tests: an offscreen window (320 × 240 unless a suite sets
+// windowWidth/windowHeight in its constructor) with the 2D GL
 // backend, a frame drawn from a stage over a plain grey and read back. GL suites only.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
     static constexpr std::uint32_t kBackground = 0x404040;
 
     void SetUp() override {
-        openOffscreenWindow({.title = "screenshot", .width = 320, .height = 240, .vsync = false}, window);
+        openOffscreenWindow({.title = "screenshot", .width = windowWidth, .height = windowHeight, .vsync = false}, window);
         if (!window) return;
         auto created = platform::QuadRendererGl::create();
         if (auto* error = std::get_if<std::string>(&created)) FAIL() << *error;
@@ -46,6 +47,8 @@ protected:
         return window->readPixels();
     }
 
+    int windowWidth = 320;
+    int windowHeight = 240;
     std::unique_ptr<platform::GlWindow> window;
     std::unique_ptr<platform::QuadRendererGl> renderer;
     std::size_t drawCalls = 0;  // batches in the last frame drawn

@@ -4,7 +4,10 @@
 #include <cassert>
 
 #include "lib/localization/lang.hpp"
+#include "lib/err.hpp"
 #include "lib/log/log.hpp"
+#include "lib/minigames/view/mini_game_ui.hpp"
+#include "lib/utils/number_text.hpp"
 #include "lib/minigames/mini_game_server_local.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
@@ -102,6 +105,25 @@ void MiniGame::reportError(bool reportOnce) {
 
 void MiniGame::shutdown() {
     if (m_external->analytics) m_external->analytics->stop();
+}
+
+void MiniGame::handleError(const Value& error, const std::string& text) {
+    if (Err::isIgnored(error)) return;
+    handleWarning(error, text);
+}
+
+void MiniGame::handleWarning(const Value& error, const std::string& text) {
+    // The full error goes to the log; the dialog shows its code text only.
+    log().warn("handleError:", text, error);
+    if (ui) ui->showError(error, text);
+}
+
+std::string MiniGame::serverId() const {
+    auto it = m_config.find("serverId");
+    if (it == m_config.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number()) return numberToString(it->get<double>());
+    return {};
 }
 
 void MiniGame::reboot() {

@@ -79,6 +79,13 @@ public:
     // Stops the services of this boot (analytics today).
     void shutdown();
 
+    // The error dialog for a failure, with a context text; nothing for "cancelled".
+    void handleError(const Value& error, const std::string& text = {});
+    // The same for warnings: "cancelled" is shown too.
+    void handleWarning(const Value& error, const std::string& text = {});
+    // The game's id at the payment, offerwall and video services (the configuration's serverId).
+    std::string serverId() const;
+
     std::string build;
     platform::AppStage& sprite;
     // Made as the stand-alone client; a game sets another before init. init hands it this object.

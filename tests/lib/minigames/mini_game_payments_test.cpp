@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "lib/minigames/mini_game.hpp"
+#include "lib/minigames/mini_game_payments.hpp"
+#include "lib/minigames/mini_game_server.hpp"
+#include "lib/minigames/view/dialogs/v_mini_game_dialog.hpp"
+#include "lib/minigames/view/misc/v_mini_game_loading.hpp"
+#include "lib/minigames/view/payments/v_mini_game_payment_dialog.hpp"
+#include "lib/minigames/view/v_mini_game_dialog_view_stack.hpp"
+#include "lib/multiplatform/external_api.hpp"
+#include "lib/portal/member.hpp"
+#include "lib/widgets/controls/button.hpp"
+#include "server_fixture.hpp"
+#include "support/fake_app_stage.hpp"
+#include "view/ui_fixture.hpp"
+
+using namespace lib;
+
+namespace {
+// The store's item list answered by hand.
+struct ScriptedPayment : PaymentAPI {
+    std::vector<Deferred> asks;
+    Promise getItems() override {
+        asks.emplace_back();
+        return asks.back().promise();
+    }
+};
+
+struct PaymentsWorld : testing_support::UIWorld {
+    testing_support::TempStorage storage;
+    testing_support::FakeAppStage appStage;
+    MiniGame game{"test", appStage};
+    ScriptedPayment* payment = nullptr;
+    MiniGamePayments payments{game};
+
+    PaymentsWorld() {
+        auto store = std::make_unique<ScriptedPayment>();
+        payment = store.get();
+        game.external().payment = std::move(store);
+        game.ui = &ui;
+        game.init();
+        loop.drain();
+    }
+    VMiniGamePaymentDialog* shop() { return dynamic_cast<VMiniGamePaymentDialog*>(root->layerDialogs->current()); }
+    std::size_t queued() { return game.account().actions.size(); }
+};
+}  // namespace
+
+TEST(MiniGamePayments, SpendingChecksTheBalanceWithoutWrapping) {
+    struct Case {
+        const char* name;
+        std::uint32_t balance;
+        std::int64_t cost;
+        bool spent;
+        std::uint32_t after;
+    };
+    const Case cases[] = {
+        {"too little", 2, 3, false, 2},
+        {"exactly enough", 3, 3, true, 0},
+        {"cost far above the balance", 5, std::int64_t{1} << 40, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaymentsWorld w;
+        w.game.account().premium = c.balance;
+        int infoChanged = 0;
+        w.game.account().signalInfoChanged.add([&] { ++infoChanged; });
+        EXPECT_EQ(w.payments.consumePremium(c.cost, "lives"), c.spent);
+        EXPECT_EQ(w.game.account().premium, c.after);
+        EXPECT_EQ(w.queued(), c.spent ? 1u : 0u);
+        EXPECT_EQ(infoChanged, c.spent ? 1 : 0);
+        EXPECT_EQ(w.payments.isOpen(), !c.spent) << "a shortage opens the shop";
+        if (c.spent) {
+            const Json& action = w.game.account().actions.back();
+            EXPECT_EQ(action["action"], "/premium");
+            EXPECT_EQ(action["type"], "lives");
+            EXPECT_EQ(action["quantity"], 3);
+            EXPECT_TRUE(action["opt"].is_null());
+        }
+    }
+}
+
+TEST(MiniGamePayments, ShopOpensOnceAtATimeAndAgainAfterCloseOrFailure) {
+    PaymentsWorld w;
+    w.payments.showPayments();
+    w.payments.showPayments();
+    EXPECT_EQ(w.payment->asks.size(), 1u) << "a double tap opens one shop";
+    w.payment->asks[0].resolve(Value::list({}));
+    w.settle();
+    ASSERT_NE(w.shop(), nullptr);
+    EXPECT_FALSE(w.ui.loadingModal()->visible());
+    w.shop()->close()->click();
+    w.settle();
+    EXPECT_FALSE(w.payments.isOpen());
+    EXPECT_EQ(w.shop(), nullptr) << "the dialog made for this opening is gone";
+
+    w.payments.showPayments();
+    ASSERT_EQ(w.payment->asks.size(), 2u);
+    w.payment->asks[1].reject("payment.itemsTimeout");
+    w.settle();
+    EXPECT_FALSE(w.payments.isOpen()) << "a failed item list lets the shop open again";
+    w.payments.showPayments();
+    EXPECT_EQ(w.payment->asks.size(), 3u);
+}
