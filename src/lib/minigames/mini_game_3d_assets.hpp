@@ -51,6 +51,11 @@ public:
     // stays loaded and usable).
     Promise loadModel3D(const std::string& name, const Variants& variants = {});
     bool hasModel3D(const std::string& name) const { return m_models.count(name) > 0; }
+    // The loaded model as cached (for cloning), without registering anything; null when absent.
+    std::shared_ptr<const platform::scene::SceneNode> loadedModel3D(const std::string& name) const {
+        auto it = m_models.find(name);
+        return it == m_models.end() ? nullptr : it->second;
+    }
     // A clone of a loaded model, shown; null (with a warning) when the name is not loaded.
     std::unique_ptr<platform::scene::SceneNode> getModel3D(const std::string& name, bool initShaders = true);
     // The loaded model itself (the engine's "no copy"); null when not loaded. Not owned.
