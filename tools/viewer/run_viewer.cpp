@@ -1,20 +1,40 @@
 // Plays an arcade run on the game's 3D views in a window, for looking at the models, the
-// pitch and the chase camera: arrow keys steer (left, right, up jumps, down slides), Escape
-// or closing the window quits, and a run that ends starts again. Not the game: no menus, no
-// interface, falls are continued at once. Usage: tool_run_viewer [asset folder]
+// pitch and the chase camera: arrow keys steer (left, right, up jumps, down slides), a swipe
+// with the mouse does the same, Escape or closing the window quits, and a run that ends
+// starts again. Not the game: no menus, no interface, falls are continued at once.
+// Everything is loaded as the game loads it: the game's asset manager over the folder chain
+// (packaged folder, download cache, no server) runs its boot hooks, and the 3D scene control
+// warms the run up before the first run. Usage: tool_run_viewer [packaged folder]
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "game/c.hpp"
+#include "game/controller/c3d_scene.hpp"
+#include "game/controller/c_assets.hpp"
+#include "game/controller/c_camera.hpp"
+#include "game/controller/c_run.hpp"
 #include "game/controller/key_input.hpp"
-#include "game/model/map/elements/main_player.hpp"
+#include "game/controller/run_assembly.hpp"
+#include "game/view/map/model_cache.hpp"
+#include "game/view/map/v_map.hpp"
+#include "game/view/map/view_context.hpp"
+#include "lib/loading/asset_names.hpp"
+#include "lib/log/log.hpp"
+#include "lib/minigames/mini_game.hpp"
+#include "lib/multiplatform/device/device_api_desktop.hpp"
+#include "lib/multiplatform/external_api.hpp"
+#include "platform/display/font_registry.hpp"
 #include "platform/display/gl_window.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/window_app_stage.hpp"
+#include "platform/scene/scene.hpp"
 #include "platform/scene/scene_renderer_gl.hpp"
-#include "support/game/level_files.hpp"
-#include "support/game/view_world.hpp"
+#include "platform/tween/tween_manager.hpp"
+#include "support/game/run_world.hpp"
 
 namespace {
 
@@ -33,10 +53,21 @@ int keyCodeFor(int sdlKey) {
     }
 }
 
+// Turns the manual loop until the promise settles, by real time.
+bool settle(testing_support::ManualLoop& loop, const lib::Promise& p, game::CAssets* drawing = nullptr) {
+    for (int turns = 0; p.isPending() && turns < 100000; ++turns) {
+        loop.advance(1000.0 / 60.0);
+        loop.drain();
+        if (drawing) drawing->frame(loop.loop.nowMs());
+        SDL_Delay(1);
+    }
+    return p.isFulfilled();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string assets = argc > 1 ? argv[1] : ZLM_ASSETS_DIR;
+    const std::filesystem::path assetsDir = argc > 1 ? argv[1] : ZLM_ASSETS_DIR;
     auto opened = platform::GlWindow::open({.title = "Zelmo Runner - run viewer", .width = 480, .height = 720});
     if (auto* error = std::get_if<std::string>(&opened)) {
         std::fprintf(stderr, "run_viewer: no OpenGL ES 3 window: %s\n", error->c_str());
@@ -49,17 +80,52 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto renderer = std::move(created.value);
-    if (!testing_support::loadPackagedLevels()) {
-        std::fprintf(stderr, "run_viewer: the level files could not be read\n");
-        return 1;
-    }
+    // The chain's packaged folder "assets/" is this directory.
+    lib::setPackagedDirectory(std::filesystem::absolute(assetsDir));
     {
-        testing_support::ViewWorld w(assets, 3000, renderer.get());
-        ContinuingCUI cui;
-        w.world.registry.game.ui = &cui;
-        game::G::cui = &cui;
-        platform::Stage stage(float(window->width()), float(window->height()));
+        testing_support::RunWorldGround ground(testing_support::shippedRunConfig(), 7);
+        ground.registry.game.config["skins"] = lib::Json::parse(R"({"2": {"apparels": ["1020"]},
+            "11": {"apparels": ["4140", "1160"]}})");
+        platform::WindowAppStage appStage(*window);
         bool quit = false;
+        lib::MiniGame shell("1.5", appStage);
+        shell.external().device = std::make_unique<lib::DeviceAPIDesktop>(appStage, [&quit] { quit = true; });
+        platform::TweenManager tweens;
+        tweens.attach(ground.loop.loop);
+        game::CAssets assets({ground.loop.loop, tweens, std::make_shared<platform::FontRegistry>()}, renderer.get());
+        shell.assets = &assets;
+        assets.init(shell);
+        assets.setupFolder(assets.makeFolderChain(""));
+        (void)assets.setup();
+        (void)assets.loadStart().silent();
+        lib::Promise gameFiles = assets.loadGame();
+        if (!settle(ground.loop, gameFiles)) {
+            std::fprintf(stderr, "run_viewer: some of the game's files are missing from %s (the run goes on without them)\n", assetsDir.c_str());
+        }
+        (void)settle(ground.loop, assets.loadConnected());
+        assets.preloadRunAssets();
+
+        // The run's views take their models and pictures from the asset manager.
+        game::ModelCache models("");
+        assets.feed(models);
+        game::ViewContext context{*assets.scene(), models};
+        game::VMap vmap(context, 3000);
+        ContinuingCUI cui;
+        ground.registry.game.ui = &cui;
+        game::RunAssembly run(ground.registry.game,
+                              {.ui = &cui,
+                               .view = &vmap,
+                               .createView = [&context](const game::Element& e) { return game::createElementView(context, e); },
+                               .camera = &assets.scene()->camera(),
+                               .farPlane = 3000});
+        game::C3DScene c3d(assets);
+        game::G::c3d = &c3d;
+        c3d.initMenuScene();
+        if (!settle(ground.loop, c3d.loadRun(), &assets)) {
+            std::fprintf(stderr, "run_viewer: the run's files could not be loaded\n%s\n", lib::Log::logs().c_str());
+        }
+
+        platform::Stage stage(float(window->width()), float(window->height()));
         window->signalKey.add([&](int key, bool down) {
             if (!down) return;
             if (key == SDLK_ESCAPE) quit = true;
@@ -67,17 +133,20 @@ int main(int argc, char** argv) {
         });
         auto last = std::chrono::steady_clock::now();
         while (!quit && window->pumpEvents(stage)) {
-            if (!game::G::mainplayer) {
-                w.world.crun->startArcade();
-                w.world.loop.drain();
+            if (!game::G::mainplayer && game::G::crun->phase() != game::CRun::RunPhase::Loading) {
+                game::G::crun->startArcade();
             }
             auto now = std::chrono::steady_clock::now();
             double ms = std::chrono::duration<double, std::milli>(now - last).count();
             last = now;
-            w.scene.setViewport(0, 0, window->pixelWidth(), window->pixelHeight());
-            w.frame(ms);
+            ground.loop.advance(ms);
+            ground.loop.drain();
+            run.scene.signalUpdate.dispatch();
+            assets.frame(ground.loop.loop.nowMs());
             window->swap();
         }
+        game::G::c3d = nullptr;
+        (void)assets.stop();
     }
     renderer.reset();
     return 0;

@@ -5,6 +5,8 @@
 
 #include "lib/loading/asset_folder.hpp"
 #include "lib/loading/asset_names.hpp"
+#include "lib/loading/local_folder.hpp"
+#include "lib/loading/local_save_folder.hpp"
 #include "lib/loading/remote_folder.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/mini_game.hpp"
@@ -68,6 +70,23 @@ void MiniGameAssets::setupFolder(std::shared_ptr<AssetFolder> folder) {
     }
     m_assetFolder = folder;
     setFolder(std::make_shared<FolderAssetSource>(std::move(folder)));
+}
+
+std::shared_ptr<AssetFolder> MiniGameAssets::makeFolderChain(const std::string& staticUrl) {
+    auto named = [this](AssetFolder&, const std::string& path) { return formatUri(path); };
+    AssetFolderOptions remote;
+    remote.url = staticUrl;
+    remote.formatUri = named;
+    AssetFolderOptions cache;
+    cache.url = "assets/";
+    cache.formatUri = named;
+    AssetFolderOptions head;
+    head.url = "assets/";
+    head.localVersionUrl = "config/versions_light.json";
+    head.getVersion = [this](AssetFolder&, const std::string& path) { return getVersion(path); };
+    return std::make_shared<LocalFolder>(
+        std::move(head),
+        std::make_unique<LocalSaveFolder>(std::move(cache), std::make_unique<RemoteFolder>(std::move(remote))));
 }
 
 Promise MiniGameAssets::setup() { return setupDisplay(); }

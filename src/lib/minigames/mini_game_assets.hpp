@@ -56,6 +56,11 @@ public:
     // configuration's `staticUrl` named by formatUri.
     void setupFolder(std::shared_ptr<AssetFolder> folder = nullptr);
     const std::shared_ptr<AssetFolder>& assetFolder() const { return m_assetFolder; }
+    // The game's chain named by this manager: the packaged folder "assets/" (its versions file
+    // "config/versions_light.json", read against getVersion), then the download cache
+    // "assets/" in the storage directory, then the static asset server at `staticUrl`, both
+    // named by formatUri. The app's start-up hands it to the boot.
+    std::shared_ptr<AssetFolder> makeFolderChain(const std::string& staticUrl);
     // Starts the display; fulfils with true once its root exists.
     virtual Promise setup();
     virtual Promise loadStart();
