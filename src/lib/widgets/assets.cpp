@@ -70,6 +70,15 @@ Promise Assets::loadOnce(const std::string& op, const std::string& key, const Ma
     return d.promise();
 }
 
+std::shared_ptr<platform::Texture> Assets::findTexture(const std::string& key) const {
+    auto it = m_textures.find(key);
+    return it == m_textures.end() ? nullptr : it->second;
+}
+
+void Assets::storeTexture(const std::string& key, std::shared_ptr<platform::Texture> texture) {
+    m_textures[key] = std::move(texture);
+}
+
 // ---- textures ----
 Promise Assets::loadTexture(const std::string& name, double scale) {
     std::string key = imageKey(name);

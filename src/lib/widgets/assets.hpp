@@ -80,6 +80,9 @@ public:
 protected:
     Logger& log() const;
     std::string imageKey(const std::string& name) const { return m_dirImages + name; }
+    // The texture map by full key, for textures made elsewhere (friends' pictures).
+    std::shared_ptr<platform::Texture> findTexture(const std::string& key) const;
+    void storeTexture(const std::string& key, std::shared_ptr<platform::Texture> texture);
 
 private:
     Promise loadAtlasFrom(const std::string& name, const std::string& imageFile, bool compressed);

@@ -34,9 +34,13 @@ WindowAppStage::WindowAppStage(GlWindow& window) : m_window(window), m_os(osText
         else
             signalDeactivate.dispatch();
     });
+    m_resize = window.signalResized.add([this](int, int) { signalResize.dispatch(); });
 }
 
-WindowAppStage::~WindowAppStage() { m_window.signalActive.remove(m_activity); }
+WindowAppStage::~WindowAppStage() {
+    m_window.signalActive.remove(m_activity);
+    m_window.signalResized.remove(m_resize);
+}
 
 double WindowAppStage::stageWidth() const { return m_window.pixelWidth(); }
 double WindowAppStage::stageHeight() const { return m_window.pixelHeight(); }

@@ -31,6 +31,7 @@ public:
 private:
     GlWindow& m_window;
     SignalConnection m_activity = 0;
+    SignalConnection m_resize = 0;
     unsigned m_screenX = 0;
     unsigned m_screenY = 0;
     double m_dpi = kDefaultDPI;

@@ -33,6 +33,8 @@ public:
     virtual void setAutoOrients(bool autoOrients) { (void)autoOrients; }
     virtual void setOrientation(StageOrientation orientation) { (void)orientation; }
 
+    // The stage's size changed (the window was resized).
+    Signal<> signalResize;
     Signal<> signalActivate;
     Signal<> signalDeactivate;
     Signal<> signalOrientationChange;

@@ -23,6 +23,11 @@ ModelCache::~ModelCache() = default;
 const platform::scene::SceneNode* ModelCache::model(const std::string& name) {
     auto it = m_models.find(name);
     if (it != m_models.end()) return it->second.get();
+    if (m_source.model) {
+        if (auto given = m_source.model(name)) return m_models.emplace(name, std::move(given)).first->second.get();
+    }
+    // Only the source's: it may have the model later.
+    if (m_assetDir.empty()) return nullptr;
     ++m_fileLoads;
     const std::string path = m_assetDir + name + std::string(model_names::kModelExtension);
     auto loaded = platform::scene::loadGlbFile(path, name);
@@ -33,6 +38,10 @@ const platform::scene::SceneNode* ModelCache::model(const std::string& name) {
 std::shared_ptr<platform::scene::Texture> ModelCache::texture(const std::string& name) {
     auto it = m_textures.find(name);
     if (it != m_textures.end()) return it->second;
+    if (m_source.texture) {
+        if (auto given = m_source.texture(name)) return m_textures.emplace(name, std::move(given)).first->second;
+    }
+    if (m_assetDir.empty()) return nullptr;
     ++m_fileLoads;
     auto loaded = platform::scene::Texture::fromFile(m_assetDir + name);
     if (!loaded) logger().error("picture", name, "could not be loaded:", loaded.error);

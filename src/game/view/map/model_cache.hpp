@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,15 @@ public:
     // shirts differently). Null when the picture cannot be loaded.
     std::shared_ptr<platform::scene::Material> shirtMaterial(int shirtId, const platform::scene::Material& base);
 
+    // Where models and pictures come from before the disk: the game's asset manager, which
+    // loaded them through its folder chain. A source answering null falls back to the disk
+    // (an empty asset folder: nothing).
+    struct Source {
+        std::function<std::unique_ptr<platform::scene::SceneNode>(const std::string&)> model;
+        std::function<std::shared_ptr<platform::scene::Texture>(const std::string&)> texture;
+    };
+    void setSource(Source source) { m_source = std::move(source); }
+
     // Puts a model or picture in place of the file (tests, generated scenes).
     void addModel(const std::string& name, std::unique_ptr<platform::scene::SceneNode> model);
     void addTexture(const std::string& name, std::shared_ptr<platform::scene::Texture> texture);
@@ -50,6 +60,7 @@ private:
     std::map<std::string, std::shared_ptr<platform::scene::Texture>> m_textures;  // null: failed
     std::map<std::tuple<int, std::uint32_t, float>, std::shared_ptr<platform::scene::Material>> m_shirts;
     int m_fileLoads = 0;
+    Source m_source;
 };
 
 }  // namespace game

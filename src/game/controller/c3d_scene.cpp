@@ -1,0 +1,149 @@
+#include "game/controller/c3d_scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "game/controller/c_assets.hpp"
+#include "game/controller/c_camera.hpp"
+#include "game/controller/c_map.hpp"
+#include "game/controller/c_run.hpp"
+#include "game/g.hpp"
+#include "game/model/map/elements/defender.hpp"
+#include "game/model/map/elements/obstacle.hpp"
+#include "game/model/map/elements/player_shop.hpp"
+#include "game/model/map/elements/referee.hpp"
+#include "game/model/map/elements/stretcher.hpp"
+#include "game/model/member.hpp"
+#include "game/services/c_ui.hpp"
+#include "game/services/game_object.hpp"
+#include "game/view/model_names.hpp"
+#include "lib/log/log.hpp"
+#include "lib/promise/promise_group.hpp"
+#include "platform/runtime/event_loop.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace game {
+
+namespace {
+
+lib::Logger& log3d() { return lib::Log::use("C3D"); }
+
+constexpr double kLoadingModalDelayMs = 200;
+constexpr int kWarmUpFrames = 5;
+
+// Places one element of the warm-up set and, for a character, its looping state.
+template <class T>
+T* place(const lib::Json& args, const char* state = nullptr) {
+    T* element = G::cmap->retrieve<T>();
+    element->setup(args);
+    if constexpr (std::is_base_of_v<Player, T>) {
+        if (state) element->setState(state, false, true);
+    }
+    G::cmap->add(*element);
+    return element;
+}
+
+}  // namespace
+
+C3DScene::C3DScene(CAssets& assets) : m_assets(assets) {}
+
+C3DScene::~C3DScene() = default;
+
+void C3DScene::initMenuScene() {
+    C3D::initMenuScene();
+    if (G::ccamera) G::ccamera->setMenuPosition();
+    if (auto* scene = m_assets.scene()) scene->setSpeedFactor(1);
+    if (!G::cmap) return;
+    const std::uint32_t skin = G::member ? G::member->selectedSkin : 0;
+    m_menuPlayer = place<PlayerShop>(
+        {{"ball", true}, {"skin", skin}, {"x", -30}, {"angle", -2 * M_PI / 11}});
+}
+
+lib::Promise C3DScene::waitFrames(int frames) {
+    auto* scene = m_assets.scene();
+    if (!scene) return lib::Promise::resolvedWith(true);
+    lib::Deferred d;
+    auto left = std::make_shared<int>(std::max(1, frames));
+    auto connection = std::make_shared<platform::SignalConnection>(0);
+    *connection = scene->signalRender.add([scene, left, connection, d] {
+        if (--*left > 0) return;
+        scene->signalRender.remove(*connection);
+        d.resolve(true);
+    });
+    return d.promise();
+}
+
+lib::Promise C3DScene::loadRun() {
+    if (m_loadRun) return *m_loadRun;
+    log3d().info("loadRun start");
+    log3d().time("loadRun");
+    m_loadRun = m_assets.loadRunAssets().then([this](const lib::Value&) -> lib::Value {
+        if (!G::cmap) return true;
+        lib::ValueList dressed;
+        if (m_menuPlayer) dressed.push_back(lib::Value(m_menuPlayer->updateView()));
+        (void)place<Obstacle>({{"type", "plot"}, {"z", 300}});
+        dressed.push_back(lib::Value(
+            place<Defender>({{"x", -100}, {"z", 1200}, {"skin", 100}}, "idle_loop")->updateView()));
+        dressed.push_back(
+            lib::Value(place<Defender>({{"x", -65}, {"z", 1300}, {"skin", 101}}, "wall")->updateView()));
+        dressed.push_back(
+            lib::Value(place<Defender>({{"x", -20}, {"z", 1200}, {"skin", 102}}, "wall")->updateView()));
+        dressed.push_back(lib::Value(place<Referee>({{"x", 100}, {"z", 1500}}, "idle_loop")->updateView()));
+        dressed.push_back(lib::Value(place<Stretcher>({{"x", -100}, {"z", 1600}})->updateView()));
+        return lib::Value(lib::PromiseGroup::when(dressed).then([this](const lib::Value&) {
+            return lib::Value(waitFrames(kWarmUpFrames).then([](const lib::Value&) {
+                log3d().timeEnd("loadRun");
+                return lib::Value(true);
+            }));
+        }));
+    });
+    return *m_loadRun;
+}
+
+void C3DScene::previewSkin(std::uint32_t skinId) {
+    if (!m_menuPlayer) return;
+    if (std::find(m_previewed.begin(), m_previewed.end(), skinId) == m_previewed.end()) m_previewed.push_back(skinId);
+    preloadNextSkin(skinId);
+    platform::EventLoop& loop = platform::EventLoop::current();
+    CUI* ui = G::cui;
+    auto modal = std::make_shared<platform::EventLoop::TimerId>(
+        loop.setTimeout(kLoadingModalDelayMs, [ui] { ui->showLoadingModal(); }));
+    m_menuPlayer->setSkin(skinId).always([&loop, modal, ui] {
+        loop.clearTimeout(*modal);
+        ui->hideLoadingModal();
+    });
+}
+
+void C3DScene::preloadNextSkin(std::uint32_t skinId) {
+    const lib::Json& config = G::game->config;
+    const lib::Json* list = config.contains("skins") && config["skins"].contains("list") ? &config["skins"]["list"] : nullptr;
+    if (!list || !list->is_array() || list->empty()) return;
+    std::vector<std::uint32_t> ids;
+    for (const lib::Json& id : *list) {
+        if (id.is_number_unsigned()) ids.push_back(id.get<std::uint32_t>());
+        if (id.is_string()) ids.push_back(static_cast<std::uint32_t>(std::stoul("0" + id.get<std::string>())));
+    }
+    if (ids.empty()) return;
+    auto it = std::find(ids.begin(), ids.end(), skinId);
+    if (it == ids.end()) {
+        preloadSkin(ids.front());
+        return;
+    }
+    if (it != ids.begin()) preloadSkin(*(it - 1));
+    if (it + 1 != ids.end()) preloadSkin(*(it + 1));
+}
+
+void C3DScene::preloadSkin(std::uint32_t skinId) {
+    (void)m_assets.preload(model_names::shirtPicture(int(skinId))).silent();
+}
+
+void C3DScene::unloadSkins() {
+    const std::uint32_t worn = G::member ? G::member->selectedSkin : 0;
+    for (std::uint32_t id : m_previewed) {
+        if (id != worn) m_assets.unloadSkin3D("3d/player/" + model_names::shirtTextureName(int(id)));
+    }
+    m_previewed.clear();
+}
+
+}  // namespace game

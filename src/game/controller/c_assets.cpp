@@ -1,0 +1,212 @@
+#include "game/controller/c_assets.hpp"
+
+#include "game/c.hpp"
+#include "game/controller/c_run.hpp"
+#include "game/g.hpp"
+#include "game/model/level/level_data.hpp"
+#include "game/view/map/model_cache.hpp"
+#include "game/view/model_names.hpp"
+#include "lib/log/log.hpp"
+#include "lib/minigames/mini_game.hpp"
+#include "lib/multiplatform/external_api.hpp"
+#include "lib/portal/member.hpp"
+#include "lib/promise/promise_group.hpp"
+#include "lib/promise/value_record.hpp"
+#include "lib/widgets/text/bitmap_font_utils.hpp"
+#include "platform/runtime/bitmap.hpp"
+#include "platform/scene/material.hpp"
+#include "platform/scene/mesh.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/scene/scene_node.hpp"
+#include "platform/scene/texture.hpp"
+
+namespace game {
+
+namespace {
+
+lib::Logger& assetsLog() { return lib::Log::use("CAssets"); }
+
+struct FontSpec {
+    const char* name;
+    const char* atlas;
+    int xadvance;
+    int yoffset;
+};
+constexpr FontSpec kStartFonts[] = {{"font_grey", "main", -1, -7},
+                                    {"font_grey_big", "main", -3, -7},
+                                    {"font_chrome_big", "main", -3, -7},
+                                    {"font_balls", "main", -1, -5}};
+constexpr FontSpec kGameFonts[] = {{"font_game_score", "game", -3, -8}, {"font_game_title", "game", -6, -6}};
+
+// The transparent apparels of the player model (VPlayer's list) and its shadow.
+const std::vector<std::string> kTransparentApparels = {"1020", "1120", "1160", "4090", "4140"};
+
+std::string textOf(const lib::Value& v) { return v.isString() ? v.str() : std::string(); }
+
+}  // namespace
+
+const std::vector<std::string> CAssets::GAME_SOUNDS = {"sounds/click", "sounds/bg_music_96kbps"};
+const std::vector<std::string> CAssets::RUN_SOUNDS = {
+    "sounds/coin_0",    "sounds/coin_1",      "sounds/coin_2",      "sounds/coin_3",         "sounds/cry",
+    "sounds/fall",      "sounds/goal_96kbps", "sounds/jump_fall",   "sounds/jump_fall2",     "sounds/jump_fall3",
+    "sounds/jump_fall4", "sounds/powerup2",   "sounds/powerup_boots", "sounds/magnet",       "sounds/slide_short",
+    "sounds/whistle"};
+
+CAssets::CAssets(lib::MiniGameAssetsContext context, platform::scene::SceneRenderer* sceneRenderer)
+    : lib::MiniGame3DAssets(std::move(context), sceneRenderer, nullptr, "", "") {
+    referenceWidth = 640;
+    referenceHeight = 960;
+}
+
+CAssets::~CAssets() = default;
+
+double CAssets::qualityScale(std::uint32_t qualityLevel) {
+    switch (qualityLevel) {
+    case 0: return 0.25;
+    case 1: return 0.5;
+    default: return 1;
+    }
+}
+
+lib::Promise CAssets::loadSounds(const std::vector<std::string>& names) {
+    assetsLog().debug("loadSounds: left to the sound side", names.size());
+    return lib::Promise::resolvedWith(true);
+}
+
+void CAssets::registerAdjustedFont(const std::string& font, const std::string& atlas, const std::string& xml,
+                                   int xadvance, int yoffset) {
+    auto texture = getAltasTexture(atlas, font);
+    if (!texture) {
+        assetsLog().error("font", font, "has no picture in", atlas);
+        return;
+    }
+    registerFont(texture, lib::BitmapFontUtils::adjustXML(xml, {xadvance, yoffset}), font);
+}
+
+lib::Promise CAssets::loadStart() {
+    assetsLog().info("load start");
+    const std::uint32_t quality = game() && game()->external().device ? game()->external().device->qualityLevel() : 2;
+    const double s = qualityScale(quality);
+    shadersScales["default"] = s;
+    for (const char* skin : RUN_SKINS) shadersScales[std::string("3d/player/") + skin] = s / 2;
+    lib::ValueList loads{lib::Value(loadAtlas("main"))};
+    for (const FontSpec& f : kStartFonts) loads.push_back(lib::Value(loadFontXML(f.name)));
+    return lib::PromiseGroup::when(loads).then([this](const lib::Value& groupValue) -> lib::Value {
+        auto group = groupValue.as<lib::PromiseGroup>();
+        std::size_t i = 1;
+        for (const FontSpec& f : kStartFonts) {
+            registerAdjustedFont(f.name, f.atlas, textOf(group->result(i++)), f.xadvance, f.yoffset);
+        }
+        return true;
+    });
+}
+
+lib::Promise CAssets::loadGame() {
+    assetsLog().info("load game");
+    lib::ValueRecord loads;
+    for (const char* atlas : {"dialogs", "game", "flags", "shop"}) loads.set(atlas, lib::Value(loadAtlas(atlas)));
+    for (const FontSpec& f : kGameFonts) loads.set(f.name, lib::Value(loadFontXML(f.name)));
+    loads.set("sounds", lib::Value(loadSounds(GAME_SOUNDS)));
+    loads.set("3d/player_shop", lib::Value(loadModel3D("3d/player_shop")));
+    loads.set("3d/field", lib::Value(loadModel3D("3d/field")));
+    loads.set("3d/skybox.jpg", lib::Value(loadImage("3d/skybox.jpg")));
+    // Each data file goes to its reader as it arrives; a refused one falls back to the package.
+    lib::Promise levels = load("data/levels.json");
+    lib::Promise patterns = load("data/patterns.json");
+    lib::Promise generators = load("data/generators.json");
+    loads.set("data", lib::Value(lib::PromiseGroup::when(levels, patterns, generators).then([](const lib::Value& v) {
+        auto group = v.as<lib::PromiseGroup>();
+        LevelData::onLoad({group->result(std::size_t(0)).json(), group->result(std::size_t(1)).json(),
+                           group->result(std::size_t(2)).json()});
+        return lib::Value(true);
+    })));
+    return lib::PromiseGroup::when(loads).then([this](const lib::Value& groupValue) -> lib::Value {
+        auto group = groupValue.as<lib::PromiseGroup>();
+        for (const FontSpec& f : kGameFonts) {
+            registerAdjustedFont(f.name, f.atlas, textOf(group->result(std::string(f.name))), f.xadvance, f.yoffset);
+        }
+        return true;
+    });
+}
+
+lib::Promise CAssets::loadConnected() {
+    assetsLog().info("load connected");
+    if (scene()) {
+        scene()->setClearColour(C::SKY_COLOR);
+        scene()->setStepMode(platform::scene::Scene::StepMode::OncePerFrame);
+    }
+    std::uint32_t skin = 0;
+    if (game()) {
+        const lib::Json& data = game()->account().data;
+        if (data.is_object() && data.contains("selectedSkin") && data["selectedSkin"].is_number_unsigned()) {
+            skin = data["selectedSkin"].get<std::uint32_t>();
+        }
+    }
+    m_showcaseCopy = getModel3D("3d/player_shop");
+    if (!m_showcaseCopy) return lib::Promise::rejectedWith(lib::Value("error_loading_pivot"));
+    return loadSkin3D(*m_showcaseCopy, std::string(model_names::kShirtMaterial), model_names::shirtTextureName(int(skin)));
+}
+
+void CAssets::preloadRunAssets() {
+    for (const char* model : {"3d/player", "3d/props", "3d/goal"}) {
+        (void)preload(std::string(model) + std::string(model_names::kModelExtension)).silent();
+    }
+    for (const char* skin : RUN_SKINS) (void)preload(std::string("3d/player/") + skin + ".png").silent();
+}
+
+lib::Promise CAssets::loadRunAssets() {
+    if (m_runAssets) return *m_runAssets;
+    lib::ValueList loads{lib::Value(loadModel3D("3d/player")), lib::Value(loadModel3D("3d/props")),
+                         lib::Value(loadModel3D("3d/goal")), lib::Value(loadSounds(RUN_SOUNDS))};
+    m_runAssets = lib::PromiseGroup::when(loads).then([this](const lib::Value&) -> lib::Value {
+        platform::scene::SceneNode* props = getCachedModel3D("3d/props", false);
+        platform::scene::SceneNode* goal = getCachedModel3D("3d/goal", false);
+        platform::scene::SceneNode* player = getCachedModel3D("3d/player", false);
+        if (!props || !goal || !player) return lib::Promise::rejectedWith(lib::Value("error_loading_pivot"));
+        setLayer(*props, C::LAYER_OBSTACLES);
+        setLayer(*goal, C::LAYER_OBSTACLES);
+        setLayer(*player, C::LAYER_PLAYERS);
+        setLayer(*player, C::LAYER_APPARELS, kTransparentApparels);
+        setLayer(*player, C::LAYER_SHADOWS, {std::string(model_names::kShadowMesh)});
+        // The scene culls by these spheres, and animation takes the bodies far from the bind pose.
+        player->forEachDescendant([](platform::scene::SceneNode& n) {
+            if (auto* mesh = n.asMesh()) {
+                auto sphere = mesh->boundingSphere();
+                sphere.radius *= 10;
+                mesh->setBoundingSphere(sphere);
+            }
+        });
+        lib::ValueList shirts;
+        for (const char* skin : RUN_SKINS) {
+            shirts.push_back(lib::Value(loadSkin3D(*player, std::string(model_names::kShirtMaterial), skin)));
+        }
+        return lib::Value(lib::PromiseGroup::when(shirts).then([](const lib::Value&) { return lib::Value(true); }));
+    });
+    return *m_runAssets;
+}
+
+lib::Promise CAssets::stop() {
+    if (G::crun) G::crun->stop();
+    return lib::MiniGame3DAssets::stop();
+}
+
+std::shared_ptr<platform::scene::Texture> CAssets::pictureFor(const std::string& name) {
+    if (name.ends_with(".png")) {
+        // A shirt picture: the texture of the registered shirt of that key.
+        auto material = getShader(name.substr(0, name.size() - 4));
+        return material ? std::const_pointer_cast<platform::scene::Texture>(material->texture()) : nullptr;
+    }
+    auto bitmap = getImage(name);
+    if (!bitmap) return nullptr;
+    return std::make_shared<platform::scene::Texture>(bitmap->width, bitmap->height, bitmap->pixels);
+}
+
+void CAssets::feed(ModelCache& models) {
+    models.setSource({[this](const std::string& name) -> std::unique_ptr<platform::scene::SceneNode> {
+                          auto model = loadedModel3D(name);
+                          return model ? model->clone() : nullptr;
+                      },
+                      [this](const std::string& name) { return pictureFor(name); }});
+}
+
+}  // namespace game

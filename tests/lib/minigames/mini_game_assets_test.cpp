@@ -1,0 +1,200 @@
+#include "lib/minigames/mini_game_assets.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lib/minigames/assets_fixture.hpp"
+#include "lib/minigames/view/v_mini_game_display_root.hpp"
+#include "platform/display/stage.hpp"
+
+namespace {
+
+using World = testing_support::AssetsWorld<lib::MiniGameAssets>;
+
+TEST(MiniGameAssets, ScalesTheLogicalScreenUniformly) {
+    struct Case {
+        double w, h;
+        std::uint32_t refW, refH;
+        float width, height;
+        double scale;
+    };
+    const Case cases[] = {
+        {640, 960, 640, 960, 640, 960, 1},           {480, 800, 640, 960, 640, 1066, 0.75},
+        {720, 1280, 640, 960, 640, 1137, 1.125},     {800, 1280, 640, 960, 640, 1024, 1.25},
+        {1080, 1920, 640, 960, 640, 1137, 1.6875},   {1536, 2048, 640, 960, 720, 960, 2048.0 / 960},
+        {1280, 720, 960, 640, 1137, 640, 1.125},     {1000, 1000, 640, 960, 959, 960, 1000.0 / 960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)));
+        World w;
+        w.assets->referenceWidth = c.refW;
+        w.assets->referenceHeight = c.refH;
+        w.stage.width = c.w;
+        w.stage.height = c.h;
+        std::vector<float> logical, pixels;
+        w.assets->signalResized.add([&](float a, float b) { logical = {a, b}; });
+        w.assets->signalResizedStage.add([&](float a, float b) { pixels = {a, b}; });
+        w.boot();
+        EXPECT_EQ(w.assets->width(), c.width);
+        EXPECT_EQ(w.assets->height(), c.height);
+        EXPECT_NEAR(w.assets->scale, c.scale, 1e-9);
+        EXPECT_EQ(logical, (std::vector<float>{c.width, c.height}));
+        EXPECT_EQ(pixels, (std::vector<float>{float(c.w), float(c.h)}));
+        ASSERT_NE(w.assets->displayRoot(), nullptr);
+        EXPECT_FLOAT_EQ(w.assets->displayRoot()->scaleX(), float(c.scale));
+        // The scaled logical screen fills the stage on its reference side exactly.
+        EXPECT_NEAR(std::max(c.width * c.scale / c.w, c.height * c.scale / c.h), 1.0, 1e-3);
+    }
+}
+
+TEST(MiniGameAssets, FormatsVersionedNames) {
+    World w;
+    const char* paths[] = {"data/levels.json", "fonts/font_grey.xml", "nodot"};
+    for (const char* p : paths) EXPECT_EQ(w.assets->formatUri(p), p) << "no versions yet";
+    w.assets->setVersions(lib::Json::parse(R"({"assets": {"data": {"generators.json": 7536, "levels.json": 8144,
+        "patterns.json": 8144, "zero.json": 0}, "nodot": 3}, "config": {"skins.json": 7685, "config.json": 9486}})"));
+    struct Case {
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"data/levels.json", "data/levels_8144.json"},
+        {"data/generators.json", "data/generators_7536.json"},
+        {"data/patterns.json", "data/patterns_8144.json"},
+        {"data/levels_8144.json", "data/levels_8144.json"},
+        {"fonts/font_grey.xml", "fonts/font_grey.xml"},
+        {"3d/skybox.jpg", "3d/skybox.jpg"},
+        {"data/zero.json", "data/zero.json"},
+        {"nodot", "nodot"},
+        {"skins.json", "skins.json"},  // "config/" entries never version an asset
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(w.assets->formatUri(c.path), c.expected);
+    }
+    EXPECT_EQ(w.assets->getVersion("data/levels.json"), 8144u);
+    EXPECT_EQ(w.assets->getVersion("config.json"), 0u);
+    EXPECT_EQ(lib::MiniGameAssets::formatUriWithVersion("a.b.json", 7), "a.b_7.json");
+}
+
+TEST(MiniGameAssets, PreloadAndLoadsShareOneDownloadAndTheContentIsHandedOutOnce) {
+    World w;
+    w.boot();
+    lib::Promise preload = w.assets->preload("data/a.json");
+    lib::Promise again = w.assets->preload("data/a.json");
+    lib::Promise first = w.assets->load("data/a.json");
+    lib::Promise second = w.assets->load("data/a.json");
+    w.loop.drain();
+    EXPECT_EQ(w.fetcher->calls.size(), 1u) << "one download for the preload and both loads";
+    EXPECT_TRUE(preload == again);
+    w.fetcher->reply(0, R"({"n": 1})");
+    w.loop.drain();
+    for (const lib::Promise* p : {&preload, &first, &second}) {
+        ASSERT_TRUE(p->isFulfilled());
+        EXPECT_EQ(p->result().json()["n"], 1);
+    }
+    // The preloaded content waits for the next load, once; the load after it asks again.
+    lib::Promise taken = w.assets->load("data/a.json");
+    w.loop.drain();
+    EXPECT_TRUE(taken.isFulfilled());
+    EXPECT_EQ(w.fetcher->calls.size(), 1u);
+    lib::Promise fresh = w.assets->load("data/a.json");
+    w.loop.drain();
+    EXPECT_EQ(w.fetcher->calls.size(), 2u);
+    EXPECT_TRUE(fresh.isPending()) << fresh.result().json().dump();
+
+    // A failed preload keeps nothing: the next one downloads again.
+    lib::Promise failing = w.assets->preload("data/b.json");
+    w.loop.drain();
+    w.fetcher->fail(2);
+    w.loop.drain();
+    EXPECT_TRUE(failing.isRejected());
+    (void)w.assets->preload("data/b.json");
+    w.loop.drain();
+    EXPECT_EQ(w.fetcher->countOf("http://cdn/data/b.json"), 2u);
+}
+
+TEST(MiniGameAssets, BackgroundTimersOnTheManualClock) {
+    struct Case {
+        const char* name;
+        double backAfterMs;  // < 0: never comes back
+        double waitMs;
+        bool displayRunning;
+        int exits;
+        int unmutes;
+    };
+    const Case cases[] = {
+        {"just before pauseTime", -1, 299999, true, 0, 0},
+        {"at pauseTime the display stops", -1, 300000, false, 0, 0},
+        {"just before exitTime", -1, 599999, false, 0, 0},
+        {"at exitTime the game shuts down and exits", -1, 600000, false, 1, 0},
+        {"back at once", 10, 700000, true, 0, 1},
+        {"back after the pause", 400000, 700000, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.boot();
+        w.stage.signalDeactivate.dispatch();
+        EXPECT_EQ(w.mutes, 1) << "muted at once";
+        if (c.backAfterMs >= 0) {
+            w.loop.advance(c.backAfterMs);
+            w.stage.signalActivate.dispatch();
+            w.loop.advance(c.waitMs - c.backAfterMs);
+        } else {
+            w.loop.advance(c.waitMs);
+        }
+        EXPECT_EQ(w.assets->displayRunning(), c.displayRunning);
+        EXPECT_EQ(w.exits, c.exits);
+        EXPECT_EQ(w.unmutes, c.unmutes);
+        EXPECT_EQ(w.assets->display() == nullptr, c.exits > 0) << "exit tears the display down";
+    }
+}
+
+TEST(MiniGameAssets, ResizeAndBackgroundDuringTheBootAndASecondStopAreHarmless) {
+    World w;
+    w.assets->init(w.game);
+    w.assets->setupFolder(w.folder);
+    lib::Promise setup = w.assets->setup();
+    // Before the root exists: a resize, and a background change (not armed yet: ignored).
+    w.stage.width = 720;
+    w.stage.height = 1280;
+    w.stage.signalResize.dispatch();
+    w.stage.signalDeactivate.dispatch();
+    EXPECT_EQ(w.assets->height(), 1137.0f);
+    w.loop.drain();
+    ASSERT_TRUE(setup.isFulfilled());
+    EXPECT_FLOAT_EQ(w.assets->displayRoot()->scaleX(), 1.125f);
+    EXPECT_EQ(w.mutes, 0);
+
+    EXPECT_TRUE(w.assets->stop().isFulfilled());
+    EXPECT_EQ(w.mutes, 1);
+    EXPECT_TRUE(w.assets->stop().isFulfilled());
+    EXPECT_EQ(w.mutes, 1) << "torn down once";
+    w.stage.signalResize.dispatch();
+    w.stage.signalDeactivate.dispatch();
+    w.loop.advance(700000);
+    EXPECT_EQ(w.exits, 0) << "no longer listening";
+
+    // A stop before the display's root arrived: the boot's promise hears it, nothing breaks.
+    World early;
+    early.assets->init(early.game);
+    lib::Promise pending = early.assets->setup();
+    (void)early.assets->stop();
+    early.loop.drain();
+    EXPECT_TRUE(pending.isRejected());
+    EXPECT_EQ(early.assets->displayRoot(), nullptr);
+}
+
+TEST(MiniGameAssets, KeyFTogglesTheStatistics) {
+    World w;
+    w.boot();
+    w.assets->keyUp(70);
+    EXPECT_TRUE(w.assets->displayShowStats);
+    w.assets->keyUp(71);
+    w.assets->keyUp(70);
+    EXPECT_FALSE(w.assets->displayShowStats);
+}
+
+}  // namespace
