@@ -13,6 +13,7 @@
 #include "lib/portal/member.hpp"
 #include "lib/utils/object_utils.hpp"
 #include "lib/utils/time_utils.hpp"
+#include "platform/runtime/json_reader.hpp"
 
 namespace lib {
 
@@ -156,7 +157,11 @@ bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
     std::optional<Json> brought;
     if (payload.is_object() && payload.contains("data") && !Value(payload["data"]).isFalseLike()) {
         Json candidate = payload["data"];
-        if (candidate.is_string()) candidate = Json::parse(candidate.get<std::string>(), nullptr, false);
+        if (candidate.is_string()) {
+            platform::JsonRead read = platform::JsonReader::read(candidate.get_ref<const std::string&>());
+            if (!read.ok()) log().error("game data refused:", read.error);
+            candidate = std::move(read.value);
+        }
         if (!candidate.is_object()) {
             // Refused whole: the saved data and the acknowledged copy stay as they are, the
             // actions stay queued (a resent action is applied once, by its id).
