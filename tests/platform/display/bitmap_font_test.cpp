@@ -53,6 +53,19 @@ TEST(BitmapFont, MalformedFilesGiveAReason) {
          R"(<font><info size="10"/><common lineHeight="12"/><chars><char id="65" x="30" y="0" width="5" height="5" xadvance="6"/></chars></font>)"},
         {"two pages", R"(<font><info size="10"/><common lineHeight="12" pages="2"/></font>)"},
         {"empty", ""},
+        // Ids that wrapped to another code point, and numbers read leniently.
+        {"glyph id -1", R"(<font><info size="10"/><common lineHeight="12"/><chars><char id="-1" xadvance="6"/></chars></font>)"},
+        {"glyph id 2^32",
+         R"(<font><info size="10"/><common lineHeight="12"/><chars><char id="4294967296" xadvance="6"/></chars></font>)"},
+        {"glyph id past Unicode",
+         R"(<font><info size="10"/><common lineHeight="12"/><chars><char id="1114112" xadvance="6"/></chars></font>)"},
+        {"fractional width",
+         R"(<font><info size="10"/><common lineHeight="12"/><chars><char id="65" width="2.5" xadvance="6"/></chars></font>)"},
+        {"NaN advance", R"(<font><info size="10"/><common lineHeight="12"/><chars><char id="65" xadvance="nan"/></chars></font>)"},
+        {"units", R"(<font><info size="10px"/><common lineHeight="12"/><chars><char id="65" xadvance="6"/></chars></font>)"},
+        {"letters", R"(<font><info size="10"/><common lineHeight="abc"/><chars><char id="65" xadvance="6"/></chars></font>)"},
+        {"kerning of a wrapped id",
+         R"(<font><info size="10"/><common lineHeight="12"/><chars><char id="65" xadvance="6"/></chars><kernings><kerning first="-1" second="65" amount="1"/></kernings></font>)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
