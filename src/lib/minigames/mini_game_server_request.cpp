@@ -114,10 +114,11 @@ void MiniGameServer::httpRequestGo(Deferred d, const std::string& method, const 
 std::optional<std::string> MiniGameServer::generateActions(Outgoing& out) {
     Json& actions = member().actions;
     if (!actions.is_array() || actions.empty()) return std::nullopt;
-    double now = TimeUtils::now();
+    // Whole milliseconds on the wire: a server that reads whole numbers refuses fractions.
+    const double now = std::floor(TimeUtils::now());
     for (Json& a : actions) {
-        double date = a.contains("date") && a["date"].is_number() ? a["date"].get<double>() : now;
-        a["time"] = now - date;
+        double date = a.contains("date") && a["date"].is_number() ? std::floor(a["date"].get<double>()) : now;
+        a["time"] = std::isfinite(now - date) ? now - date : 0.0;
         if (a.contains("actionId") && a["actionId"].is_string()) out.actionIds.push_back(a["actionId"].get<std::string>());
     }
     return jsonText(actions);
@@ -149,7 +150,7 @@ void MiniGameServer::addQueueFields(Json& fields, Outgoing& out, bool save) {
     if (!save) return;
     if (auto data = generateData(out)) fields["data"] = *data;
     double last = member().dataSaveDate;
-    fields["dataTime"] = std::isfinite(last) ? TimeUtils::now() - last : 0.0;
+    fields["dataTime"] = std::isfinite(last) ? std::floor(TimeUtils::now()) - std::floor(last) : 0.0;
 }
 
 bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
@@ -202,7 +203,7 @@ bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
         m_unackedData = Json::array();
     }
     if (payload.is_object()) payload.erase("data");
-    m.dataSaveDate = TimeUtils::now();
+    m.dataSaveDate = std::floor(TimeUtils::now());
     return true;
 }
 
