@@ -172,6 +172,8 @@ std::string JsonReader::check(std::string_view text, const JsonLimits& limits) {
     return run(text, limits, handler);
 }
 
+std::string checkJsonText(std::string_view text, const JsonLimits& limits) { return JsonReader::check(text, limits); }
+
 int JsonReader::depthOf(const Json& value, int stopAt) {
     struct Open {
         const Json* value;

@@ -1,25 +1,14 @@
 #pragma once
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/json_limits.hpp"
+
 namespace platform {
 
 using Json = nlohmann::ordered_json;
-
-// Bounds on one JSON text from outside (a download, a stored file, a model's JSON chunk).
-// Each reader picks its own; the defaults suit a downloaded data file.
-struct JsonLimits {
-    std::size_t maxBytes = 4u << 20;
-    // Nesting of arrays and objects; the writers recurse once per level, so a tree that is
-    // read must stay within what they can write back.
-    int maxDepth = 64;
-    std::size_t maxObjectMembers = 10000;
-    std::size_t maxArrayItems = 200000;
-    std::size_t maxStringBytes = 1u << 20;
-};
 
 struct JsonRead {
     Json value;         // null when the text was refused
