@@ -247,10 +247,17 @@ TEST_F(ConfigAPIAppTest, FileNamesFromTheServerThatAreNotPlainNamesAreDropped) {
 }
 
 TEST_F(ConfigAPIAppTest, BadServerRepliesCountAsFailedDownloads) {
+    std::string wide = "{";
+    for (int i = 0; i < 100000; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    wide += "}";
     struct Case {
         const char* name;
         std::string body;
-    } cases[] = {{"empty", ""}, {"garbage", "<html>oops</html>"}, {"too deep", std::string(100, '[')}};
+    } cases[] = {{"empty", ""},
+                 {"garbage", "<html>oops</html>"},
+                 {"too deep", std::string(100, '[')},
+                 // 1.5 MB, under the size cap: refused by its width at once instead of hanging.
+                 {"100k keys", wide}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         firstLaunch();
