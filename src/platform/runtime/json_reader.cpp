@@ -140,17 +140,12 @@ private:
     std::string m_error;
 };
 
-std::string_view withoutBom(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    return text;
-}
-
 std::string run(std::string_view text, const JsonLimits& limits, BoundedHandler& handler) {
     if (text.size() > limits.maxBytes) {
         return "text of " + std::to_string(text.size()) + " bytes is over the limit of " +
                std::to_string(limits.maxBytes);
     }
-    text = withoutBom(text);
+    // A leading byte-order mark is skipped by nlohmann's lexer itself, as Json::parse does.
     if (!JsonReader::isUtf8(text)) return "text is not UTF-8";
     const bool ok = Json::sax_parse(text.begin(), text.end(), &handler, Json::input_format_t::json, true, false);
     if (ok) return {};

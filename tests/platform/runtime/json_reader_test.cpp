@@ -75,6 +75,7 @@ TEST(JsonReader, RefusesWhatItCannotBound) {
         {"garbage", "<html>", "not valid JSON at byte 1"},
         {"empty", "", "not valid JSON"},
         {"trailing text", "[1] 2", "not valid JSON"},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF[1]", "not valid JSON"},
         {"number too large", "[1e999]", "not valid JSON"},
         {"cut short", R"({"a":[1,)", "not valid JSON"},
     };
