@@ -1,12 +1,12 @@
 #include "game/model/level/level_data.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <algorithm>
+#include <sstream>
 #include <unordered_map>
 #include <vector>
-#include <sstream>
 
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_generator.hpp"
@@ -26,6 +26,10 @@ constexpr std::size_t kMaxEntries = 10000;
 constexpr double kMaxLength = 1000000;
 constexpr double kMaxDifficulty = 10000;
 constexpr double kMaxDistance = 100000;
+// The checks walk generator entries recursively: a chain of generators naming each other is
+// refused past this depth (the generator itself stops nesting at 8), so the walk's stack stays
+// small however the file is shaped.
+constexpr int kMaxGeneratorNesting = 64;
 
 lib::Logger& logger() { return lib::Log::use("LevelData"); }
 
@@ -106,6 +110,11 @@ struct GeneratorGraph {
     std::unordered_map<std::string, Reach> reach;
     std::unordered_map<std::string, int> state;  // 1 visiting, 2 done
 
+    static std::string tooDeep(const std::string& name) {
+        return "generator \"" + name + "\" is nested deeper than " + std::to_string(kMaxGeneratorNesting) +
+               " generators";
+    }
+
     double patternLength(const std::string& name) const {
         double total = 0;
         const lib::Json* list = lookUp(patterns, name);
@@ -118,7 +127,8 @@ struct GeneratorGraph {
 
     // Depth-first over generator entries; an entry naming a generator that is being visited
     // closes a cycle.
-    Error visit(const std::string& name) {
+    Error visit(const std::string& name, int depth = 0) {
+        if (depth > kMaxGeneratorNesting) return tooDeep(name);
         state[name] = 1;
         Reach r;
         for (const lib::Json& entry : *lookUp(generators, name)) {
@@ -128,7 +138,7 @@ struct GeneratorGraph {
             if (lookUp(generators, sub)) {
                 if (state[sub] == 1) return "generator \"" + name + "\" reaches itself through \"" + sub + "\"";
                 if (state[sub] == 0) {
-                    if (Error e = visit(sub)) return e;
+                    if (Error e = visit(sub, depth + 1)) return e;
                 }
                 if (weight > 0) {
                     r.positive = std::min(r.positive, from);
@@ -146,7 +156,8 @@ struct GeneratorGraph {
 
     // Every generator that `name` can pick is asked at difficulties above `from` (and from 0):
     // it must have a positive weight at all of them.
-    Error covers(const std::string& name, double from, std::unordered_map<std::string, bool>& seen) {
+    Error covers(const std::string& name, double from, std::unordered_map<std::string, bool>& seen, int depth = 0) {
+        if (depth > kMaxGeneratorNesting) return tooDeep(name);
         const Reach& r = reach[name];
         bool ok = from >= 0 ? r.positive <= from : r.positive < 0;
         if (!ok) {
@@ -158,7 +169,7 @@ struct GeneratorGraph {
             const std::string sub = entry["name"].get<std::string>();
             if (!lookUp(generators, sub) || numberMemberOr0(entry, "weight") <= 0) continue;
             double subFrom = std::max(from, numberMemberOr0(entry, "min") - 1);
-            if (Error e = covers(sub, subFrom, seen)) return e;
+            if (Error e = covers(sub, subFrom, seen, depth + 1)) return e;
         }
         return std::nullopt;
     }

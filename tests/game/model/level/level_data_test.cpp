@@ -131,6 +131,16 @@ TEST_F(LevelDataTest, ManyGeneratorsAreCheckedInLinearTime) {
         files.generators["main"].push_back({{"name", name}, {"weight", 1}});
     }
     EXPECT_EQ(LevelData::checkGenerators(files.generators, files.patterns), std::nullopt);
+    // A chain of generators naming each other is refused before the check's walk runs deep.
+    LevelData::Files chain = packaged;
+    for (int i = 0; i < 5000; ++i) {
+        chain.generators["c" + std::to_string(i)] =
+            lib::Json::array({{{"name", i + 1 < 5000 ? "c" + std::to_string(i + 1) : advancing}, {"weight", 1}}});
+    }
+    chain.generators["main"].push_back({{"name", "c0"}, {"weight", 1}});
+    auto refused = LevelData::checkGenerators(chain.generators, chain.patterns);
+    ASSERT_NE(refused, std::nullopt);
+    EXPECT_NE(refused->find("nested deeper than 64"), std::string::npos) << *refused;
     // The last one broken is still found.
     files.generators["g8999"][0]["name"] = "missing";
     EXPECT_NE(LevelData::checkGenerators(files.generators, files.patterns), std::nullopt);
