@@ -44,11 +44,13 @@ const char* kindOf(const Json& v) {
 
 // Every entry of `file` that the packaged copy also holds keeps the packaged entry's kind;
 // one of another kind is replaced by the packaged value, with a log line. Entries the package
-// does not know are kept as they came.
+// does not know are kept as they came. One lookup per entry: a file's width is bounded by its
+// reader.
 void mendKinds(Json& file, const Json& packaged, const std::string& where, Logger& log) {
     for (auto it = file.begin(); it != file.end(); ++it) {
         auto p = packaged.find(it.key());
-        if (p == packaged.end()) continue;
+        // A packaged null says nothing of the kind the entry should have.
+        if (p == packaged.end() || p->is_null()) continue;
         const std::string at = where + "." + it.key();
         if (std::string_view(kindOf(*it)) != kindOf(*p)) {
             log.warn("load: " + at + " is a " + kindOf(*it) + " where a " + kindOf(*p) +
