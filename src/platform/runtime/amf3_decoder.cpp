@@ -80,14 +80,14 @@ constexpr std::size_t stringCost(std::size_t length) {
 // An array or object: the slot and the container object on the heap (its buffer is charged
 // by the items or members).
 constexpr std::size_t kContainerCost = kValueCost + heapBlock(sizeof(Json::object_t)) + 16;
-// One member of an object, beside its value: its pair in the final object, the same pair in
-// the scratch buffer that gathers it (twice, for the buffer's growth), the key's view and its
-// hash-index node, and the key's characters.
+// One member of an object, beside its value's slot: the rest of its pair in the final object
+// and the key's characters. The scratch buffers that gather members are charged as they grow
+// (Members::nextCost), once per depth, since every object at that depth reuses them.
 constexpr std::size_t memberCost(std::size_t keyLength) {
-    constexpr std::size_t pair = sizeof(std::pair<const std::string, Json>) - sizeof(Json);
-    return pair + 2 * sizeof(std::pair<std::string, Json>) + 2 * sizeof(std::string_view) + 64 +
-           textBlock(keyLength);
+    return sizeof(std::pair<const std::string, Json>) - sizeof(Json) + textBlock(keyLength);
 }
+// A node of a wide object's key index and its share of the buckets.
+constexpr std::size_t kIndexEntryCost = heapBlock(sizeof(std::pair<std::string_view, std::size_t>) + 16) + 16;
 // A byte array: the slot, the binary object on the heap and its bytes.
 constexpr std::size_t bytesCost(std::size_t length) {
     return kValueCost + heapBlock(sizeof(Json::binary_t)) + heapBlock(length);
@@ -160,6 +160,24 @@ public:
         object.reserve(m_items.size());
         for (auto& [key, value] : m_items) object.Container::emplace_back(std::move(key), std::move(value));
         m_items.clear();
+    }
+
+    // What the next set() may allocate: a doubled scratch buffer, the key index (all of it
+    // when the object first passes the linear scan).
+    std::size_t nextCost() const {
+        std::size_t cost = 0;
+        if (m_items.size() == m_items.capacity()) {
+            cost += heapBlock(std::max<std::size_t>(1, 2 * m_items.capacity()) * sizeof(m_items[0]));
+        }
+        if (m_keys.size() == m_keys.capacity()) {
+            cost += heapBlock(std::max<std::size_t>(1, 2 * m_keys.capacity()) * sizeof(std::string_view));
+        }
+        if (!m_index.empty()) {
+            cost += kIndexEntryCost;
+        } else if (m_keys.size() + 1 >= kLinearMembers) {
+            cost += (m_keys.size() + 1) * kIndexEntryCost;
+        }
+        return cost;
     }
 
 private:
@@ -506,7 +524,7 @@ private:
                 if (!readValue(item, depth + 1, child)) return false;
                 childHeight = std::max(childHeight, child.height);
                 if (!child.undefined) {
-                    if (!charge(memberCost(key.size()))) return false;
+                    if (!charge(memberCost(key.size()) + members.nextCost())) return false;
                     members.set(key, std::move(item));
                 }
                 if (!readStringView(key)) return false;
@@ -517,7 +535,7 @@ private:
                 if (!readValue(item, depth + 1, child)) return false;
                 childHeight = std::max(childHeight, child.height);
                 std::string index = std::to_string(i);
-                if (!charge(memberCost(index.size()))) return false;
+                if (!charge(memberCost(index.size()) + members.nextCost())) return false;
                 members.set(index, std::move(item), false);
             }
             members.moveInto(out);
@@ -580,7 +598,7 @@ private:
             if (!readValue(item, depth + 1, child)) return false;
             childHeight = std::max(childHeight, child.height);
             if (child.undefined) continue;
-            if (!charge(memberCost(name.size()))) return false;
+            if (!charge(memberCost(name.size()) + members.nextCost())) return false;
             members.set(name, std::move(item));
         }
         if (m_traits[traitsIndex].dynamic) {
@@ -593,7 +611,7 @@ private:
                 if (!readValue(item, depth + 1, child)) return false;
                 childHeight = std::max(childHeight, child.height);
                 if (child.undefined) continue;
-                if (!charge(memberCost(key.size()))) return false;
+                if (!charge(memberCost(key.size()) + members.nextCost())) return false;
                 members.set(key, std::move(item));
             }
         }

@@ -21,8 +21,9 @@ struct Amf3Limits {
     // The heap the decode may take, counted as the allocator hands it out: the tree, its
     // strings and containers, and the decoder's own tables. References copy what they point
     // at, so a few bytes of input could otherwise stand for an exponentially large tree. A
-    // save game decodes to well under 1 MB; this leaves room and still fits a phone.
-    std::size_t maxOutputBytes = 16 * 1024 * 1024;
+    // save game's reply is well under 1 MB and takes some 16 times that decoded (bench_amf3:
+    // 97 KB take 1.6 MB); this leaves room and still fits a phone.
+    std::size_t maxOutputBytes = 32 * 1024 * 1024;
 };
 
 struct Amf3Decoded {
