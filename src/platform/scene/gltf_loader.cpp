@@ -19,6 +19,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/runtime/json_limits.hpp"
 #include "platform/scene/detail/gltf_parts.hpp"
 #include "platform/scene/geometry.hpp"
 #include "platform/scene/material.hpp"
@@ -34,6 +35,11 @@ namespace {
 using Result = LoadResult<std::unique_ptr<SceneNode>>;
 constexpr std::size_t kMaxFileBytes = 256u << 20;
 constexpr int kMaxDepth = 64;
+constexpr JsonLimits kJsonLimits{.maxBytes = 64u << 20,
+                                 .maxDepth = 32,
+                                 .maxObjectMembers = 10000,
+                                 .maxArrayItems = 1u << 20,
+                                 .maxStringBytes = 16u << 20};
 
 // --- [glb] ----------------------------------------------------------------------------------
 
@@ -55,6 +61,13 @@ std::string checkGlb(std::span<const std::uint8_t> bytes) {
         std::uint32_t type = word(bytes, at + 4);
         if (chunk == 0 && type != 0x4E4F534A) return "glb does not start with its JSON chunk";
         if (length > bytes.size() - at - 8) return "glb chunk runs past the end of the file (truncated?)";
+        if (chunk == 0) {
+            // tinygltf's value parser recurses per level: the chunk is checked by the bounded
+            // reader first (padding at its end dropped).
+            std::string_view json(reinterpret_cast<const char*>(bytes.data() + at + 8), length);
+            while (!json.empty() && (json.back() == ' ' || json.back() == '\0')) json.remove_suffix(1);
+            if (auto e = checkJsonText(json, kJsonLimits); !e.empty()) return "glb JSON chunk refused: " + e;
+        }
         at += 8 + length;
     }
     return {};

@@ -118,6 +118,44 @@ TEST(GltfLoader, BadFilesAreErrorsNotCrashes) {
     }
 }
 
+// A glb of just a JSON chunk holding `json`, padded with spaces as the format says.
+std::vector<std::uint8_t> glbOfJson(std::string json) {
+    while (json.size() % 4) json.push_back(' ');
+    std::vector<std::uint8_t> out;
+    auto word = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    word(0x46546C67);
+    word(2);
+    word(std::uint32_t(12 + 8 + json.size()));
+    word(std::uint32_t(json.size()));
+    word(0x4E4F534A);
+    out.insert(out.end(), json.begin(), json.end());
+    return out;
+}
+
+// An 8 KB file nested a few thousand deep in "extras" overflowed tinygltf's recursive parser;
+// the bounded reader refuses the chunk before tinygltf sees it.
+TEST(GltfLoader, ADeepJsonChunkIsRefusedBeforeParsing) {
+    const std::string deep = std::string(4000, '[') + std::string(4000, ']');
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* expected;
+    } cases[] = {
+        {"deep extras", R"({"asset":{"version":"2.0"},"nodes":[{"extras":)" + deep + "}]}", "deeper than the limit"},
+        {"deep extensions", R"({"asset":{"version":"2.0","extensions":{"x":)" + deep + "}}}", "deeper than the limit"},
+        {"not UTF-8", "{\"asset\":{\"version\":\"2.0\",\"generator\":\"\xFF\"}}", "not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto loaded = loadGlb(glbOfJson(c.json), "m");
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(loaded.error.find("glb JSON chunk refused"), std::string::npos) << loaded.error;
+        EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
+    }
+}
+
 // Damage anywhere in the file (header, JSON text, binary data) gives a model or an error,
 // never a crash; the sanitizer build checks the reads.
 TEST(GltfLoader, DamagedBytesNeverCrash) {
