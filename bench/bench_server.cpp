@@ -45,7 +45,7 @@ void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
         },
         1 << 30);
     testing_support::RealLoop loop;
-    platform::HttpTransport transport(loop.loop, {60'000, 16u << 20, 0});
+    platform::HttpTransport transport(loop.loop);
     lib::Http::useTransport(transport);
     testing_support::FakeGame host;
     auto client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));

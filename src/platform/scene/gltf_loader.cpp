@@ -73,9 +73,22 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
     return false;
 }
 
-// Pictures are decoded by our own texture code, with its size limits.
-bool decodeImage(tinygltf::Image* image, const int, std::string* err, std::string*, int, int,
-                 const unsigned char* bytes, int size, void*) {
+// Pictures are decoded by our own texture code, with its size limits. tinygltf hands over
+// an image's buffer view without checking that it lies inside its buffer, so the view is
+// checked here, against the model being parsed, before a byte of it is read.
+bool decodeImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+                 const unsigned char* bytes, int size, void* user) {
+    const auto& model = *static_cast<const tinygltf::Model*>(user);
+    if (image->bufferView >= 0) {
+        if (auto e = detail::viewError(model, image->bufferView); !e.empty()) {
+            if (err) *err += "image " + std::to_string(index) + ": " + e + "\n";
+            return false;
+        }
+        if (model.bufferViews[std::size_t(image->bufferView)].byteLength != std::size_t(std::max(size, 0))) {
+            if (err) *err += "image " + std::to_string(index) + " is too large\n";
+            return false;
+        }
+    }
     auto decoded = Texture::fromEncoded({bytes, std::size_t(std::max(size, 0))});
     if (!decoded) {
         if (err) *err += "embedded picture: " + decoded.error + "\n";
@@ -271,8 +284,8 @@ LoadResult<std::unique_ptr<SceneNode>> loadGlb(std::span<const std::uint8_t> byt
     if (auto e = checkGlb(bytes); !e.empty()) return Result::failure(name + ": " + e);
     tinygltf::TinyGLTF gltf;
     gltf.SetFsCallbacks({&noFileExists, &samePath, &refuseRead, &refuseWrite, nullptr});
-    gltf.SetImageLoader(&decodeImage, nullptr);
     tinygltf::Model model;
+    gltf.SetImageLoader(&decodeImage, &model);
     std::string error, warning;
     bool parsed = false;
     try {
@@ -281,6 +294,7 @@ LoadResult<std::unique_ptr<SceneNode>> loadGlb(std::span<const std::uint8_t> byt
         error = e.what();
     }
     if (!parsed) return Result::failure(name + ": " + (error.empty() ? "not a valid glTF model" : error));
+    if (auto e = detail::checkModel(model); !e.empty()) return Result::failure(name + ": " + e);
     auto root = std::make_unique<SceneNode>(name);
     if (auto e = Builder(model).build(*root); !e.empty()) return Result::failure(name + ": " + e);
     return Result::success(std::move(root));
