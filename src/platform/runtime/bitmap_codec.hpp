@@ -20,6 +20,8 @@ struct PictureBudget {
 };
 // Atlases, fonts, model textures, shirts, the sky box (64 MB decoded at most).
 inline constexpr PictureBudget kPackagedPicture{8192, std::int64_t(4096) * 4096};
+// Textures inside a 3D model file (16 MB decoded; a shirt is 256 x 256).
+inline constexpr PictureBudget kModelTexture{4096, std::int64_t(2048) * 2048};
 // Pictures the game did not ship and shows small: friends' pictures (4 MB decoded).
 inline constexpr PictureBudget kFriendPicture{1024, std::int64_t(1024) * 1024};
 

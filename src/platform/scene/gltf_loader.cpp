@@ -89,7 +89,7 @@ bool decodeImage(tinygltf::Image* image, const int index, std::string* err, std:
             return false;
         }
     }
-    auto decoded = Texture::fromEncoded({bytes, std::size_t(std::max(size, 0))});
+    auto decoded = Texture::fromEncoded({bytes, std::size_t(std::max(size, 0))}, kModelTexture);
     if (!decoded) {
         if (err) *err += "embedded picture: " + decoded.error + "\n";
         return false;
