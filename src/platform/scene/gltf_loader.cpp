@@ -34,6 +34,11 @@ namespace {
 using Result = LoadResult<std::unique_ptr<SceneNode>>;
 constexpr std::size_t kMaxFileBytes = 256u << 20;
 constexpr int kMaxDepth = 64;
+// Vertices plus indices of all meshes together; meshes may share accessors, so this bounds
+// what a small file can make the loader build.
+constexpr std::size_t kMaxModelElements = 1u << 24;
+// Decoded pixels of all the model's pictures together (64 MB); each one is also bounded.
+constexpr std::int64_t kMaxModelPixels = std::int64_t(4) * kModelTexture.maxPixels;
 
 // --- [glb] ----------------------------------------------------------------------------------
 
@@ -76,9 +81,15 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
 // Pictures are decoded by our own texture code, with its size limits. tinygltf hands over
 // an image's buffer view without checking that it lies inside its buffer, so the view is
 // checked here, against the model being parsed, before a byte of it is read.
+struct ImageContext {
+    const tinygltf::Model* model;    // being parsed: its buffers and views are already read
+    std::int64_t pixelsLeft = kMaxModelPixels;
+};
+
 bool decodeImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
                  const unsigned char* bytes, int size, void* user) {
-    const auto& model = *static_cast<const tinygltf::Model*>(user);
+    auto& context = *static_cast<ImageContext*>(user);
+    const auto& model = *context.model;
     if (image->bufferView >= 0) {
         if (auto e = detail::viewError(model, image->bufferView); !e.empty()) {
             if (err) *err += "image " + std::to_string(index) + ": " + e + "\n";
@@ -89,12 +100,15 @@ bool decodeImage(tinygltf::Image* image, const int index, std::string* err, std:
             return false;
         }
     }
-    auto decoded = Texture::fromEncoded({bytes, std::size_t(std::max(size, 0))}, kModelTexture);
+    PictureBudget budget = kModelTexture;
+    budget.maxPixels = std::min(budget.maxPixels, context.pixelsLeft);
+    auto decoded = Texture::fromEncoded({bytes, std::size_t(std::max(size, 0))}, budget);
     if (!decoded) {
         if (err) *err += "embedded picture: " + decoded.error + "\n";
         return false;
     }
     const Texture& t = *decoded.value;
+    context.pixelsLeft -= std::int64_t(t.width()) * t.height();
     image->width = t.width();
     image->height = t.height();
     image->component = 4;
@@ -126,6 +140,7 @@ private:
     std::unordered_map<int, std::shared_ptr<Skin>> m_skins;
     std::unordered_map<int, SceneNode*> m_nodes;  // glTF node index -> our node (not owned)
     std::vector<std::pair<Mesh*, int>> m_skinned;
+    std::size_t m_elements = 0;  // vertices and indices of every mesh built so far
 };
 
 std::shared_ptr<const Texture> Builder::texture(int textureIndex) {
@@ -201,6 +216,8 @@ std::string Builder::node(int index, SceneNode& parent, int depth) {
             auto made = detail::buildGeometry(m_model, n.mesh, m_geometryMaterials[n.mesh]);
             if (!made) return made.error;
             geometry = std::move(made.value);
+            m_elements += geometry->positions.size() + geometry->indices.size();
+            if (m_elements > kMaxModelElements) return "the model's meshes hold too many vertices";
         }
         std::vector<std::shared_ptr<Material>> materials;
         for (int m : m_geometryMaterials[n.mesh]) materials.push_back(material(m));
@@ -285,7 +302,8 @@ LoadResult<std::unique_ptr<SceneNode>> loadGlb(std::span<const std::uint8_t> byt
     tinygltf::TinyGLTF gltf;
     gltf.SetFsCallbacks({&noFileExists, &samePath, &refuseRead, &refuseWrite, nullptr});
     tinygltf::Model model;
-    gltf.SetImageLoader(&decodeImage, &model);
+    ImageContext images{&model};
+    gltf.SetImageLoader(&decodeImage, &images);
     std::string error, warning;
     bool parsed = false;
     try {

@@ -239,6 +239,23 @@ TEST(GltfLoader, BadAnimationsAreRefusedBeforeSampling) {
     }
 }
 
+// Primitives may share an accessor; a small file repeating one many times is refused
+// rather than built into millions of vertices.
+TEST(GltfLoader, SharedAccessorsCannotMultiplyAMesh) {
+    testing_support::GlbBuilder b;
+    const std::size_t vertices = 20'001;  // one triangle strip's worth, reused below
+    std::vector<float> positions(vertices * 3, 1.0f);
+    std::vector<std::uint16_t> indices = {0, 1, 2};
+    int mesh = b.addMesh("Crowd", {{positions, {}, indices}});
+    auto& primitives = b.json()["meshes"][std::size_t(mesh)]["primitives"];
+    const auto one = primitives[0];
+    for (int i = 0; i < 220; ++i) primitives.push_back(one);
+    b.addRoot(b.addNode({{"name", "Crowd"}, {"mesh", mesh}}));
+    auto loaded = loadGlb(b.bytes(), "m");
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.error.find("too many vertices"), std::string::npos) << loaded.error;
+}
+
 TEST(GltfLoader, MissingAndWrittenFiles) {
     auto missing = loadGlbFile("/nonexistent/3d/player.glb", "3d/player");
     EXPECT_FALSE(missing);
