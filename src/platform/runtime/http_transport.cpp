@@ -139,6 +139,9 @@ struct Transfer {
     bool replied = false;
     bool resendStopped = false;
 
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
