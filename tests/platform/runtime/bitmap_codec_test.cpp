@@ -58,6 +58,17 @@ Bytes withJpegSides(Bytes bytes, int w, int h) {
     return bytes;
 }
 
+// The JPEG with the code counts of its first Huffman table far past the 256 codes a table
+// may hold.
+Bytes withOverlongHuffmanCounts(Bytes bytes) {
+    for (std::size_t i = 0; i + 21 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC4) {
+            for (std::size_t k = 0; k < 16; ++k) bytes[i + 5 + k] = 0xFF;
+            break;
+        }
+    return bytes;
+}
+
 std::string errorOf(const BitmapResult& result) {
     auto* error = std::get_if<std::string>(&result);
     return error ? *error : std::string();
@@ -128,10 +139,14 @@ TEST(BitmapCodec, RefusesOtherFormatsHugeHeadersAndCutShortPictures) {
         {"PNG past a friend's picture", pngHeader(2048, 2048), platform::kFriendPicture, "too large"},
         {"JPEG past a friend's picture", withJpegSides(goodJpeg, 1025, 8), platform::kFriendPicture, "too large"},
         {"PNG cut short", Bytes(goodPng.begin(), goodPng.begin() + long(goodPng.size() / 2)), platform::kPackagedPicture,
-         "PNG"},
+         "cannot decode PNG"},
         {"JPEG cut short", Bytes(goodJpeg.begin(), goodJpeg.begin() + long(goodJpeg.size() * 2 / 3)),
-         platform::kPackagedPicture, "JPEG"},
+         platform::kPackagedPicture, "cannot decode JPEG"},
+        {"JPEG cut inside its scan", Bytes(goodJpeg.begin(), goodJpeg.end() - 10), platform::kPackagedPicture,
+         "Premature end"},
         {"JPEG header only", Bytes(goodJpeg.begin(), goodJpeg.begin() + 20), platform::kPackagedPicture, "JPEG"},
+        {"JPEG with over-long Huffman counts", withOverlongHuffmanCounts(goodJpeg), platform::kPackagedPicture,
+         "Huffman"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
