@@ -32,8 +32,8 @@ fi
 # The picture decoder and the glTF binary loader, 35 s each whatever the AMF3 run's length,
 # with no input allowed over 1 s or 256 MB.
 cmake --build build-fuzz -j "$(nproc)" --target picture_decode_fuzz glb_load_fuzz
-for spec in picture_decode_fuzz:picture:16384 glb_load_fuzz:glb:65536; do
-  IFS=: read -r target corpus maxlen <<< "$spec"
+for entry in picture_decode_fuzz:picture:16384 glb_load_fuzz:glb:65536; do
+  IFS=: read -r target corpus maxlen <<< "$entry"
   mkdir -p "build-fuzz/corpus/$corpus"
   log="build-fuzz/$target.log"
   if "build-fuzz/fuzz/$target" -max_total_time=35 -max_len="$maxlen" -timeout=1 -rss_limit_mb=256 \
