@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <unistd.h>
 
@@ -189,6 +190,34 @@ TEST(GltfLoader, InconsistentModelsAreErrors) {
         {"external buffer", [](GlbBuilder::Json& j) { j["buffers"].push_back({{"byteLength", 4}, {"uri", "x.bin"}}); },
          "x.bin"},
         {"joint out of skin", [](GlbBuilder::Json& j) { j["skins"][0]["joints"] = {1}; }, "joint"},
+        {"image view past its buffer",
+         [](GlbBuilder::Json& j) { j["bufferViews"][j["images"][0]["bufferView"].get<int>()]["byteLength"] = 60000; },
+         "runs past its buffer"},
+        {"image view at 2^31",
+         [](GlbBuilder::Json& j) { j["bufferViews"][j["images"][0]["bufferView"].get<int>()]["byteOffset"] = 1u << 31; },
+         "runs past its buffer"},
+        {"accessor view at 2^31",
+         [](GlbBuilder::Json& j) { j["bufferViews"][j["accessors"][0]["bufferView"].get<int>()]["byteOffset"] = 1u << 31; },
+         "runs past its buffer"},
+        {"external image", [](GlbBuilder::Json& j) { j["images"][0] = {{"uri", "grass.png"}}; }, "external file"},
+        {"texture source out of range", [](GlbBuilder::Json& j) { j["textures"][0]["source"] = 7; }, "has no image"},
+        {"texture index out of range",
+         [](GlbBuilder::Json& j) { j["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 5; },
+         "texture that does not exist"},
+        {"material index out of range", [](GlbBuilder::Json& j) { j["meshes"][0]["primitives"][0]["material"] = 40; },
+         "material that does not exist"},
+        {"unknown interpolation",
+         [](GlbBuilder::Json& j) { j["animations"][0]["samplers"][0]["interpolation"] = "BOUNCY"; },
+         "unknown interpolation"},
+        {"keys past the declared end", [](GlbBuilder::Json& j) {
+             j["accessors"][j["animations"][0]["samplers"][0]["input"].get<int>()]["max"] = {0.5};
+         }, "declared end"},
+        {"unknown required extension",
+         [](GlbBuilder::Json& j) {
+             j["extensionsUsed"] = {"KHR_draco_mesh_compression"};
+             j["extensionsRequired"] = {"KHR_draco_mesh_compression"};
+         },
+         "KHR_draco_mesh_compression"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +243,55 @@ TEST(GltfLoader, InconsistentModelsAreErrors) {
         EXPECT_FALSE(loaded);
         EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
     }
+}
+
+// Animations cost what they sample: numbers that are not numbers and timelines past what
+// any character needs are refused before a frame is sampled.
+TEST(GltfLoader, BadAnimationsAreRefusedBeforeSampling) {
+    using testing_support::GlbBuilder;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        int channels;
+        std::vector<float> times;
+        std::vector<float> values;
+        const char* expected;
+    } cases[] = {
+        {"NaN key time", 1, {0, nan, 1}, {0, 0, 0, 1, 1, 1, 2, 2, 2}, "not finite"},
+        {"infinite value", 1, {0, 1}, {0, 0, 0, inf, 0, 0}, "not finite"},
+        {"NaN value", 1, {0, 1}, {0, nan, 0, 0, 0, 0}, "not finite"},
+        {"300 channels keyed to ten minutes", 300, {0, 599}, {0, 0, 0, 1, 1, 1}, "too long to sample"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlbBuilder b;
+        for (int i = 0; i < c.channels; ++i) {
+            int node = b.addNode({{"name", "n" + std::to_string(i)}});
+            b.addRoot(node);
+            b.addChannel(node, "translation", c.times, c.values);
+        }
+        auto loaded = loadGlb(b.bytes(), "m");
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
+    }
+}
+
+// Primitives may share an accessor; a small file repeating one many times is refused
+// rather than built into millions of vertices.
+TEST(GltfLoader, SharedAccessorsCannotMultiplyAMesh) {
+    testing_support::GlbBuilder b;
+    const std::size_t vertices = 20'001;  // one triangle strip's worth, reused below
+    std::vector<float> positions(vertices * 3, 1.0f);
+    std::vector<std::uint16_t> indices = {0, 1, 2};
+    int mesh = b.addMesh("Crowd", {{positions, {}, indices}});
+    auto& primitives = b.json()["meshes"][std::size_t(mesh)]["primitives"];
+    const auto one = primitives[0];
+    for (int i = 0; i < 220; ++i) primitives.push_back(one);
+    b.addRoot(b.addNode({{"name", "Crowd"}, {"mesh", mesh}}));
+    auto loaded = loadGlb(b.bytes(), "m");
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.error.find("too many vertices"), std::string::npos) << loaded.error;
 }
 
 TEST(GltfLoader, MissingAndWrittenFiles) {
