@@ -60,13 +60,18 @@ std::vector<std::uint8_t> makeReplyBytes() {
 
 void BM_Amf3DecodeSavedDataReply(benchmark::State& state) {
     const auto bytes = makeReplyBytes();
+    std::size_t charged = 0;
     for (auto _ : state) {
         auto decoded = platform::Amf3Decoder::decode(bytes);
         if (!decoded.ok()) state.SkipWithError(decoded.error.c_str());
+        charged = decoded.costBytes;
         benchmark::DoNotOptimize(decoded);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.counters["reply_bytes"] = static_cast<double>(bytes.size());
+    // The heap the decode is charged for, against the cap of platform::Amf3Limits.
+    state.counters["charged_share_of_cap"] =
+        static_cast<double>(charged) / static_cast<double>(platform::Amf3Limits{}.maxOutputBytes);
 }
 BENCHMARK(BM_Amf3DecodeSavedDataReply);
 

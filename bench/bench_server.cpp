@@ -1,8 +1,15 @@
 // The game-server client: requests per second through the whole client (lock, queue,
 // difference, form, curl, a loopback REST server answering in AMF3, reply, local store), and
 // the cost of the saved-data difference on a large saved game, alone and inside a save.
+// The round trip of one POST against the same loopback server three ways: a plain blocking
+// curl POST, the game's transport on a loop that sleeps until the reply wakes it, and a whole
+// save through the client on that sleeping loop. The transport aims to stay within 1 ms of
+// plain curl.
 #include <benchmark/benchmark.h>
 
+#include <curl/curl.h>
+
+#include <optional>
 #include <string>
 
 #include "lib/communication/http.hpp"
@@ -45,7 +52,7 @@ void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
         },
         1 << 30);
     testing_support::RealLoop loop;
-    platform::HttpTransport transport(loop.loop, {60'000, 16u << 20, 0});
+    platform::HttpTransport transport(loop.loop);
     lib::Http::useTransport(transport);
     testing_support::FakeGame host;
     auto client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));
@@ -64,6 +71,83 @@ void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
     lib::Http::setSender({});
 }
 BENCHMARK(BM_RequestsPerSecondOnLoopback)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A loopback server that answers every POST with a short body, as a save's reply is.
+testing_support::LoopbackServer::Routes echoRoutes() {
+    return [](testing_support::LoopbackServer&, httplib::Server& s) {
+        s.Post("/save", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    };
+}
+const std::string kSaveBody = "sid=bench&data=%7B%22level7%22%3A%7B%22score%22%3A5000%7D%7D&time=1700000000000";
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+void BM_PlainCurlPostOnLoopback(benchmark::State& state) {
+    testing_support::LoopbackServer http(echoRoutes(), 1 << 30);
+    const std::string url = http.url("/save");
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kSaveBody.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+    for (auto _ : state) {
+        if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("curl POST failed");
+    }
+    curl_easy_cleanup(easy);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainCurlPostOnLoopback)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_TransportPostOnLoopback(benchmark::State& state) {
+    testing_support::LoopbackServer http(echoRoutes(), 1 << 30);
+    testing_support::RealLoop loop;
+    platform::HttpTransport transport(loop.loop);
+    platform::HttpRequest request;
+    request.method = platform::HttpMethod::Post;
+    request.url = http.url("/save");
+    request.body = kSaveBody;
+    for (auto _ : state) {
+        std::optional<platform::HttpReply> reply;
+        transport.send(request, [&](platform::HttpReply r) {
+            reply = std::move(r);
+            loop.loop.quit();
+        });
+        loop.loop.run();  // sleeps until the reply's post wakes it
+        if (!reply || !reply->ok()) state.SkipWithError("transport POST failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TransportPostOnLoopback)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ClientSaveOnLoopbackSleepingLoop(benchmark::State& state) {
+    testing_support::TempStorage storage("/dev/shm");
+    testing_support::FakeGameServer game;
+    testing_support::LoopbackServer http(
+        [&](testing_support::LoopbackServer&, httplib::Server& s) {
+            s.Post(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+                auto a = game.handle(req.path, platform::HttpFields(req.params.begin(), req.params.end()));
+                res.set_content(a.body, "application/x-amf");
+            });
+        },
+        1 << 30);
+    testing_support::RealLoop loop;
+    platform::HttpTransport transport(loop.loop);
+    lib::Http::useTransport(transport);
+    testing_support::FakeGame host;
+    auto client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));
+    auto connected = client->connection();
+    loop.runUntil([&] { return !connected.isPending(); });
+    int round = 0;
+    for (auto _ : state) {
+        change(host.account->data, ++round);
+        auto saved = client->save();
+        saved.always([&] { loop.loop.quit(); });
+        if (saved.isPending()) loop.loop.run();
+        if (!saved.isFulfilled()) state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+    lib::Http::setSender({});
+}
+BENCHMARK(BM_ClientSaveOnLoopbackSleepingLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The difference and its JSON text, as every save builds them.
 void BM_DifferenceOfLargeGame(benchmark::State& state) {

@@ -20,11 +20,14 @@ endif()
 # Json values convert only when asked (get<T>()), so overloads taking a Json never guess.
 add_compile_definitions(JSON_USE_IMPLICIT_CONVERSIONS=0)
 # Window, GL and 2D display: SDL2 (window, input), libepoxy (GL ES functions), FreeType
-# (TrueType text), pugixml (atlas and font XML), stb (PNG/JPEG decode, PNG write, rect packing).
+# (TrueType text), pugixml (atlas and font XML), stb (PNG write, rect packing).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # Sound: SDL2_mixer (MP3 decoding, mixing, the audio device).
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Pictures from outside are decoded by libraries made and fuzzed for it: libspng, libjpeg-turbo.
+pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 find_package(pugixml REQUIRED)

@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libpugixml-dev libstb-dev libtinygltf-dev libglm-dev
+  nlohmann-json3-dev libpugixml-dev libstb-dev libspng-dev libturbojpeg0-dev libtinygltf-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libfreetype-dev fonts-liberation2
   libegl1 libegl-mesa0 libgles2 libgl1 libgl1-mesa-dri
   libcurl4-openssl-dev libcpp-httplib-dev

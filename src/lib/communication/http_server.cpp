@@ -6,6 +6,7 @@
 #include "lib/err.hpp"
 #include "lib/utils/object_utils.hpp"
 #include "platform/runtime/http_form.hpp"
+#include "platform/runtime/json_reader.hpp"
 
 namespace lib {
 
@@ -58,8 +59,12 @@ std::optional<Promise> HttpServer::request(const std::string& method, const std:
             [logger, root](const Value& reply) -> Value {
                 // A text reply (or an AMF3 reply that is a text) is JSON.
                 if (reply.isString()) {
-                    Json parsed = Json::parse(reply.str(), nullptr, false);
-                    return receive(*logger, parsed.is_discarded() ? requestFailed() : std::move(parsed), root);
+                    platform::JsonRead parsed = platform::JsonReader::read(reply.str());
+                    if (!parsed.ok()) {
+                        logger->warn("receive: reply refused", parsed.error);
+                        return receive(*logger, requestFailed(), root);
+                    }
+                    return receive(*logger, std::move(parsed.value), root);
                 }
                 return receive(*logger, reply.json(), root);
             },

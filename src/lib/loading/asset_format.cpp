@@ -13,68 +13,7 @@ namespace lib {
 
 namespace {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool isUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size()) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return false;
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-// The deepest nesting of lists and records in a JSON text, counted outside strings, so a
-// hostile file is refused before the parser builds anything.
-int jsonDepth(std::string_view text, int stopAt) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > stopAt) return deepest;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
+bool isUtf8(std::string_view s) { return platform::JsonReader::isUtf8(s); }
 
 }  // namespace
 
@@ -124,14 +63,21 @@ AssetFormat::Decoded AssetFormatText::process(std::string_view bytes) const {
     return {Value(std::string(text)), {}};
 }
 
+AssetFormatJSON::AssetFormatJSON(std::size_t maxBytes, int maxDepth) : AssetFormatText(maxBytes) {
+    m_limits.maxBytes = maxBytes;
+    m_limits.maxDepth = maxDepth;
+}
+
+AssetFormatJSON::AssetFormatJSON(const platform::JsonLimits& limits)
+    : AssetFormatText(limits.maxBytes), m_limits(limits) {}
+
 AssetFormat::Decoded AssetFormatJSON::process(std::string_view bytes) const {
     std::string_view text;
     std::string error;
     if (!readText(bytes, text, error)) return {Value(), error};
-    if (jsonDepth(text, m_maxDepth) > m_maxDepth) return {Value(), "JSON nests deeper than the limit"};
-    Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (parsed.is_discarded()) return {Value(), "not valid JSON"};
-    return {Value(std::move(parsed)), {}};
+    platform::JsonRead read = platform::JsonReader::read(text, m_limits);
+    if (!read.ok()) return {Value(), read.error};
+    return {Value(std::move(read.value)), {}};
 }
 
 AssetFormat::Decoded AssetFormatXML::process(std::string_view bytes) const {

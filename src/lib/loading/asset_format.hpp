@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/utils/value.hpp"
+#include "platform/runtime/json_reader.hpp"
 
 namespace platform {
 class Audio;
@@ -60,16 +61,19 @@ private:
     std::size_t m_maxBytes;
 };
 
-// JSON with bounds: the text's size (AssetFormatText's) and the nesting of lists and records.
+// JSON read by the platform's bounded reader: the text's size (AssetFormatText's), nesting,
+// object width, array length and text length.
 class AssetFormatJSON : public AssetFormatText {
 public:
     static constexpr int kDefaultMaxDepth = 64;
-    explicit AssetFormatJSON(std::size_t maxBytes = kDefaultMaxBytes, int maxDepth = kDefaultMaxDepth)
-        : AssetFormatText(maxBytes), m_maxDepth(maxDepth) {}
+    // A data file far past this is no data file of this game.
+    static constexpr std::size_t kDefaultMaxJsonBytes = 4u << 20;
+    explicit AssetFormatJSON(std::size_t maxBytes = kDefaultMaxJsonBytes, int maxDepth = kDefaultMaxDepth);
+    explicit AssetFormatJSON(const platform::JsonLimits& limits);
     Decoded process(std::string_view bytes) const override;
 
 private:
-    int m_maxDepth;
+    platform::JsonLimits m_limits;
 };
 
 // An XML document (pugi::xml_document, shared): atlases and bitmap fonts.

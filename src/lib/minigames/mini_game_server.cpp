@@ -126,7 +126,7 @@ Promise MiniGameServer::loadFriends(const std::string& prefix) {
 bool MiniGameServer::addAction(const std::string& action, Json data) {
     if (!data.is_object()) data = Json::object();
     data["action"] = action;
-    data["date"] = TimeUtils::now();
+    data["date"] = std::floor(TimeUtils::now());  // whole milliseconds, as the server reads them
     data["actionId"] = nextActionId();
     member().actions.push_back(std::move(data));
     return localSave();

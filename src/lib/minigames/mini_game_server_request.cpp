@@ -13,6 +13,7 @@
 #include "lib/portal/member.hpp"
 #include "lib/utils/object_utils.hpp"
 #include "lib/utils/time_utils.hpp"
+#include "platform/runtime/json_reader.hpp"
 
 namespace lib {
 
@@ -113,10 +114,11 @@ void MiniGameServer::httpRequestGo(Deferred d, const std::string& method, const 
 std::optional<std::string> MiniGameServer::generateActions(Outgoing& out) {
     Json& actions = member().actions;
     if (!actions.is_array() || actions.empty()) return std::nullopt;
-    double now = TimeUtils::now();
+    // Whole milliseconds on the wire: a server that reads whole numbers refuses fractions.
+    const double now = std::floor(TimeUtils::now());
     for (Json& a : actions) {
-        double date = a.contains("date") && a["date"].is_number() ? a["date"].get<double>() : now;
-        a["time"] = now - date;
+        double date = a.contains("date") && a["date"].is_number() ? std::floor(a["date"].get<double>()) : now;
+        a["time"] = std::isfinite(now - date) ? now - date : 0.0;
         if (a.contains("actionId") && a["actionId"].is_string()) out.actionIds.push_back(a["actionId"].get<std::string>());
     }
     return jsonText(actions);
@@ -148,7 +150,7 @@ void MiniGameServer::addQueueFields(Json& fields, Outgoing& out, bool save) {
     if (!save) return;
     if (auto data = generateData(out)) fields["data"] = *data;
     double last = member().dataSaveDate;
-    fields["dataTime"] = std::isfinite(last) ? TimeUtils::now() - last : 0.0;
+    fields["dataTime"] = std::isfinite(last) ? std::floor(TimeUtils::now()) - std::floor(last) : 0.0;
 }
 
 bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
@@ -156,7 +158,11 @@ bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
     std::optional<Json> brought;
     if (payload.is_object() && payload.contains("data") && !Value(payload["data"]).isFalseLike()) {
         Json candidate = payload["data"];
-        if (candidate.is_string()) candidate = Json::parse(candidate.get<std::string>(), nullptr, false);
+        if (candidate.is_string()) {
+            platform::JsonRead read = platform::JsonReader::read(candidate.get_ref<const std::string&>());
+            if (!read.ok()) log().error("game data refused:", read.error);
+            candidate = std::move(read.value);
+        }
         if (!candidate.is_object()) {
             // Refused whole: the saved data and the acknowledged copy stay as they are, the
             // actions stay queued (a resent action is applied once, by its id).
@@ -197,7 +203,7 @@ bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
         m_unackedData = Json::array();
     }
     if (payload.is_object()) payload.erase("data");
-    m.dataSaveDate = TimeUtils::now();
+    m.dataSaveDate = std::floor(TimeUtils::now());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "lib/utils/json.hpp"
+#include "platform/runtime/json_reader.hpp"
 
 namespace lib {
 
@@ -22,13 +23,26 @@ namespace lib {
 class LocalData {
 public:
     // Opens the store `name`. A name that cannot be a file name (see isValidName), a file that
-    // cannot be read or does not hold a JSON object: logged, and `data` starts empty.
+    // cannot be read, does not hold a JSON object or holds what save() would refuse to write
+    // (past kLimits): logged, and `data` starts empty.
     explicit LocalData(std::string name);
 
-    const std::string& name() const { return m_name; }
+    // What a store may hold: the same bounds on reading and on writing, so a file that loads
+    // can always be saved again.
+    static constexpr platform::JsonLimits kLimits{.maxBytes = 8u << 20,
+                                                  .maxDepth = 64,
+                                                  .maxObjectMembers = 20000,
+                                                  .maxArrayItems = 200000,
+                                                  .maxStringBytes = 4u << 20};
 
-    // Writes `data` (a JSON object) as the store's whole content, replacing the file in one
-    // step: on failure the previous file stays whole. False when it could not be written.
+    const std::string& name() const { return m_name; }
+    // True when a stored file was there but could not be read or was refused: `data` is then
+    // empty though the file still holds something, and the file stays as it is until a save.
+    bool loadFailed() const { return m_loadFailed; }
+
+    // Writes `data` (a JSON object within kLimits) as the store's whole content, replacing the
+    // file in one step: on failure the previous file stays whole. False when it could not be
+    // written.
     [[nodiscard]] bool save();
     // Empties `data` and removes the store's file. False when the file could not be removed.
     [[nodiscard]] bool clear();
@@ -47,6 +61,7 @@ private:
 
     std::string m_name;
     bool m_validName;
+    bool m_loadFailed = false;
 };
 
 }  // namespace lib

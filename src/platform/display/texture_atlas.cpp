@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/display/detail/xml_number.hpp"
+
 namespace platform {
 
 std::variant<std::shared_ptr<TextureAtlas>, std::string> TextureAtlas::fromXml(
@@ -19,21 +21,33 @@ std::variant<std::shared_ptr<TextureAtlas>, std::string> TextureAtlas::fromXml(
     for (auto node : rootNode.children("SubTexture")) {
         std::string name = node.attribute("name").as_string();
         if (name.empty()) return std::string("atlas XML: a SubTexture without a name");
-        for (const char* required : {"x", "y", "width", "height"}) {
-            if (!node.attribute(required)) {
-                return "atlas XML: SubTexture \"" + name + "\" lacks " + required;
-            }
+        if (atlas->m_regions.contains(name)) return "atlas XML: SubTexture \"" + name + "\" appears twice";
+        double box[4] = {};
+        const char* const boxNames[] = {"x", "y", "width", "height"};
+        for (int i = 0; i < 4; ++i) {
+            if (!node.attribute(boxNames[i])) return "atlas XML: SubTexture \"" + name + "\" lacks " + boxNames[i];
+            std::optional<double> v = detail::xmlNumber(node.attribute(boxNames[i]));
+            if (!v) return "atlas XML: SubTexture \"" + name + "\" has " + boxNames[i] + " that is not a number";
+            box[i] = *v;
         }
-        Rectangle region{node.attribute("x").as_float(), node.attribute("y").as_float(),
-                         node.attribute("width").as_float(), node.attribute("height").as_float()};
-        if (region.x < 0 || region.y < 0 || region.width < 0 || region.height < 0 ||
-            region.right() > texture->nativeWidth() || region.bottom() > texture->nativeHeight()) {
+        if (box[0] < 0 || box[1] < 0 || box[2] < 0 || box[3] < 0 || box[0] + box[2] > texture->nativeWidth() ||
+            box[1] + box[3] > texture->nativeHeight()) {
             return "atlas XML: SubTexture \"" + name + "\" lies outside the texture";
         }
+        Rectangle region{float(box[0]), float(box[1]), float(box[2]), float(box[3])};
         std::optional<Rectangle> frame;
         if (node.attribute("frameWidth") && node.attribute("frameHeight")) {
-            frame = Rectangle{node.attribute("frameX").as_float(), node.attribute("frameY").as_float(),
-                              node.attribute("frameWidth").as_float(), node.attribute("frameHeight").as_float()};
+            double f[4] = {};
+            const char* const frameNames[] = {"frameX", "frameY", "frameWidth", "frameHeight"};
+            for (int i = 0; i < 4; ++i) {
+                // An absent offset is 0; one that is there must be a number.
+                if (i < 2 && !node.attribute(frameNames[i])) continue;
+                std::optional<double> v = detail::xmlNumber(node.attribute(frameNames[i]));
+                if (!v) return "atlas XML: SubTexture \"" + name + "\" has " + frameNames[i] + " that is not a number";
+                f[i] = *v;
+            }
+            if (f[2] < 0 || f[3] < 0) return "atlas XML: SubTexture \"" + name + "\" has a frame of negative size";
+            frame = Rectangle{float(f[0]), float(f[1]), float(f[2]), float(f[3])};
         }
         atlas->m_regions[name] = Texture::subTexture(texture, region, frame);
     }

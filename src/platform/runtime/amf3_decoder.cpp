@@ -8,6 +8,7 @@
 
 // Index of this file
 //   [SECTION] Markers and table entries
+//   [SECTION] What a decoded value costs
 //   [SECTION] Reader: bytes, U29, doubles, UTF-8
 //   [SECTION] Reader: strings and the string table
 //   [SECTION] Reader: values by marker
@@ -51,9 +52,46 @@ enum Marker : std::uint8_t {
     kDictionary = 0x11,
 };
 
-// Estimated sizes for the output budget; only the order of magnitude matters.
+// [SECTION] What a decoded value costs
+//
+// The output budget counts the heap the decode really takes, at its peak: the value's own
+// slot, every block it owns as the allocator hands it out (rounded up, with its header), and
+// what the decode keeps beside the tree (reference tables, the members' scratch buffers, the
+// growth slack of vectors). Counting a little more than the result keeps is fine; counting
+// less is how a reply of references can stand for far more memory than the cap says.
+
+// A heap block as glibc's allocator gives it: the request and an 8-byte header, rounded up to
+// 16, at least 32. Other allocators are within a few bytes of it.
+constexpr std::size_t heapBlock(std::size_t bytes) {
+    if (bytes == 0) return 0;
+    const std::size_t rounded = (bytes + 8 + 15) & ~std::size_t(15);
+    return rounded < 32 ? 32 : rounded;
+}
+
+// Texts of up to 15 bytes sit inside the string object (libstdc++'s small-string buffer).
+constexpr std::size_t textBlock(std::size_t length) { return length > 15 ? heapBlock(length + 1) : 0; }
+
+// Every value: its slot in the parent (or the result).
 constexpr std::size_t kValueCost = sizeof(Json);
-constexpr std::size_t kMemberCost = sizeof(std::string) + sizeof(Json);
+// A text value: the slot, the string object on the heap and its characters.
+constexpr std::size_t stringCost(std::size_t length) {
+    return kValueCost + heapBlock(sizeof(std::string)) + textBlock(length);
+}
+// An array or object: the slot and the container object on the heap (its buffer is charged
+// by the items or members).
+constexpr std::size_t kContainerCost = kValueCost + heapBlock(sizeof(Json::object_t)) + 16;
+// One member of an object, beside its value's slot: the rest of its pair in the final object
+// and the key's characters. The scratch buffers that gather members are charged as they grow
+// (Members::nextCost), once per depth, since every object at that depth reuses them.
+constexpr std::size_t memberCost(std::size_t keyLength) {
+    return sizeof(std::pair<const std::string, Json>) - sizeof(Json) + textBlock(keyLength);
+}
+// A node of a wide object's key index and its share of the buckets.
+constexpr std::size_t kIndexEntryCost = heapBlock(sizeof(std::pair<std::string_view, std::size_t>) + 16) + 16;
+// A byte array: the slot, the binary object on the heap and its bytes.
+constexpr std::size_t bytesCost(std::size_t length) {
+    return kValueCost + heapBlock(sizeof(Json::binary_t)) + heapBlock(length);
+}
 // Below this many members a linear scan finds duplicates faster than a hash map.
 constexpr std::size_t kLinearMembers = 16;
 
@@ -124,6 +162,24 @@ public:
         m_items.clear();
     }
 
+    // What the next set() may allocate: a doubled scratch buffer, the key index (all of it
+    // when the object first passes the linear scan).
+    std::size_t nextCost() const {
+        std::size_t cost = 0;
+        if (m_items.size() == m_items.capacity()) {
+            cost += heapBlock(std::max<std::size_t>(1, 2 * m_items.capacity()) * sizeof(m_items[0]));
+        }
+        if (m_keys.size() == m_keys.capacity()) {
+            cost += heapBlock(std::max<std::size_t>(1, 2 * m_keys.capacity()) * sizeof(std::string_view));
+        }
+        if (!m_index.empty()) {
+            cost += kIndexEntryCost;
+        } else if (m_keys.size() + 1 >= kLinearMembers) {
+            cost += (m_keys.size() + 1) * kIndexEntryCost;
+        }
+        return cost;
+    }
+
 private:
     Json* find(std::string_view key) {
         if (m_index.empty()) {
@@ -155,6 +211,7 @@ public:
     }
 
     const std::string& error() const { return m_error; }
+    std::size_t output() const { return m_output; }
 
 private:
     // [SECTION] Reader: bytes, U29, doubles, UTF-8
@@ -173,6 +230,9 @@ private:
         m_output += cost;
         return true;
     }
+
+    // A slot in the object table, which doubles as it grows.
+    bool chargeTableEntry() { return charge(2 * sizeof(ObjectEntry)); }
 
     bool readByte(std::uint8_t& b) {
         if (m_pos >= m_size) return fail("truncated reply");
@@ -260,7 +320,10 @@ private:
         text = std::string_view(reinterpret_cast<const char*>(m_data + m_pos), length);
         if (!validUtf8(text)) return fail("text is not valid UTF-8");
         m_pos += length;
-        if (length > 0) m_strings.push_back(text);
+        if (length > 0) {
+            if (!charge(2 * sizeof(std::string_view))) return false;
+            m_strings.push_back(text);
+        }
         return true;
     }
 
@@ -300,7 +363,7 @@ private:
             case kString: {
                 std::string_view text;
                 if (!readStringView(text)) return false;
-                if (!charge(kValueCost + text.size())) return false;
+                if (!charge(stringCost(text.size()))) return false;
                 out = std::string(text);
                 return true;
             }
@@ -341,6 +404,7 @@ private:
         entry.kind = ObjectEntry::Kind::Date;
         entry.date = ms;
         entry.cost = kValueCost;
+        if (!chargeTableEntry()) return false;
         m_objects.push_back(entry);
         out = ms;
         return charge(kValueCost);
@@ -355,7 +419,8 @@ private:
         ObjectEntry entry;
         entry.kind = ObjectEntry::Kind::Bytes;
         entry.bytes = std::string_view(reinterpret_cast<const char*>(m_data + m_pos), length);
-        entry.cost = kValueCost + length;
+        entry.cost = bytesCost(length);
+        if (!chargeTableEntry()) return false;
         m_objects.push_back(entry);
         if (!charge(entry.cost)) return false;
         out = Json::binary(Json::binary_t::container_type(m_data + m_pos, m_data + m_pos + length));
@@ -401,6 +466,7 @@ private:
     // Places a new container's table slot; its contents may refer to earlier slots only.
     bool openContainer(int depth, std::size_t& slot) {
         if (depth + 1 > m_limits.maxDepth) return fail("values nested too deeply");
+        if (!chargeTableEntry()) return false;
         slot = m_objects.size();
         m_objects.emplace_back();
         return true;
@@ -432,12 +498,14 @@ private:
         std::size_t slot = 0;
         if (!openContainer(depth, slot)) return false;
         std::size_t costBefore = m_output;
-        if (!charge(kValueCost)) return false;
+        if (!charge(kContainerCost)) return false;
         int childHeight = 0;
 
         std::string_view key;
         if (!readStringView(key)) return false;
         if (key.empty()) {
+            // The whole buffer is taken at once, so it is paid for first.
+            if (!charge(heapBlock(dense * sizeof(Json)))) return false;
             out = Json::array();
             auto& items = *out.get_ptr<Json::array_t*>();
             items.reserve(dense);
@@ -456,7 +524,7 @@ private:
                 if (!readValue(item, depth + 1, child)) return false;
                 childHeight = std::max(childHeight, child.height);
                 if (!child.undefined) {
-                    if (!charge(kMemberCost + key.size())) return false;
+                    if (!charge(memberCost(key.size()) + members.nextCost())) return false;
                     members.set(key, std::move(item));
                 }
                 if (!readStringView(key)) return false;
@@ -467,7 +535,7 @@ private:
                 if (!readValue(item, depth + 1, child)) return false;
                 childHeight = std::max(childHeight, child.height);
                 std::string index = std::to_string(i);
-                if (!charge(kMemberCost + index.size())) return false;
+                if (!charge(memberCost(index.size()) + members.nextCost())) return false;
                 members.set(index, std::move(item), false);
             }
             members.moveInto(out);
@@ -494,6 +562,7 @@ private:
         std::string_view className;  // dropped: replies are read as plain records
         if (!readStringView(className)) return false;
         if (sealedCount > remaining()) return fail("object longer than the reply");
+        if (!charge(2 * sizeof(Traits) + heapBlock(sealedCount * sizeof(std::string_view)))) return false;
         traits.sealed.reserve(sealedCount);
         for (std::size_t i = 0; i < sealedCount; ++i) {
             std::string_view name;
@@ -514,7 +583,7 @@ private:
         std::size_t slot = 0;
         if (!openContainer(depth, slot)) return false;
         std::size_t costBefore = m_output;
-        if (!charge(kValueCost)) return false;
+        if (!charge(kContainerCost)) return false;
         int childHeight = 0;
 
         Members members(scratch(depth), m_retired);
@@ -529,7 +598,7 @@ private:
             if (!readValue(item, depth + 1, child)) return false;
             childHeight = std::max(childHeight, child.height);
             if (child.undefined) continue;
-            if (!charge(kMemberCost + name.size())) return false;
+            if (!charge(memberCost(name.size()) + members.nextCost())) return false;
             members.set(name, std::move(item));
         }
         if (m_traits[traitsIndex].dynamic) {
@@ -542,7 +611,7 @@ private:
                 if (!readValue(item, depth + 1, child)) return false;
                 childHeight = std::max(childHeight, child.height);
                 if (child.undefined) continue;
-                if (!charge(kMemberCost + key.size())) return false;
+                if (!charge(memberCost(key.size()) + members.nextCost())) return false;
                 members.set(key, std::move(item));
             }
         }
@@ -587,6 +656,7 @@ Amf3Decoded Amf3Decoder::decode(std::span<const std::uint8_t> bytes, const Amf3L
         return result;
     }
     result.value = std::move(value);
+    result.costBytes = reader.output();
     return result;
 }
 

@@ -18,14 +18,18 @@ struct Amf3Limits {
     // Nesting of arrays and objects in the result, references included. The decoder
     // recurses once per level, so this also bounds its stack.
     int maxDepth = 64;
-    // Rough size of the decoded tree in bytes. References copy what they point at, so a
-    // few bytes of input could otherwise stand for an exponentially large tree.
-    std::size_t maxOutputBytes = 128 * 1024 * 1024;
+    // The heap the decode may take, counted as the allocator hands it out: the tree, its
+    // strings and containers, and the decoder's own tables. References copy what they point
+    // at, so a few bytes of input could otherwise stand for an exponentially large tree. A
+    // save game's reply is well under 1 MB and takes some 16 times that decoded (bench_amf3:
+    // 97 KB take 1.6 MB); this leaves room and still fits a phone.
+    std::size_t maxOutputBytes = 32 * 1024 * 1024;
 };
 
 struct Amf3Decoded {
     Json value;         // null when decoding failed
     std::string error;  // empty on success
+    std::size_t costBytes = 0;  // the heap the decode was charged for
     bool ok() const { return error.empty(); }
 };
 

@@ -6,13 +6,16 @@
 #include <cmath>
 #include <mutex>
 #include <string_view>
+#include <thread>
 
 // A request's life:
-//   send()      checks the request (refusals are delivered like any reply), makes a curl
-//               easy handle, adds it to the multi handle and arms the pump
-//   pump()      a loop timer: curl_multi_perform, then every finished transfer -> finish()
-//   finish()    turns curl's result into an HttpReply, frees the handle, deliver()
-//   deliver()   callLater on the loop: the completion runs unless cancelled meanwhile
+//   send()        loop thread: checks the request (a refusal is delivered like any reply,
+//                 through callLater), sets up a curl easy handle, hands it to the worker
+//   Worker::run() helper thread: adds the handle, curl_multi_perform, sleeps in
+//                 curl_multi_poll until a socket is ready or a request comes (wakeup)
+//     └─ reply()  a finished transfer becomes an HttpReply; its handle is freed and the
+//                 reply posted to the loop's inbox, which wakes the loop
+//   complete()    loop thread: the completion runs unless cancelled meanwhile
 
 namespace platform {
 
@@ -89,37 +92,221 @@ std::string withQuery(std::string url, const std::string& query) {
     return url + query + fragment;
 }
 
+// Why a transfer fails, as the caller sees it.
+HttpReply replyFor(CURLcode code, const std::string& curlText, bool tooLarge, bool resendStopped,
+                   std::size_t maxReplyBytes) {
+    HttpReply reply;
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        reply.error = HttpErrorKind::Timeout;
+        reply.errorText = curlText;
+    } else if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        reply.error = HttpErrorKind::Transport;
+        reply.errorText = "reply larger than " + std::to_string(maxReplyBytes) + " bytes";
+    } else if (resendStopped) {
+        reply.error = HttpErrorKind::Transport;
+        reply.errorText = "the connection closed before any reply; the request is not sent a second time";
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+        // A redirect to a scheme other than http or https.
+        reply.error = HttpErrorKind::Refused;
+        reply.errorText = curlText;
+    } else {
+        reply.error = HttpErrorKind::Transport;
+        reply.errorText = curlText;
+    }
+    return reply;
+}
+
 }  // namespace
 
 struct HttpTransport::Pending {
     Completion done;  // emptied once run or cancelled
 };
 
-struct HttpTransport::Transfer {
-    RequestId id = 0;
+namespace {
+
+// Set up on the loop thread in send(), then owned and used by the worker alone.
+struct Transfer {
+    std::uint64_t id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string url;
     std::string body;
     ReplySink sink;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    std::shared_ptr<Pending> pending;
+    // POST only: how often curl started sending the request, and whether any reply line
+    // came back since the last start.
+    int sends = 0;
+    bool replied = false;
+    bool resendStopped = false;
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+};
+
+// Curl calls this before each time it sends the request: once, then again for a redirect
+// (a reply came back) or when it re-sends on its own because a reused connection died
+// with no reply at all. The server may already have acted on that first POST, so the
+// second send is stopped and the transfer fails.
+int beforeEachSend(void* user, char*, char*, int, int) {
+    auto* transfer = static_cast<Transfer*>(user);
+    if (transfer->sends > 0 && !transfer->replied) {
+        transfer->resendStopped = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    ++transfer->sends;
+    transfer->replied = false;
+    return CURL_PREREQFUNC_OK;
+}
+
+std::size_t readHeader(char*, std::size_t size, std::size_t count, void* user) {
+    static_cast<Transfer*>(user)->replied = true;
+    return size * count;
+}
+
+}  // namespace
+
+// The helper thread and the curl multi handle it alone uses. The loop thread only hands
+// it transfers and cancellations, under the mutex, and wakes it.
+class HttpTransport::Worker {
+public:
+    using Finished = std::function<void(RequestId, HttpReply)>;  // runs on the worker thread
+
+    Worker(std::size_t maxReplyBytes, Finished finished)
+        : m_maxReplyBytes(maxReplyBytes), m_finished(std::move(finished)), m_multi(curl_multi_init()) {
+        if (m_multi) m_thread = std::thread([this] { run(); });
+    }
+    ~Worker() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        if (m_multi) curl_multi_wakeup(m_multi);
+        if (m_thread.joinable()) m_thread.join();
+        for (auto& [id, transfer] : m_transfers) curl_multi_remove_handle(m_multi, transfer->easy);
+        m_transfers.clear();
+        m_added.clear();
+        if (m_multi) curl_multi_cleanup(m_multi);
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    bool started() const { return m_thread.joinable(); }
+    void add(std::unique_ptr<Transfer> transfer) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_added.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(m_multi);
+    }
+    void remove(RequestId id) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_removed.push_back(id);
+        }
+        curl_multi_wakeup(m_multi);
+    }
+
+private:
+    // Longest sleep with nothing to do; a request or a cancel wakes it sooner.
+    static constexpr int kIdleWaitMs = 1000;
+
+    void run() {
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> added;
+            std::vector<RequestId> removed;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stop) return;
+                added.swap(m_added);
+                removed.swap(m_removed);
+            }
+            for (auto& transfer : added) {
+                RequestId id = transfer->id;
+                if (curl_multi_add_handle(m_multi, transfer->easy) != CURLM_OK) {
+                    HttpReply reply;
+                    reply.error = HttpErrorKind::Transport;
+                    reply.errorText = "curl refused the request";
+                    m_finished(id, std::move(reply));
+                    continue;
+                }
+                m_transfers.emplace(id, std::move(transfer));
+            }
+            for (RequestId id : removed) {
+                if (auto it = m_transfers.find(id); it != m_transfers.end()) {
+                    curl_multi_remove_handle(m_multi, it->second->easy);
+                    m_transfers.erase(it);
+                }
+            }
+            int running = 0;
+            curl_multi_perform(m_multi, &running);
+            collectFinished();
+            curl_multi_poll(m_multi, nullptr, 0, kIdleWaitMs, nullptr);
+        }
+    }
+
+    void collectFinished() {
+        // Collect first: removing a handle invalidates the message being read.
+        std::vector<std::pair<RequestId, CURLcode>> finished;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            char* data = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
+            if (auto* transfer = reinterpret_cast<Transfer*>(data)) finished.emplace_back(transfer->id, message->data.result);
+        }
+        for (auto [id, code] : finished) {
+            auto it = m_transfers.find(id);
+            if (it == m_transfers.end()) continue;
+            Transfer& t = *it->second;
+            HttpReply reply;
+            if (code == CURLE_OK) {
+                curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &reply.status);
+                reply.body = std::move(t.sink.bytes);
+            } else {
+                std::string curlText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+                reply = replyFor(code, curlText, t.sink.tooLarge, t.resendStopped, m_maxReplyBytes);
+            }
+            curl_multi_remove_handle(m_multi, t.easy);
+            m_transfers.erase(it);
+            m_finished(id, std::move(reply));
+        }
+    }
+
+    const std::size_t m_maxReplyBytes;
+    const Finished m_finished;
+    CURLM* const m_multi;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    bool m_stop = false;                               // guarded by m_mutex
+    std::vector<std::unique_ptr<Transfer>> m_added;    // guarded by m_mutex
+    std::vector<RequestId> m_removed;                  // guarded by m_mutex
+    std::map<RequestId, std::unique_ptr<Transfer>> m_transfers;  // worker thread only
 };
 
 HttpTransport::HttpTransport(EventLoop& loop, HttpTransportOptions options)
-    : m_loop(loop), m_options(options) {
+    : m_loop(loop), m_options(options), m_self(std::make_shared<HttpTransport*>(this)) {
     initCurlOnce();
-    m_multi = curl_multi_init();
+    std::weak_ptr<HttpTransport*> self = m_self;
+    m_worker = std::make_unique<Worker>(m_options.maxReplyBytes, [self, &loop](RequestId id, HttpReply reply) {
+        loop.post([self, id, reply = std::move(reply)]() mutable {
+            if (auto transport = self.lock()) (*transport)->complete(id, std::move(reply));
+        });
+    });
 }
 
 HttpTransport::~HttpTransport() {
-    if (m_pumpTimer) m_loop.clearTimeout(m_pumpTimer);
-    for (auto& [id, transfer] : m_transfers) release(*transfer);
-    m_transfers.clear();
+    m_worker.reset();  // joins the thread: nothing is posted after this
+    m_self.reset();
+    for (auto& [id, pending] : m_inFlight) pending->done = nullptr;
+    m_inFlight.clear();
     for (auto& [id, weak] : m_delivering) {
         if (auto pending = weak.lock()) pending->done = nullptr;
     }
-    if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 HttpTransport::RequestId HttpTransport::send(HttpRequest request, Completion done) {
@@ -134,11 +321,10 @@ HttpTransport::RequestId HttpTransport::send(HttpRequest request, Completion don
         return id;
     };
     if (auto why = refusal(request); !why.empty()) return fail(HttpErrorKind::Refused, why);
-    if (!m_multi) return fail(HttpErrorKind::Transport, "curl could not start");
+    if (!m_worker->started()) return fail(HttpErrorKind::Transport, "curl could not start");
 
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
-    transfer->pending = pending;
     transfer->sink.maxBytes = m_options.maxReplyBytes;
     std::string form = encodeForm(request.fields);
     if (request.method == HttpMethod::Get) {
@@ -163,6 +349,7 @@ HttpTransport::RequestId HttpTransport::send(HttpRequest request, Completion don
     long timeoutMs = static_cast<long>(std::ceil(std::clamp(limitMs, 1.0, 2'000'000'000.0)));
 
     CURL* easy = transfer->easy;
+    Transfer* t = transfer.get();
     bool ok = transfer->headers != nullptr;
     // Safety options first: if any of them cannot be set, nothing is sent.
     ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
@@ -182,29 +369,30 @@ HttpTransport::RequestId HttpTransport::send(HttpRequest request, Completion don
     ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeReply) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK;
+    ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, t) == CURLE_OK;
     if (request.method == HttpMethod::Post) {
         ok = ok && curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK;
         ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                                     static_cast<curl_off_t>(transfer->body.size())) == CURLE_OK;
         ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, beforeEachSend) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_PREREQDATA, t) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, readHeader) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_HEADERDATA, t) == CURLE_OK;
     } else {
         ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     }
-    if (!ok || curl_multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(transfer->headers);
-        return fail(HttpErrorKind::Transport, "curl refused the request's settings");
-    }
-    m_transfers.emplace(id, std::move(transfer));
-    armPump(0);
+    if (!ok) return fail(HttpErrorKind::Transport, "curl refused the request's settings");
+    m_inFlight.emplace(id, pending);
+    m_worker->add(std::move(transfer));
     return id;
 }
 
 bool HttpTransport::cancel(RequestId id) {
-    if (auto it = m_transfers.find(id); it != m_transfers.end()) {
-        release(*it->second);
-        m_transfers.erase(it);
+    if (auto it = m_inFlight.find(id); it != m_inFlight.end()) {
+        it->second->done = nullptr;
+        m_inFlight.erase(it);
+        m_worker->remove(id);  // a reply already posted finds nothing to complete
         return true;
     }
     if (auto it = m_delivering.find(id); it != m_delivering.end()) {
@@ -230,71 +418,12 @@ void HttpTransport::deliver(RequestId id, const std::shared_ptr<Pending>& pendin
     });
 }
 
-void HttpTransport::armPump(double delayMs) {
-    if (m_pumpTimer || m_transfers.empty()) return;
-    m_pumpTimer = m_loop.setTimeout(delayMs, [this] {
-        m_pumpTimer = 0;
-        pump();
-    });
-}
-
-void HttpTransport::pump() {
-    auto* multi = static_cast<CURLM*>(m_multi);
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    // Collect first: removing a handle invalidates the message being read.
-    std::vector<std::pair<RequestId, CURLcode>> finished;
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        char* data = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
-        auto* transfer = reinterpret_cast<Transfer*>(data);
-        if (transfer) finished.emplace_back(transfer->id, message->data.result);
-    }
-    for (auto [id, code] : finished) {
-        auto it = m_transfers.find(id);
-        if (it == m_transfers.end()) continue;
-        finish(*it->second, code);
-        m_transfers.erase(it);
-    }
-    armPump(m_options.pollIntervalMs);
-}
-
-void HttpTransport::finish(Transfer& transfer, int curlCode) {
-    auto code = static_cast<CURLcode>(curlCode);
-    HttpReply reply;
-    std::string curlText = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
-    if (code == CURLE_OK) {
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &reply.status);
-        reply.body = std::move(transfer.sink.bytes);
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        reply.error = HttpErrorKind::Timeout;
-        reply.errorText = curlText;
-    } else if (transfer.sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        reply.error = HttpErrorKind::Transport;
-        reply.errorText = "reply larger than " + std::to_string(m_options.maxReplyBytes) + " bytes";
-    } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-        // A redirect to a scheme other than http or https.
-        reply.error = HttpErrorKind::Refused;
-        reply.errorText = curlText;
-    } else {
-        reply.error = HttpErrorKind::Transport;
-        reply.errorText = curlText;
-    }
-    auto pending = transfer.pending;
-    release(transfer);
-    deliver(transfer.id, pending, std::move(reply));
-}
-
-void HttpTransport::release(Transfer& transfer) {
-    if (transfer.easy) {
-        curl_multi_remove_handle(static_cast<CURLM*>(m_multi), transfer.easy);
-        curl_easy_cleanup(transfer.easy);
-        transfer.easy = nullptr;
-    }
-    curl_slist_free_all(transfer.headers);
-    transfer.headers = nullptr;
+void HttpTransport::complete(RequestId id, HttpReply reply) {
+    auto it = m_inFlight.find(id);
+    if (it == m_inFlight.end()) return;  // cancelled meanwhile
+    Completion done = std::move(it->second->done);
+    m_inFlight.erase(it);
+    if (done) done(std::move(reply));
 }
 
 }  // namespace platform

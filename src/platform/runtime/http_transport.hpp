@@ -44,13 +44,15 @@ struct HttpReply {
 struct HttpTransportOptions {
     double capMs = 60'000;  // no request runs longer, with or without its own time-out
     std::size_t maxReplyBytes = 16 * 1024 * 1024;
-    double pollIntervalMs = 5;  // how often the loop pumps curl while transfers run
 };
 
-// Runs HTTP requests over curl's multi interface, pumped by a timer of the event loop
-// while transfers are in flight; nothing runs on other threads. Every completion is
-// delivered on the loop thread through callLater, never from inside send(). TLS is always
-// verified, and only http and https are spoken, redirects included.
+// Runs HTTP requests over curl's multi interface on one helper thread of its own, which
+// sleeps in curl until a socket is ready or a request comes in and posts each completion to
+// the loop's inbox, so the loop wakes as soon as a reply is in. Curl is only ever used from
+// that thread; completions run on the loop thread, never from inside send(). TLS is always
+// verified, only http and https are spoken, redirects included, and a POST goes out once per
+// send(): when a reused connection dies before any reply, curl would send it again on its
+// own, so such a POST fails instead and the caller's own retry decides.
 // Owned by whoever makes requests (the game's HTTP client); it must be destroyed before its
 // loop. Destroying it drops the transfers still running, and their completions never run.
 class HttpTransport {
@@ -67,26 +69,27 @@ public:
     RequestId send(HttpRequest request, Completion done);
     // Stops the transfer (or drops a completion not yet delivered). False when unknown.
     bool cancel(RequestId id);
-    std::size_t activeCount() const { return m_transfers.size(); }
+    // Requests sent whose completion has not reached the loop yet.
+    std::size_t activeCount() const { return m_inFlight.size(); }
 
 private:
-    struct Transfer;
     struct Pending;
+    class Worker;
 
     void deliver(RequestId id, const std::shared_ptr<Pending>& pending, HttpReply reply);
-    void armPump(double delayMs);
-    void pump();
-    void finish(Transfer& transfer, int curlCode);
-    void release(Transfer& transfer);
+    void complete(RequestId id, HttpReply reply);
 
     EventLoop& m_loop;
     HttpTransportOptions m_options;
-    void* m_multi = nullptr;  // CURLM*, opaque here so curl.h stays out of this header
     RequestId m_nextId = 0;
-    std::map<RequestId, std::unique_ptr<Transfer>> m_transfers;
-    // Completions handed to the loop and not yet run, so cancel() can still drop them.
+    // Sent and not yet completed on the loop; the worker owns the curl side of each.
+    std::map<RequestId, std::shared_ptr<Pending>> m_inFlight;
+    // Refusals handed to the loop and not yet run, so cancel() can still drop them.
     std::map<RequestId, std::weak_ptr<Pending>> m_delivering;
-    EventLoop::TimerId m_pumpTimer = 0;
+    // Completions the worker posted hold this weakly: one that runs after the transport is
+    // gone finds it expired and does nothing.
+    std::shared_ptr<HttpTransport*> m_self;
+    std::unique_ptr<Worker> m_worker;
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/runtime/json_limits.hpp"
 #include "platform/scene/detail/gltf_parts.hpp"
 #include "platform/scene/geometry.hpp"
 #include "platform/scene/material.hpp"
@@ -34,6 +35,16 @@ namespace {
 using Result = LoadResult<std::unique_ptr<SceneNode>>;
 constexpr std::size_t kMaxFileBytes = 256u << 20;
 constexpr int kMaxDepth = 64;
+constexpr JsonLimits kJsonLimits{.maxBytes = 64u << 20,
+                                 .maxDepth = 32,
+                                 .maxObjectMembers = 10000,
+                                 .maxArrayItems = 1u << 20,
+                                 .maxStringBytes = 16u << 20};
+// Vertices plus indices of all meshes together; meshes may share accessors, so this bounds
+// what a small file can make the loader build.
+constexpr std::size_t kMaxModelElements = 1u << 24;
+// Decoded pixels of all the model's pictures together (64 MB); each one is also bounded.
+constexpr std::int64_t kMaxModelPixels = std::int64_t(4) * kModelTexture.maxPixels;
 
 // --- [glb] ----------------------------------------------------------------------------------
 
@@ -55,6 +66,13 @@ std::string checkGlb(std::span<const std::uint8_t> bytes) {
         std::uint32_t type = word(bytes, at + 4);
         if (chunk == 0 && type != 0x4E4F534A) return "glb does not start with its JSON chunk";
         if (length > bytes.size() - at - 8) return "glb chunk runs past the end of the file (truncated?)";
+        if (chunk == 0) {
+            // tinygltf's value parser recurses per level: the chunk is checked by the bounded
+            // reader first (padding at its end dropped).
+            std::string_view json(reinterpret_cast<const char*>(bytes.data() + at + 8), length);
+            while (!json.empty() && (json.back() == ' ' || json.back() == '\0')) json.remove_suffix(1);
+            if (auto e = checkJsonText(json, kJsonLimits); !e.empty()) return "glb JSON chunk refused: " + e;
+        }
         at += 8 + length;
     }
     return {};
@@ -73,15 +91,37 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
     return false;
 }
 
-// Pictures are decoded by our own texture code, with its size limits.
-bool decodeImage(tinygltf::Image* image, const int, std::string* err, std::string*, int, int,
-                 const unsigned char* bytes, int size, void*) {
-    auto decoded = Texture::fromEncoded({bytes, std::size_t(std::max(size, 0))});
+// Pictures are decoded by our own texture code, with its size limits. tinygltf hands over
+// an image's buffer view without checking that it lies inside its buffer, so the view is
+// checked here, against the model being parsed, before a byte of it is read.
+struct ImageContext {
+    const tinygltf::Model* model;    // being parsed: its buffers and views are already read
+    std::int64_t pixelsLeft = kMaxModelPixels;
+};
+
+bool decodeImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+                 const unsigned char* bytes, int size, void* user) {
+    auto& context = *static_cast<ImageContext*>(user);
+    const auto& model = *context.model;
+    if (image->bufferView >= 0) {
+        if (auto e = detail::viewError(model, image->bufferView); !e.empty()) {
+            if (err) *err += "image " + std::to_string(index) + ": " + e + "\n";
+            return false;
+        }
+        if (model.bufferViews[std::size_t(image->bufferView)].byteLength != std::size_t(std::max(size, 0))) {
+            if (err) *err += "image " + std::to_string(index) + " is too large\n";
+            return false;
+        }
+    }
+    PictureBudget budget = kModelTexture;
+    budget.maxPixels = std::min(budget.maxPixels, context.pixelsLeft);
+    auto decoded = Texture::fromEncoded({bytes, std::size_t(std::max(size, 0))}, budget);
     if (!decoded) {
         if (err) *err += "embedded picture: " + decoded.error + "\n";
         return false;
     }
     const Texture& t = *decoded.value;
+    context.pixelsLeft -= std::int64_t(t.width()) * t.height();
     image->width = t.width();
     image->height = t.height();
     image->component = 4;
@@ -113,6 +153,7 @@ private:
     std::unordered_map<int, std::shared_ptr<Skin>> m_skins;
     std::unordered_map<int, SceneNode*> m_nodes;  // glTF node index -> our node (not owned)
     std::vector<std::pair<Mesh*, int>> m_skinned;
+    std::size_t m_elements = 0;  // vertices and indices of every mesh built so far
 };
 
 std::shared_ptr<const Texture> Builder::texture(int textureIndex) {
@@ -188,6 +229,8 @@ std::string Builder::node(int index, SceneNode& parent, int depth) {
             auto made = detail::buildGeometry(m_model, n.mesh, m_geometryMaterials[n.mesh]);
             if (!made) return made.error;
             geometry = std::move(made.value);
+            m_elements += geometry->positions.size() + geometry->indices.size();
+            if (m_elements > kMaxModelElements) return "the model's meshes hold too many vertices";
         }
         std::vector<std::shared_ptr<Material>> materials;
         for (int m : m_geometryMaterials[n.mesh]) materials.push_back(material(m));
@@ -271,8 +314,9 @@ LoadResult<std::unique_ptr<SceneNode>> loadGlb(std::span<const std::uint8_t> byt
     if (auto e = checkGlb(bytes); !e.empty()) return Result::failure(name + ": " + e);
     tinygltf::TinyGLTF gltf;
     gltf.SetFsCallbacks({&noFileExists, &samePath, &refuseRead, &refuseWrite, nullptr});
-    gltf.SetImageLoader(&decodeImage, nullptr);
     tinygltf::Model model;
+    ImageContext images{&model};
+    gltf.SetImageLoader(&decodeImage, &images);
     std::string error, warning;
     bool parsed = false;
     try {
@@ -281,6 +325,7 @@ LoadResult<std::unique_ptr<SceneNode>> loadGlb(std::span<const std::uint8_t> byt
         error = e.what();
     }
     if (!parsed) return Result::failure(name + ": " + (error.empty() ? "not a valid glTF model" : error));
+    if (auto e = detail::checkModel(model); !e.empty()) return Result::failure(name + ": " + e);
     auto root = std::make_unique<SceneNode>(name);
     if (auto e = Builder(model).build(*root); !e.empty()) return Result::failure(name + ": " + e);
     return Result::success(std::move(root));

@@ -19,9 +19,9 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     assert(m_rgba.size() == std::size_t(width) * std::size_t(height) * 4 && "RGBA bytes must match the size");
 }
 
-LoadResult<std::shared_ptr<Texture>> Texture::fromEncoded(std::span<const std::uint8_t> bytes) {
+LoadResult<std::shared_ptr<Texture>> Texture::fromEncoded(std::span<const std::uint8_t> bytes, PictureBudget budget) {
     using Result = LoadResult<std::shared_ptr<Texture>>;
-    auto decoded = decodeBitmap(bytes);
+    auto decoded = decodeBitmap(bytes, budget);
     if (auto* error = std::get_if<std::string>(&decoded)) return Result::failure(*error);
     Bitmap& bitmap = std::get<Bitmap>(decoded);
     return Result::success(std::make_shared<Texture>(bitmap.width, bitmap.height, std::move(bitmap.pixels)));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/bitmap_codec.hpp"
 #include "platform/scene/load_result.hpp"
 
 namespace platform::scene {
@@ -16,8 +17,10 @@ class Texture {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
 
-    // PNG or JPEG bytes or file; bad or missing data is an error result.
-    static LoadResult<std::shared_ptr<Texture>> fromEncoded(std::span<const std::uint8_t> bytes);
+    // PNG or JPEG bytes or file; bad or missing data, or a picture past `budget`, is an
+    // error result.
+    static LoadResult<std::shared_ptr<Texture>> fromEncoded(std::span<const std::uint8_t> bytes,
+                                                            PictureBudget budget = kPackagedPicture);
     static LoadResult<std::shared_ptr<Texture>> fromFile(const std::string& path);
     static std::shared_ptr<Texture> solid(std::uint32_t rgba);
 

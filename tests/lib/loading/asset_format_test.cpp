@@ -102,6 +102,16 @@ TEST(AssetFormat, PicturesDecodeToBitmaps) {
     EXPECT_FALSE(lib::AssetFormatImage().process("not a picture").content.isSet());
 }
 
+// A folder of friends' pictures takes small ones only; the refusal names the size.
+TEST(AssetFormat, PicturesPastTheFormatsBudgetAreRefused) {
+    const lib::AssetFormatImage friends(platform::kFriendPicture);
+    EXPECT_TRUE(friends.process(pngOf(64, 64)).content.is<platform::Bitmap>());
+    auto refused = friends.process(pngOf(1100, 4));
+    EXPECT_FALSE(refused.content.isSet());
+    EXPECT_NE(refused.error.find("1100x4 is too large"), std::string::npos) << refused.error;
+    EXPECT_TRUE(lib::AssetFormatImage().process(pngOf(1100, 4)).content.is<platform::Bitmap>());
+}
+
 TEST(AssetFormat, DefaultTableHasNoCodeFormat) {
     const lib::FormatTable table = lib::defaultFormats();
     for (const char* ext : {"default", "png", "jpg", "json", "xml", "amf", "mp3"}) EXPECT_TRUE(table.count(ext)) << ext;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +112,26 @@ TEST_F(MiniGameServerTest, ActionsFieldOnlyWithAQueueAndEachActionHasItsAge) {
     // Whole numbers go out as JavaScript writes them.
     EXPECT_NE(h.lastForm().at("actions").find("\"time\":350}"), std::string::npos);
     EXPECT_TRUE(h.member().actions.empty());
+}
+
+// A clock with fractions of a millisecond still sends whole milliseconds: "date", each
+// action's "time" and "dataTime".
+TEST_F(MiniGameServerTest, TimesGoOutAsWholeMilliseconds) {
+    connect();
+    h.loop.advance(0.75);
+    ASSERT_TRUE(h.client->addAction("/level/start", Json{{"level", 1}}));
+    h.loop.advance(250.5);
+    h.client->save();
+    h.settle();
+    for (const char* field : {"actions", "dataTime", "time"}) {
+        SCOPED_TRACE(field);
+        ASSERT_EQ(h.lastForm().count(field), 1u);
+        EXPECT_EQ(h.lastForm().at(field).find('.'), std::string::npos) << h.lastForm().at(field);
+    }
+    Json actions = parsed(h.lastForm(), "actions");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0]["date"].get<double>(), std::floor(actions[0]["date"].get<double>()));
+    EXPECT_EQ(actions[0]["time"], 251);
 }
 
 TEST_F(MiniGameServerTest, ActionQueuedDuringARequestStaysForTheNextOne) {

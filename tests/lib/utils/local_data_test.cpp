@@ -177,3 +177,63 @@ TEST_F(LocalDataTest, RecordsAreStoredThroughTheirJSONForm) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string nestedText(int depth) {
+    return "{\"a\":" + std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']') + "}";
+}
+
+}  // namespace
+
+// A store only loads what it could save again: a file nested 20,000 deep (which loaded and
+// then overflowed the stack when saved) or 100k members wide is refused with a log line, and
+// stays on the disk untouched.
+TEST_F(LocalDataTest, StoresRefuseOnLoadWhatTheyCouldNotSave) {
+    std::string wide = "{";
+    for (int i = 0; i < 100000; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    wide += "}";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"nested 20,000 deep", nestedText(20000), "deeper than the limit"},
+        {"100k members", wide, "more members"},
+        {"not UTF-8", "{\"a\":\"\xFF\"}", "not UTF-8"},
+        {"not an object", "[1]", "not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t start = lib::Log::logText().size();
+        writeRaw("deep", c.bytes);
+        LocalData store("deep");
+        EXPECT_TRUE(store.loadFailed());
+        EXPECT_EQ(store.data, Json::object());
+        const std::string log = lib::Log::logText().substr(start);
+        EXPECT_NE(log.find("couldn't load sharedObject"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.why), std::string::npos) << log;
+        EXPECT_EQ(rawOf("deep"), c.bytes);
+    }
+    // At the writer's limit a store loads, saves and loads again.
+    writeRaw("deep", nestedText(LocalData::kLimits.maxDepth - 1));
+    LocalData atLimit("deep");
+    EXPECT_FALSE(atLimit.loadFailed());
+    ASSERT_TRUE(atLimit.save());
+    EXPECT_FALSE(LocalData("deep").loadFailed());
+}
+
+TEST_F(LocalDataTest, SaveRefusesDataNestedPastTheLimitAndKeepsTheFile) {
+    LocalData store("deep");
+    store.data["kept"] = 1;
+    ASSERT_TRUE(store.save());
+    const std::string before = rawOf("deep");
+    Json* at = &store.data["tree"];
+    for (int i = 0; i < 20000; ++i) {
+        *at = Json::array({nullptr});
+        at = &(*at)[0];
+    }
+    EXPECT_FALSE(store.save());
+    EXPECT_NE(logged().find("save: failed"), std::string::npos);
+    EXPECT_EQ(rawOf("deep"), before);
+}

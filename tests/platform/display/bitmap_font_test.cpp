@@ -61,3 +61,41 @@ TEST(BitmapFont, MalformedFilesGiveAReason) {
         EXPECT_NE(std::get<std::string>(result).find("bitmap font"), std::string::npos);
     }
 }
+
+// Numbers are whole and in range, or the font is refused: ids of -1 or 2^32 wrapped to other
+// code points, and "abc" or "5px" were read as 0 or 5.
+TEST(BitmapFont, NumbersAreReadStrictly) {
+    auto page = Texture::fromColor(32, 32, 0xFFFFFFFF);
+    auto font = [](const std::string& info, const std::string& chars, const std::string& kernings = "") {
+        return "<font><info " + info + "/><common lineHeight=\"12\"/><chars>" + chars + "</chars><kernings>" +
+               kernings + "</kernings></font>";
+    };
+    struct Case {
+        const char* name;
+        std::string xml;
+        const char* reason;
+    } cases[] = {
+        {"glyph id -1", font(R"(size="10")", R"(<char id="-1" xadvance="6"/>)"), R"(id="-1")"},
+        {"glyph id 2^32", font(R"(size="10")", R"(<char id="4294967296" xadvance="6"/>)"), R"(id="4294967296")"},
+        {"glyph id past Unicode", font(R"(size="10")", R"(<char id="1114112" xadvance="6"/>)"), R"(id="1114112")"},
+        {"fractional width", font(R"(size="10")", R"(<char id="65" width="2.5" xadvance="6"/>)"), R"(width="2.5")"},
+        {"NaN advance", font(R"(size="10")", R"(<char id="65" xadvance="nan"/>)"), R"(xadvance="nan")"},
+        {"units", font(R"(size="10px")", R"(<char id="65" xadvance="6"/>)"), R"(size="10px")"},
+        {"letters", font(R"(size="abc")", R"(<char id="65" xadvance="6"/>)"), R"(size="abc")"},
+        {"kerning of a wrapped id", font(R"(size="10")", R"(<char id="65" xadvance="6"/>)",
+                                         R"(<kerning first="-1" second="65" amount="1"/>)"),
+         R"(first="-1")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = BitmapFont::fromXml(page, c.xml);
+        ASSERT_TRUE(std::holds_alternative<std::string>(result));
+        const std::string& error = std::get<std::string>(result);
+        EXPECT_NE(error.find("not a whole number in range"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // The largest code point is a glyph like any other.
+    auto ok = BitmapFont::fromXml(page, font(R"(size="10")", R"(<char id="1114111" xadvance="6"/>)"));
+    ASSERT_TRUE(std::holds_alternative<std::shared_ptr<BitmapFont>>(ok));
+    EXPECT_NE(std::get<std::shared_ptr<BitmapFont>>(ok)->glyph(0x10FFFF, 10, false), nullptr);
+}

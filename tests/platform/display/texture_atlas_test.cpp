@@ -46,6 +46,27 @@ TEST(TextureAtlas, BadDocumentsGiveAReason) {
         {"no size", R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0"/></TextureAtlas>)", "lacks width"},
         {"outside", R"(<TextureAtlas><SubTexture name="a.png" x="60" y="0" width="10" height="1"/></TextureAtlas>)",
          "outside"},
+        // NaN passed every size comparison and reached the texture.
+        {"NaN width", R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0" width="nan" height="1"/></TextureAtlas>)",
+         "width that is not a number"},
+        {"infinite height",
+         R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0" width="1" height="inf"/></TextureAtlas>)",
+         "height that is not a number"},
+        {"letters", R"(<TextureAtlas><SubTexture name="a.png" x="abc" y="0" width="1" height="1"/></TextureAtlas>)",
+         "x that is not a number"},
+        {"units", R"(<TextureAtlas><SubTexture name="a.png" x="0" y="5px" width="1" height="1"/></TextureAtlas>)",
+         "y that is not a number"},
+        {"empty number", R"(<TextureAtlas><SubTexture name="a.png" x="" y="0" width="1" height="1"/></TextureAtlas>)",
+         "x that is not a number"},
+        {"frame of negative size",
+         R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0" width="4" height="4" frameX="-1" frameY="-1" frameWidth="-6" frameHeight="6"/></TextureAtlas>)",
+         "frame of negative size"},
+        {"NaN frame offset",
+         R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0" width="4" height="4" frameX="nan" frameWidth="6" frameHeight="6"/></TextureAtlas>)",
+         "frameX that is not a number"},
+        {"one name twice",
+         R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0" width="1" height="1"/><SubTexture name="a.png" x="2" y="0" width="1" height="1"/></TextureAtlas>)",
+         "\"a.png\" appears twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 #include "platform/runtime/amf3_decoder.hpp"
+#include "platform/runtime/amf3_encoder.hpp"
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <cstdint>
 #include <string>
@@ -261,4 +264,66 @@ TEST(Amf3Decoder, ChainedReferencesWithinTheDepthLimitDecode) {
     auto result = Amf3Decoder::decode(chainedReferences(63));
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.value.size(), 63u);
+}
+
+namespace {
+
+// An array of `strings` empty texts, then `copies - 1` references to it, inside one array:
+// a few bytes per reference, each standing for the whole inner array.
+Bytes emptyStringBomb(int strings, int copies) {
+    Bytes bytes = cat({{0x09}, u29(copies << 1 | 1), {0x01, 0x09}, u29(strings << 1 | 1), {0x01}});
+    for (int i = 0; i < strings; ++i) bytes.insert(bytes.end(), {0x06, 0x01});
+    for (int i = 1; i < copies; ++i) bytes.insert(bytes.end(), {0x09, 0x02});
+    return bytes;
+}
+
+}  // namespace
+
+// 18.6 KB that would decode to over a gigabyte: refused once the real cost passes the cap.
+TEST(Amf3Decoder, ReferenceBombIsRefusedAtTheCap) {
+    const Bytes bomb = emptyStringBomb(4000, 5300);
+    EXPECT_LT(bomb.size(), 19000u);
+    auto result = Amf3Decoder::decode(bomb);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("beyond the size limit"), std::string::npos) << result.error;
+    EXPECT_TRUE(result.value.is_null());
+    // A few copies are an ordinary reply, charged at what they take.
+    auto small = Amf3Decoder::decode(emptyStringBomb(100, 3));
+    ASSERT_TRUE(small.ok()) << small.error;
+    EXPECT_EQ(small.value.size(), 3u);
+    EXPECT_EQ(small.value[2].size(), 100u);
+    EXPECT_GE(small.costBytes, 3u * 100u * (sizeof(Json) + sizeof(std::string)));
+}
+
+// What a decode is charged covers the heap its result really holds (glibc's count; tools
+// that replace the allocator report nothing, and the check then passes trivially).
+TEST(Amf3Decoder, ChargedCostCoversTheRealHeap) {
+    auto heapInUse = [] { return mallinfo2().uordblks; };
+    Json wide = Json::object();
+    for (int i = 0; i < 2000; ++i) wide["member number " + std::to_string(i)] = i;
+    Json texts = Json::array();
+    for (int i = 0; i < 2000; ++i) texts.push_back(i % 2 ? std::string() : std::string(40, 'x'));
+    Json mixed = {{"a", {1, 2, {{"b", "c"}}}}, {"bytes", Json::binary({1, 2, 3, 4, 5})}, {"d", texts}};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"wide object", *platform::Amf3Encoder::encode(wide)},
+        {"texts", *platform::Amf3Encoder::encode(texts)},
+        {"mixed", *platform::Amf3Encoder::encode(mixed)},
+        {"references", emptyStringBomb(500, 40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = heapInUse();
+        auto result = Amf3Decoder::decode(c.bytes);
+        const std::size_t after = heapInUse();
+        ASSERT_TRUE(result.ok()) << result.error;
+        const std::size_t held = after > before ? after - before : 0;
+        EXPECT_GE(result.costBytes, held);
+        // And not wildly more: the cap is meant in real bytes.
+        if (held > 0) {
+            EXPECT_LE(result.costBytes, 6 * held);
+        }
+    }
 }

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "support/loopback_server.hpp"
 #include "support/real_loop.hpp"
@@ -47,7 +55,71 @@ void gameRoutes(LoopbackServer& self, httplib::Server& s) {
     s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("file:///etc/passwd");
     });
+    s.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/form", 307); });
 }
+
+// A server on 127.0.0.1 that answers the first request on its first connection, keeps the
+// connection, then reads the next request on it and hangs up without a reply: the moment
+// a reused connection dies under a request the server may already have acted on. Later
+// connections get a reply to everything. Counts the requests it read.
+class HangUpServer {
+public:
+    HangUpServer() {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 4) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("hang-up server: cannot listen");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~HangUpServer() {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        m_thread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/save"; }
+    int requests() const { return m_requests.load(); }
+
+private:
+    // Reads one request (headers and a Content-Length body); false when the peer closed.
+    static bool readRequest(int fd) {
+        std::string data;
+        char buffer[4096];
+        for (;;) {
+            auto end = data.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                auto at = data.find("Content-Length: ");
+                std::size_t body = at == std::string::npos ? 0 : std::stoul(data.substr(at + 16));
+                if (data.size() >= end + 4 + body) return true;
+            }
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            data.append(buffer, std::size_t(n));
+        }
+    }
+    void serve() {
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: keep-alive\r\n\r\nok";
+        for (int connection = 0;; ++connection) {
+            int fd = ::accept(m_listener, nullptr, nullptr);
+            if (fd < 0) return;
+            for (int onThisConnection = 0; readRequest(fd); ++onThisConnection) {
+                ++m_requests;
+                if (connection == 0 && onThisConnection == 1) break;  // hang up, no reply
+                ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            }
+            ::close(fd);
+        }
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<int> m_requests{0};
+    std::thread m_thread;
+};
 
 // One request, run to its completion on a real loop.
 struct Exchange {
@@ -113,6 +185,55 @@ TEST(HttpTransport, PostSendsTheBodyAndTheEncodedFields) {
         EXPECT_TRUE(reply->ok()) << reply->errorText;
         EXPECT_EQ(reply->body, c.expected);
     }
+}
+
+// When a reused connection dies under a POST, curl would open a new one and send the POST
+// again on its own; the server could act on it twice. The transport fails the request
+// instead, so the client's own attempts are the only ones. A redirect still re-sends.
+TEST(HttpTransport, APostIsNeverSentAgainByCurlOnItsOwn) {
+    HangUpServer server;
+    LoopbackServer redirecting(gameRoutes);
+    Exchange x;
+    HttpRequest request;
+    request.method = HttpMethod::Post;
+    request.url = server.url();
+    request.body = "save=1";
+    auto first = x.run(request);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->ok()) << first->errorText;
+    auto second = x.run(request);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->error, HttpErrorKind::Transport);
+    EXPECT_NE(second->errorText.find("not sent a second time"), std::string::npos) << second->errorText;
+    EXPECT_EQ(server.requests(), 2) << "the second POST reached the server twice";
+    auto third = x.run(request);
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(third->ok()) << third->errorText;
+
+    request.url = redirecting.url("/moved");
+    auto moved = x.run(request);
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(moved->ok()) << moved->errorText;
+    EXPECT_EQ(moved->body, "application/x-www-form-urlencoded|save=1");
+}
+
+// The loop sleeps while a transfer runs: no timer polls curl, the reply wakes it.
+TEST(HttpTransport, TheLoopWaitsForTheReplyWithoutAPollTimer) {
+    LoopbackServer server(gameRoutes);
+    RealLoop loop;
+    HttpTransport transport(loop.loop);
+    std::optional<HttpReply> reply;
+    transport.send(get(server.url("/big")), [&](HttpReply r) {
+        reply = std::move(r);
+        loop.loop.quit();
+    });
+    EXPECT_EQ(loop.loop.pendingTimers(), 0u);
+    auto guard = loop.loop.setTimeout(10'000, [&] { loop.loop.quit(); });
+    loop.loop.run();
+    loop.loop.clearTimeout(guard);
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply->ok()) << reply->errorText;
+    EXPECT_EQ(reply->body.size(), 5000u);
 }
 
 TEST(HttpTransport, StatusesAndBodiesComeBackAsSent) {

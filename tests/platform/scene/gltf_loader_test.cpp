@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <unistd.h>
 
@@ -118,6 +119,44 @@ TEST(GltfLoader, BadFilesAreErrorsNotCrashes) {
     }
 }
 
+// A glb of just a JSON chunk holding `json`, padded with spaces as the format says.
+std::vector<std::uint8_t> glbOfJson(std::string json) {
+    while (json.size() % 4) json.push_back(' ');
+    std::vector<std::uint8_t> out;
+    auto word = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    word(0x46546C67);
+    word(2);
+    word(std::uint32_t(12 + 8 + json.size()));
+    word(std::uint32_t(json.size()));
+    word(0x4E4F534A);
+    out.insert(out.end(), json.begin(), json.end());
+    return out;
+}
+
+// An 8 KB file nested a few thousand deep in "extras" overflowed tinygltf's recursive parser;
+// the bounded reader refuses the chunk before tinygltf sees it.
+TEST(GltfLoader, ADeepJsonChunkIsRefusedBeforeParsing) {
+    const std::string deep = std::string(4000, '[') + std::string(4000, ']');
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* expected;
+    } cases[] = {
+        {"deep extras", R"({"asset":{"version":"2.0"},"nodes":[{"extras":)" + deep + "}]}", "deeper than the limit"},
+        {"deep extensions", R"({"asset":{"version":"2.0","extensions":{"x":)" + deep + "}}}", "deeper than the limit"},
+        {"not UTF-8", "{\"asset\":{\"version\":\"2.0\",\"generator\":\"\xFF\"}}", "not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto loaded = loadGlb(glbOfJson(c.json), "m");
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(loaded.error.find("glb JSON chunk refused"), std::string::npos) << loaded.error;
+        EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
+    }
+}
+
 // Damage anywhere in the file (header, JSON text, binary data) gives a model or an error,
 // never a crash; the sanitizer build checks the reads.
 TEST(GltfLoader, DamagedBytesNeverCrash) {
@@ -151,6 +190,34 @@ TEST(GltfLoader, InconsistentModelsAreErrors) {
         {"external buffer", [](GlbBuilder::Json& j) { j["buffers"].push_back({{"byteLength", 4}, {"uri", "x.bin"}}); },
          "x.bin"},
         {"joint out of skin", [](GlbBuilder::Json& j) { j["skins"][0]["joints"] = {1}; }, "joint"},
+        {"image view past its buffer",
+         [](GlbBuilder::Json& j) { j["bufferViews"][j["images"][0]["bufferView"].get<int>()]["byteLength"] = 60000; },
+         "runs past its buffer"},
+        {"image view at 2^31",
+         [](GlbBuilder::Json& j) { j["bufferViews"][j["images"][0]["bufferView"].get<int>()]["byteOffset"] = 1u << 31; },
+         "runs past its buffer"},
+        {"accessor view at 2^31",
+         [](GlbBuilder::Json& j) { j["bufferViews"][j["accessors"][0]["bufferView"].get<int>()]["byteOffset"] = 1u << 31; },
+         "runs past its buffer"},
+        {"external image", [](GlbBuilder::Json& j) { j["images"][0] = {{"uri", "grass.png"}}; }, "external file"},
+        {"texture source out of range", [](GlbBuilder::Json& j) { j["textures"][0]["source"] = 7; }, "has no image"},
+        {"texture index out of range",
+         [](GlbBuilder::Json& j) { j["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 5; },
+         "texture that does not exist"},
+        {"material index out of range", [](GlbBuilder::Json& j) { j["meshes"][0]["primitives"][0]["material"] = 40; },
+         "material that does not exist"},
+        {"unknown interpolation",
+         [](GlbBuilder::Json& j) { j["animations"][0]["samplers"][0]["interpolation"] = "BOUNCY"; },
+         "unknown interpolation"},
+        {"keys past the declared end", [](GlbBuilder::Json& j) {
+             j["accessors"][j["animations"][0]["samplers"][0]["input"].get<int>()]["max"] = {0.5};
+         }, "declared end"},
+        {"unknown required extension",
+         [](GlbBuilder::Json& j) {
+             j["extensionsUsed"] = {"KHR_draco_mesh_compression"};
+             j["extensionsRequired"] = {"KHR_draco_mesh_compression"};
+         },
+         "KHR_draco_mesh_compression"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +243,55 @@ TEST(GltfLoader, InconsistentModelsAreErrors) {
         EXPECT_FALSE(loaded);
         EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
     }
+}
+
+// Animations cost what they sample: numbers that are not numbers and timelines past what
+// any character needs are refused before a frame is sampled.
+TEST(GltfLoader, BadAnimationsAreRefusedBeforeSampling) {
+    using testing_support::GlbBuilder;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        int channels;
+        std::vector<float> times;
+        std::vector<float> values;
+        const char* expected;
+    } cases[] = {
+        {"NaN key time", 1, {0, nan, 1}, {0, 0, 0, 1, 1, 1, 2, 2, 2}, "not finite"},
+        {"infinite value", 1, {0, 1}, {0, 0, 0, inf, 0, 0}, "not finite"},
+        {"NaN value", 1, {0, 1}, {0, nan, 0, 0, 0, 0}, "not finite"},
+        {"300 channels keyed to ten minutes", 300, {0, 599}, {0, 0, 0, 1, 1, 1}, "too long to sample"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlbBuilder b;
+        for (int i = 0; i < c.channels; ++i) {
+            int node = b.addNode({{"name", "n" + std::to_string(i)}});
+            b.addRoot(node);
+            b.addChannel(node, "translation", c.times, c.values);
+        }
+        auto loaded = loadGlb(b.bytes(), "m");
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
+    }
+}
+
+// Primitives may share an accessor; a small file repeating one many times is refused
+// rather than built into millions of vertices.
+TEST(GltfLoader, SharedAccessorsCannotMultiplyAMesh) {
+    testing_support::GlbBuilder b;
+    const std::size_t vertices = 20'001;  // one triangle strip's worth, reused below
+    std::vector<float> positions(vertices * 3, 1.0f);
+    std::vector<std::uint16_t> indices = {0, 1, 2};
+    int mesh = b.addMesh("Crowd", {{positions, {}, indices}});
+    auto& primitives = b.json()["meshes"][std::size_t(mesh)]["primitives"];
+    const auto one = primitives[0];
+    for (int i = 0; i < 220; ++i) primitives.push_back(one);
+    b.addRoot(b.addNode({{"name", "Crowd"}, {"mesh", mesh}}));
+    auto loaded = loadGlb(b.bytes(), "m");
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.error.find("too many vertices"), std::string::npos) << loaded.error;
 }
 
 TEST(GltfLoader, MissingAndWrittenFiles) {

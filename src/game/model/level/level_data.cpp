@@ -1,15 +1,18 @@
 #include "game/model/level/level_data.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <sstream>
+#include <unordered_map>
+#include <vector>
 
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
 #include "lib/log/log.hpp"
+#include "platform/runtime/json_reader.hpp"
 
 namespace game {
 
@@ -23,6 +26,10 @@ constexpr std::size_t kMaxEntries = 10000;
 constexpr double kMaxLength = 1000000;
 constexpr double kMaxDifficulty = 10000;
 constexpr double kMaxDistance = 100000;
+// The checks walk generator entries recursively: a chain of generators naming each other is
+// refused past this depth (the generator itself stops nesting at 8), so the walk's stack stays
+// small however the file is shaped.
+constexpr int kMaxGeneratorNesting = 64;
 
 lib::Logger& logger() { return lib::Log::use("LevelData"); }
 
@@ -45,6 +52,42 @@ double numberMemberOr0(const lib::Json& entry, const char* key) {
     return it != entry.end() && it->is_number() ? it->get<double>() : 0;
 }
 
+// Names are looked up once per entry of every generator and level: a hash index, made once
+// per check, keeps that constant-time however many names a file holds.
+using NameIndex = std::unordered_map<std::string_view, const lib::Json*>;
+
+NameIndex indexOf(const lib::Json& object) {
+    NameIndex index;
+    if (!object.is_object()) return index;
+    index.reserve(object.size());
+    for (auto it = object.begin(); it != object.end(); ++it) index.emplace(it.key(), &*it);
+    return index;
+}
+
+const lib::Json* lookUp(const NameIndex& index, std::string_view name) {
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
+
+// What each element class may be: the classes the level controller places, and the types each
+// of them knows (a bonus's type is the power-up it holds, any name).
+bool knownElement(const std::string& className, const std::string& type) {
+    static const std::unordered_map<std::string_view, std::vector<std::string_view>> kTypes = {
+        {"", {""}},
+        {"coin", {""}},
+        {"bonus", {}},
+        {"obstacle", {"plot", "wheel", "sign"}},
+        {"defender", {"", "block", "tackle", "injured", "wall", "goal"}},
+        {"stretcher", {""}},
+        {"streaker", {""}},
+        {"referee", {""}},
+    };
+    auto it = kTypes.find(className);
+    if (it == kTypes.end()) return false;
+    if (it->second.empty()) return type.size() <= 64;
+    return std::find(it->second.begin(), it->second.end(), type) != it->second.end();
+}
+
 bool isLevelId(const std::string& key) {
     if (key.empty() || key.size() > 9) return false;
     for (char ch : key) {
@@ -62,16 +105,21 @@ struct Reach {
 };
 
 struct GeneratorGraph {
-    const lib::Json& generators;
-    const lib::Json& patterns;
-    std::map<std::string, Reach> reach;
-    std::map<std::string, int> state;  // 1 visiting, 2 done
+    const NameIndex& generators;
+    const NameIndex& patterns;
+    std::unordered_map<std::string, Reach> reach;
+    std::unordered_map<std::string, int> state;  // 1 visiting, 2 done
+
+    static std::string tooDeep(const std::string& name) {
+        return "generator \"" + name + "\" is nested deeper than " + std::to_string(kMaxGeneratorNesting) +
+               " generators";
+    }
 
     double patternLength(const std::string& name) const {
         double total = 0;
-        auto it = patterns.find(name);
-        if (it == patterns.end() || !it->is_array()) return 0;
-        for (const lib::Json& item : *it) {
+        const lib::Json* list = lookUp(patterns, name);
+        if (!list || !list->is_array()) return 0;
+        for (const lib::Json& item : *list) {
             if (item.is_object()) total += numberMemberOr0(item, "d");
         }
         return total;
@@ -79,17 +127,18 @@ struct GeneratorGraph {
 
     // Depth-first over generator entries; an entry naming a generator that is being visited
     // closes a cycle.
-    Error visit(const std::string& name) {
+    Error visit(const std::string& name, int depth = 0) {
+        if (depth > kMaxGeneratorNesting) return tooDeep(name);
         state[name] = 1;
         Reach r;
-        for (const lib::Json& entry : generators[name]) {
+        for (const lib::Json& entry : *lookUp(generators, name)) {
             const std::string sub = entry["name"].get<std::string>();
             const double weight = numberMemberOr0(entry, "weight");
             const double from = numberMemberOr0(entry, "min") - 1;
-            if (generators.contains(sub)) {
+            if (lookUp(generators, sub)) {
                 if (state[sub] == 1) return "generator \"" + name + "\" reaches itself through \"" + sub + "\"";
                 if (state[sub] == 0) {
-                    if (Error e = visit(sub)) return e;
+                    if (Error e = visit(sub, depth + 1)) return e;
                 }
                 if (weight > 0) {
                     r.positive = std::min(r.positive, from);
@@ -107,7 +156,8 @@ struct GeneratorGraph {
 
     // Every generator that `name` can pick is asked at difficulties above `from` (and from 0):
     // it must have a positive weight at all of them.
-    Error covers(const std::string& name, double from, std::map<std::string, bool>& seen) {
+    Error covers(const std::string& name, double from, std::unordered_map<std::string, bool>& seen, int depth = 0) {
+        if (depth > kMaxGeneratorNesting) return tooDeep(name);
         const Reach& r = reach[name];
         bool ok = from >= 0 ? r.positive <= from : r.positive < 0;
         if (!ok) {
@@ -115,11 +165,11 @@ struct GeneratorGraph {
         }
         if (seen[name]) return std::nullopt;
         seen[name] = true;
-        for (const lib::Json& entry : generators[name]) {
+        for (const lib::Json& entry : *lookUp(generators, name)) {
             const std::string sub = entry["name"].get<std::string>();
-            if (!generators.contains(sub) || numberMemberOr0(entry, "weight") <= 0) continue;
+            if (!lookUp(generators, sub) || numberMemberOr0(entry, "weight") <= 0) continue;
             double subFrom = std::max(from, numberMemberOr0(entry, "min") - 1);
-            if (Error e = covers(sub, subFrom, seen)) return e;
+            if (Error e = covers(sub, subFrom, seen, depth + 1)) return e;
         }
         return std::nullopt;
     }
@@ -133,12 +183,12 @@ std::optional<lib::Json> readJson(const std::string& path) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    lib::Json json = lib::Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
-        logger().error("the packaged file ", path, " is not JSON");
+    platform::JsonRead read = platform::JsonReader::read(text.str(), LevelData::kJsonLimits);
+    if (!read.ok()) {
+        logger().error("the packaged file ", path, " is refused: ", read.error);
         return std::nullopt;
     }
-    return json;
+    return std::move(read.value);
 }
 
 }  // namespace
@@ -166,6 +216,11 @@ std::optional<std::string> LevelData::checkPatterns(const lib::Json& patterns) {
                 auto it = item.find(key);
                 if (it != item.end() && !it->is_string()) return at + ": \"" + key + "\" is not a text";
             }
+            const std::string className = item.contains("c") ? item["c"].get<std::string>() : std::string();
+            const std::string type = item.contains("t") ? item["t"].get<std::string>() : std::string();
+            if (!knownElement(className, type)) {
+                return at + ": no element \"" + className + "\" of type \"" + type + "\"";
+            }
             if (Error e = numberMember(item, "l", at, -10, 10)) return e;
             if (Error e = numberMember(item, "y", at, -kMaxDistance, kMaxDistance)) return e;
             if (Error e = numberMember(item, "d", at, -kMaxDistance, kMaxDistance)) return e;
@@ -180,7 +235,9 @@ std::optional<std::string> LevelData::checkPatterns(const lib::Json& patterns) {
 std::optional<std::string> LevelData::checkGenerators(const lib::Json& generators, const lib::Json& patterns) {
     if (!generators.is_object()) return std::string("not an object of generators");
     if (generators.size() > kMaxEntries) return std::string("too many generators");
-    if (!generators.contains("main")) return std::string("there is no \"main\" generator");
+    const NameIndex generatorIndex = indexOf(generators);
+    const NameIndex patternIndex = indexOf(patterns);
+    if (!lookUp(generatorIndex, "main")) return std::string("there is no \"main\" generator");
     for (const auto& [name, list] : generators.items()) {
         const std::string where = "generator \"" + name + "\"";
         if (!list.is_array()) return where + " is not a list";
@@ -193,7 +250,7 @@ std::optional<std::string> LevelData::checkGenerators(const lib::Json& generator
             if (n == entry.end() || !n->is_string()) return at + " has no name";
             const std::string sub = n->get<std::string>();
             if (sub == name) return where + " names itself";
-            if (!generators.contains(sub) && !(patterns.is_object() && patterns.contains(sub))) {
+            if (!lookUp(generatorIndex, sub) && !lookUp(patternIndex, sub)) {
                 return at + " names \"" + sub + "\", neither a generator nor a pattern";
             }
             if (Error e = numberMember(entry, "weight", at, 0, 1e9)) return e;
@@ -201,13 +258,13 @@ std::optional<std::string> LevelData::checkGenerators(const lib::Json& generator
             if (Error e = numberMember(entry, "max", at, -kMaxDifficulty, kMaxDifficulty)) return e;
         }
     }
-    GeneratorGraph graph{generators, patterns, {}, {}};
+    GeneratorGraph graph{generatorIndex, patternIndex, {}, {}};
     for (const auto& [name, list] : generators.items()) {
         if (graph.state[name] == 0) {
             if (Error e = graph.visit(name)) return e;
         }
     }
-    std::map<std::string, bool> seen;
+    std::unordered_map<std::string, bool> seen;
     if (Error e = graph.covers("main", -1, seen)) return e;
     if (graph.reach["main"].advancing >= 0) {
         return std::string("generator \"main\" cannot move the run forward at some difficulty");
@@ -218,8 +275,11 @@ std::optional<std::string> LevelData::checkGenerators(const lib::Json& generator
 std::optional<std::string> LevelData::checkLevels(const lib::Json& levels, const lib::Json& patterns) {
     if (!levels.is_object()) return std::string("not an object of levels");
     if (levels.size() > kMaxEntries) return std::string("too many levels");
+    const NameIndex patternIndex = indexOf(patterns);
+    std::size_t count = 0;
     for (const auto& [key, row] : levels.items()) {
         if (!isLevelId(key)) continue;  // rows under other keys are never read
+        ++count;
         const std::string where = "level \"" + key + "\"";
         const lib::Json* list = nullptr;
         if (row.is_array()) {
@@ -251,12 +311,17 @@ std::optional<std::string> LevelData::checkLevels(const lib::Json& levels, const
             if (!entry.is_object()) return at + " is not an object";
             auto n = entry.find("n");
             if (n == entry.end() || !n->is_string()) return at + " has no pattern name";
-            if (!patterns.is_object() || !patterns.contains(n->get<std::string>())) {
+            if (!lookUp(patternIndex, n->get_ref<const std::string&>())) {
                 return at + " names the unknown pattern \"" + n->get<std::string>() + "\"";
             }
-            if (Error e = numberMember(entry, "l", at, -10, 10)) return e;
+            // A pattern is placed on one of the three lanes.
+            if (Error e = numberMember(entry, "l", at, -1, 1)) return e;
+            if (auto l = entry.find("l"); l != entry.end() && std::trunc(l->get<double>()) != l->get<double>()) {
+                return at + ": \"l\" is not a lane (" + lib::numberToString(l->get<double>()) + ")";
+            }
         }
     }
+    if (count == 0) return std::string("there are no levels");
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "lib/utils/json.hpp"
+#include "platform/runtime/json_reader.hpp"
 
 namespace game {
 
@@ -14,7 +15,10 @@ namespace game {
 // What is checked, besides the shapes: every pattern and generator name resolves; no generator
 // reaches itself through its entries; "main" and every generator it can pick have some positive
 // weight at every difficulty they can be asked at, and "main" can always pick something that
-// advances along the pitch; no pattern goes backwards; sizes and numbers stay within bounds.
+// advances along the pitch; no pattern goes backwards; every element is a class the level
+// places, of a type that class knows; a level places its patterns on lane -1, 0 or 1; the
+// levels file holds at least one level; sizes and numbers stay within bounds. Names are
+// indexed once per check, so a check is linear in the files.
 class LevelData {
 public:
     struct Files {
@@ -22,6 +26,14 @@ public:
         lib::Json patterns;
         lib::Json generators;
     };
+
+    // How a level data file is read, packaged or downloaded: no table holds more than 10000
+    // entries, which the checks also hold to.
+    static constexpr platform::JsonLimits kJsonLimits{.maxBytes = 4u << 20,
+                                                      .maxDepth = 16,
+                                                      .maxObjectMembers = 10000,
+                                                      .maxArrayItems = 10000,
+                                                      .maxStringBytes = 1024};
 
     // The packaged folder the game reads; its data/ holds the fallback copies.
     static std::string packagedFolder;

@@ -33,6 +33,35 @@ Json parseBounded(const std::string& bytes) {
     return d.content.isJson() ? d.content.json() : Json();
 }
 
+const char* kindOf(const Json& v) {
+    if (v.is_object()) return "record";
+    if (v.is_array()) return "list";
+    if (v.is_string()) return "text";
+    if (v.is_number()) return "number";
+    if (v.is_boolean()) return "boolean";
+    return "null";
+}
+
+// Every entry of `file` that the packaged copy also holds keeps the packaged entry's kind;
+// one of another kind is replaced by the packaged value, with a log line. Entries the package
+// does not know are kept as they came. One lookup per entry: a file's width is bounded by its
+// reader.
+void mendKinds(Json& file, const Json& packaged, const std::string& where, Logger& log) {
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        auto p = packaged.find(it.key());
+        // A packaged null says nothing of the kind the entry should have.
+        if (p == packaged.end() || p->is_null()) continue;
+        const std::string at = where + "." + it.key();
+        if (std::string_view(kindOf(*it)) != kindOf(*p)) {
+            log.warn("load: " + at + " is a " + kindOf(*it) + " where a " + kindOf(*p) +
+                     " belongs; the packaged value is used");
+            *it = *p;
+        } else if (it->is_object()) {
+            mendKinds(*it, *p, at, log);
+        }
+    }
+}
+
 }  // namespace
 
 // One download pass: the versions file it follows and, per file, whether it is written.
@@ -40,7 +69,27 @@ struct ConfigAPIApp::Pass {
     Json versionsFile;
     std::vector<std::string> keys;
     std::map<std::string, bool> write;
+    bool retry = false;
 };
+
+std::optional<Value> ConfigAPIApp::accept(const std::string& key, const Value& value) const {
+    // Only JSON files are checked here: AMF3 files carry their own form.
+    if (AssetNames::extension(key) != "json") return value;
+    const Json& file = value.json();
+    if (!file.is_object()) {
+        m_appLog->error("load: " + key + " is not a record (" + kindOf(file) + "); refused");
+        return std::nullopt;
+    }
+    Json packaged;
+    if (!m_packagedFolder.empty()) {
+        platform::FileRead read = platform::readFile(m_packagedFolder / key);
+        if (read.found && read.error.empty()) packaged = parseBounded(read.bytes);
+    }
+    if (!packaged.is_object()) return value;
+    Json mended = file;
+    mendKinds(mended, packaged, stem(key), *m_appLog);
+    return Value(std::move(mended));
+}
 
 ConfigAPIApp::ConfigAPIApp(std::string build, NetworkCheck isConnected, std::string prefix, std::string configUrl,
                            std::string versionUrl, std::optional<std::string> localConfigUrl,
@@ -84,6 +133,13 @@ std::function<void()> ConfigAPIApp::guard(std::function<void()> step) const {
 void ConfigAPIApp::buildCheck() {
     const Json& stored = m_shared.data.contains("build") ? m_shared.data["build"] : Json();
     if (stored.is_string() && stored.get<std::string>() == m_build) return;
+    if (m_shared.loadFailed()) {
+        // A store that cannot be read says nothing about the copies' build: they stay, and the
+        // store is written afresh by the next pass that saves it.
+        m_appLog->error("buildCheck: the store cannot be read; the stored copies are kept");
+        m_shared.data["build"] = m_build;
+        return;
+    }
     if (!m_mainFile.empty() && fileExists(m_storageFolder / m_mainFile)) {
         std::error_code ec;
         fs::remove_all(m_storageFolder, ec);
@@ -225,6 +281,7 @@ void ConfigAPIApp::downloadFiles(const Json& versionsFile, bool retry, Deferred 
 
     auto pass = std::make_shared<Pass>();
     pass->versionsFile = versionsFile;
+    pass->retry = retry;
     ValueRecord loads;
     for (const auto& [key, value] : entry.items()) {
         const std::uint32_t wanted = AssetNames::versionOf(value);
@@ -249,6 +306,17 @@ void ConfigAPIApp::downloadFiles(const Json& versionsFile, bool retry, Deferred 
 
 void ConfigAPIApp::finishDownload(const std::shared_ptr<Pass>& pass, const Value& groupValue, Deferred out) {
     auto group = groupValue.as<PromiseGroup>();
+    // Checked before anything is written: a refused file fails the pass as a failed
+    // download does, and the stored copies serve.
+    std::map<std::string, Value> accepted;
+    for (const std::string& key : pass->keys) {
+        std::optional<Value> value = accept(key, group->result(key));
+        if (!value) {
+            storedCopyRoad(pass->retry, out);
+            return;
+        }
+        accepted.emplace(key, std::move(*value));
+    }
     std::error_code ec;
     if (!m_storageFolder.empty()) fs::create_directories(m_storageFolder, ec);
     if (ec) m_appLog->error("load: could not create the configuration folder", ec.message());
@@ -257,7 +325,7 @@ void ConfigAPIApp::finishDownload(const std::shared_ptr<Pass>& pass, const Value
     Json storedVersions = pass->versionsFile;
     ValueRecord result{{"versions", Value(pass->versionsFile)}};
     for (const std::string& key : pass->keys) {
-        const Value& value = group->result(key);
+        const Value& value = accepted.at(key);
         if (pass->write[key]) {
             std::string error = m_storageFolder.empty() ? std::string("no configuration folder") : std::string();
             if (error.empty()) {
@@ -308,11 +376,18 @@ void ConfigAPIApp::storedCopyRoad(bool retry, Deferred out) {
     }
     const Json record = versions;
     PromiseGroup::when(loads).then(
-        [this, out, record, alive = std::weak_ptr<bool>(m_alive)](const Value& groupValue) {
+        [this, out, record, again, alive = std::weak_ptr<bool>(m_alive)](const Value& groupValue) {
             if (auto a = alive.lock(); !a || !*a) return;
             auto group = groupValue.as<PromiseGroup>();
             ValueRecord result{{"versions", Value(record)}};
-            for (const auto& [key, value] : group->results()) result.set(stem(key), value);
+            for (const auto& [key, value] : group->results()) {
+                std::optional<Value> checked = accept(key, value);
+                if (!checked) {
+                    again();
+                    return;
+                }
+                result.set(stem(key), std::move(*checked));
+            }
             group->setResults(std::move(result));
             out.resolve(groupValue);
         },

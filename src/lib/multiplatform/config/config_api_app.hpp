@@ -29,6 +29,10 @@ namespace lib {
 //                                                                      or, offline, packaged
 //   stored copies (r on) = packaged files ─ fail ─► reject "config unvailable, retry later"
 //
+// Every downloaded or stored JSON file must be a record; an entry whose kind (number, text,
+// record...) differs from the packaged copy's falls back to the packaged value with a log line.
+// A "config" store that cannot be read never makes the build check delete the copies.
+//
 // Names from outside (the versions file's keys, `versionUrl`) become file names only when they
 // are single plain names. Runs on the loop's thread; `isConnected` is asked at each decision.
 class ConfigAPIApp : public ConfigAPI {
@@ -80,6 +84,10 @@ private:
     Json readPackagedVersions() const;
     Promise loadLocal(const std::string& file);
     std::function<void()> guard(std::function<void()> step) const;
+    // A downloaded or stored file as the game may use it: a JSON file that is not a record is
+    // refused (nothing), and entries of another kind than the packaged copy's are replaced by
+    // the packaged values, each with a log line.
+    std::optional<Value> accept(const std::string& key, const Value& value) const;
 
     Logger* m_appLog;
     std::string m_build;

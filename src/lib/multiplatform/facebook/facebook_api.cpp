@@ -8,6 +8,7 @@
 #include "lib/promise/promise_group.hpp"
 #include "lib/utils/time_utils.hpp"
 #include "platform/runtime/bitmap.hpp"
+#include "platform/runtime/json_reader.hpp"
 
 namespace lib {
 
@@ -236,9 +237,9 @@ Promise FacebookAPI::graph(const std::string& uri, Json params, const std::strin
         .then(
             [](const Value& reply) -> Value {
                 if (!reply.isString()) return reply;
-                Json parsed = Json::parse(reply.str(), nullptr, false);
-                if (parsed.is_discarded()) throw Value("bad_json");
-                return parsed;
+                platform::JsonRead parsed = platform::JsonReader::read(reply.str());
+                if (!parsed.ok()) throw Value("bad_json");
+                return std::move(parsed.value);
             },
             [](const Value& failure) -> Value {
                 const Json& f = failure.json();

@@ -1,6 +1,7 @@
 #include "platform/scene/detail/gltf_accessor.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <tiny_gltf.h>
@@ -84,6 +85,9 @@ std::string readFloats(const tinygltf::Model& model, int accessor, int component
         for (int c = 0; c < components; ++c)
             out[i * std::size_t(components) + std::size_t(c)] =
                 float(component(view.data + i * view.stride + std::size_t(c * size), view.componentType, normalise));
+    // NaN or infinity would reach placements, bounds and sampling; no model needs them.
+    for (float v : out)
+        if (!std::isfinite(v)) return "accessor " + std::to_string(accessor) + " holds a number that is not finite";
     return {};
 }
 

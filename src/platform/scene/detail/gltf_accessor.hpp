@@ -10,8 +10,8 @@ class Model;
 namespace platform::scene::detail {
 
 // Bounds-checked reads of glTF accessors. Each answers an empty string on success or what is
-// wrong with the accessor (index, type, view or buffer out of range); `out` gets
-// count x `components` values. Sparse accessors are not supported.
+// wrong with the accessor (index, type, view or buffer out of range, a float that is not
+// finite); `out` gets count x `components` values. Sparse accessors are not supported.
 
 // Floats; integer data is scaled to [0, 1] or [-1, 1] when the accessor is normalised or
 // `forceNormalised` (texture coordinates and weights must be).

@@ -12,6 +12,9 @@ namespace platform::scene::detail {
 
 namespace {
 
+// Four million vertices: a character of the game has some tens of thousands.
+constexpr std::size_t kMaxMeshVertices = 1u << 22;
+
 int attribute(const tinygltf::Primitive& p, const char* name) {
     auto it = p.attributes.find(name);
     return it == p.attributes.end() ? -1 : it->second;
@@ -36,7 +39,9 @@ LoadResult<std::shared_ptr<Geometry>> buildGeometry(const tinygltf::Model& model
         if (auto e = readFloats(model, attribute(p, "POSITION"), 3, false, floats); !e.empty())
             return Result::failure(what + " positions: " + e);
         const std::size_t count = floats.size() / 3;
-        if (base + count > std::numeric_limits<std::uint32_t>::max() / 2) return Result::failure(what + " too large");
+        // Primitives may share one accessor, so a small file could repeat a large one many
+        // times over: the mesh as a whole is bounded, not each primitive.
+        if (base + count > kMaxMeshVertices) return Result::failure(what + " has too many vertices");
         for (std::size_t i = 0; i < count; ++i)
             geometry->positions.emplace_back(floats[i * 3], floats[i * 3 + 1], floats[i * 3 + 2]);
 
@@ -74,6 +79,8 @@ LoadResult<std::shared_ptr<Geometry>> buildGeometry(const tinygltf::Model& model
         if (p.indices >= 0) {
             if (auto e = readUints(model, p.indices, 1, uints); !e.empty()) return Result::failure(what + " indices: " + e);
             if (uints.size() % 3 != 0) return Result::failure(what + ": index count is not a multiple of 3");
+            if (geometry->indices.size() + uints.size() > 3 * kMaxMeshVertices)
+                return Result::failure(what + " has too many triangles");
             for (auto i : uints) {
                 if (i >= count) return Result::failure(what + ": index past the last vertex");
                 geometry->indices.push_back(base + i);

@@ -19,6 +19,13 @@ namespace platform::scene::detail {
 
 // The pieces of a glTF model the loader turns into our types, each checked on the way.
 
+// "" when the parsed model may be built: every index in range, every buffer view inside its
+// buffer, finite placements and colours, known interpolations, no external files and no
+// required extension the loader lacks; else what is wrong.
+std::string checkModel(const tinygltf::Model& model);
+// "" when buffer view `view` exists and lies inside its buffer.
+std::string viewError(const tinygltf::Model& model, int view);
+
 // All primitives of mesh `mesh` as one geometry, one sub-mesh per primitive (in order);
 // `materials` gets each primitive's material index (-1 for none).
 LoadResult<std::shared_ptr<Geometry>> buildGeometry(const tinygltf::Model& model, int mesh, std::vector<int>& materials);

@@ -14,6 +14,10 @@ namespace {
 
 // Ten minutes of animation; a longer timeline is a broken file, not a character.
 constexpr double kMaxFrames = 36000;
+// Sampling costs channels x frames; the player (19 channels over 20 s) needs some 23,000
+// samples. Past these a file is refused before anything is sampled.
+constexpr std::size_t kMaxChannels = 1024;
+constexpr double kMaxSamples = 2'000'000;
 
 struct Channel {
     int node;
@@ -58,6 +62,8 @@ LoadResult<std::shared_ptr<Timeline>> buildTimeline(const tinygltf::Model& model
         const std::string what = "animation \"" + animation.name + "\"";
         for (const auto& ch : animation.channels) {
             if (ch.target_path == "weights") continue;  // no morph targets here
+            if (channels.size() == kMaxChannels)
+                return Result::failure("more than " + std::to_string(kMaxChannels) + " animation channels");
             int width = ch.target_path == "rotation" ? 4 : 3;
             if (ch.target_path != "rotation" && ch.target_path != "translation" && ch.target_path != "scale")
                 return Result::failure(what + ": unknown channel path " + ch.target_path);
@@ -73,6 +79,11 @@ LoadResult<std::shared_ptr<Timeline>> buildTimeline(const tinygltf::Model& model
             if (c.times.empty()) return Result::failure(what + ": channel without keys");
             if (!std::is_sorted(c.times.begin(), c.times.end()) || !std::isfinite(c.times.back()) || c.times.front() < 0)
                 return Result::failure(what + ": key times must be finite, at least 0 and increasing");
+            // The declared range of the times is what tools read as the animation's length:
+            // keys past it would make the timeline longer than the file says.
+            const auto& input = model.accessors[std::size_t(s.input)];
+            if (input.maxValues.size() == 1 && double(c.times.back()) > input.maxValues[0] + 1e-3)
+                return Result::failure(what + ": key times run past the declared end of the animation");
             std::size_t keys = c.times.size();
             if (s.interpolation == "CUBICSPLINE") {
                 // In-tangent, value, out-tangent per key; frames are sampled, so keep the value.
@@ -92,6 +103,9 @@ LoadResult<std::shared_ptr<Timeline>> buildTimeline(const tinygltf::Model& model
     if (channels.empty()) return Result::success(std::move(timeline));
     double frames = std::floor(lastTime * Timeline::kFramesPerSecond + 1e-6) + 1;
     if (frames > kMaxFrames) return Result::failure("animation longer than ten minutes");
+    if (frames * double(channels.size()) > kMaxSamples)
+        return Result::failure("animation of " + std::to_string(channels.size()) + " channels over " +
+                               std::to_string(std::uint64_t(frames)) + " frames is too long to sample");
     timeline->frameCount = std::uint32_t(frames);
 
     std::map<int, std::size_t> trackOf;
@@ -102,13 +116,17 @@ LoadResult<std::shared_ptr<Timeline>> buildTimeline(const tinygltf::Model& model
             animated.push_back(c.node);
         }
         auto& track = timeline->tracks[it->second];
+        // When two animations drive the same part of a node, the first one listed wins.
+        const bool taken = (c.path == "translation" && !track.translations.empty()) ||
+                           (c.path == "scale" && !track.scales.empty()) ||
+                           (c.path == "rotation" && !track.rotations.empty());
+        if (taken) continue;
         float v[4];
         for (std::uint32_t f = 0; f < timeline->frameCount; ++f) {
             sample(c, f / Timeline::kFramesPerSecond, v);
-            // When two animations drive the same part of a node, the first one listed wins.
-            if (c.path == "translation" && track.translations.size() == f) track.translations.emplace_back(v[0], v[1], v[2]);
-            else if (c.path == "scale" && track.scales.size() == f) track.scales.emplace_back(v[0], v[1], v[2]);
-            else if (c.path == "rotation" && track.rotations.size() == f) track.rotations.emplace_back(v[3], v[0], v[1], v[2]);
+            if (c.path == "translation") track.translations.emplace_back(v[0], v[1], v[2]);
+            else if (c.path == "scale") track.scales.emplace_back(v[0], v[1], v[2]);
+            else track.rotations.emplace_back(v[3], v[0], v[1], v[2]);
         }
     }
     return Result::success(std::move(timeline));

@@ -74,6 +74,23 @@ TEST_F(LevelDataTest, BrokenFilesAreRefusedAndThePackagedCopyIsUsed) {
         {"level far too long",
          [](auto& f) { f.levels["7"] = lib::Json::parse(R"({"seed": 3, "length": 1e12})"); }, "out of range"},
         {"level row a number", [](auto& f) { f.levels["7"] = 5; }, "neither a list nor an object"},
+        {"levels file without levels", [](auto& f) { f.levels = lib::Json::object(); }, "there are no levels"},
+        {"levels file with only other rows", [](auto& f) { f.levels = {{"old_0", 1}}; }, "there are no levels"},
+        {"unknown element class",
+         [](auto& f) { f.patterns["empty"] = lib::Json::parse(R"([{"c": "dragon", "d": 10}])"); },
+         "no element \"dragon\""},
+        {"unknown obstacle type",
+         [](auto& f) { f.patterns["empty"] = lib::Json::parse(R"([{"c": "obstacle", "t": "lava", "d": 10}])"); },
+         "no element \"obstacle\" of type \"lava\""},
+        {"a type on a coin",
+         [](auto& f) { f.patterns["empty"] = lib::Json::parse(R"([{"c": "coin", "t": "gold", "d": 10}])"); },
+         "no element \"coin\" of type \"gold\""},
+        {"level lane between lanes",
+         [](auto& f) { f.levels["0"]["patterns"][0]["l"] = 1.5; }, "out of range"},
+        {"level lane half a lane",
+         [](auto& f) { f.levels["0"]["patterns"][0]["l"] = 0.5; }, "\"l\" is not a lane"},
+        {"level lane beyond the pitch",
+         [](auto& f) { f.levels["0"]["patterns"][0]["l"] = -2; }, "out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +107,43 @@ TEST_F(LevelDataTest, BrokenFilesAreRefusedAndThePackagedCopyIsUsed) {
         EXPECT_EQ(game::LevelGenerator::getGenerator("main")->patterns.size(), 4u);
         EXPECT_TRUE(game::Level::getLevel(0));
     }
+}
+
+// Names are looked up through an index made once: 9,000 generators (30 s when every lookup
+// scanned the table) check as fast as a few.
+TEST_F(LevelDataTest, ManyGeneratorsAreCheckedInLinearTime) {
+    std::string advancing;
+    for (const auto& [name, list] : packaged.patterns.items()) {
+        double length = 0;
+        for (const auto& item : list) {
+            if (item.is_object() && item.contains("d")) length += item["d"].get<double>();
+        }
+        if (length > 0 && packaged.generators.find(name) == packaged.generators.end()) {
+            advancing = name;
+            break;
+        }
+    }
+    ASSERT_FALSE(advancing.empty());
+    LevelData::Files files = packaged;
+    for (int i = 0; i < 9000; ++i) {
+        const std::string name = "g" + std::to_string(i);
+        files.generators[name] = lib::Json::array({{{"name", advancing}, {"weight", 1}}});
+        files.generators["main"].push_back({{"name", name}, {"weight", 1}});
+    }
+    EXPECT_EQ(LevelData::checkGenerators(files.generators, files.patterns), std::nullopt);
+    // A chain of generators naming each other is refused before the check's walk runs deep.
+    LevelData::Files chain = packaged;
+    for (int i = 0; i < 5000; ++i) {
+        chain.generators["c" + std::to_string(i)] =
+            lib::Json::array({{{"name", i + 1 < 5000 ? "c" + std::to_string(i + 1) : advancing}, {"weight", 1}}});
+    }
+    chain.generators["main"].push_back({{"name", "c0"}, {"weight", 1}});
+    auto refused = LevelData::checkGenerators(chain.generators, chain.patterns);
+    ASSERT_NE(refused, std::nullopt);
+    EXPECT_NE(refused->find("nested deeper than 64"), std::string::npos) << *refused;
+    // The last one broken is still found.
+    files.generators["g8999"][0]["name"] = "missing";
+    EXPECT_NE(LevelData::checkGenerators(files.generators, files.patterns), std::nullopt);
 }
 
 TEST_F(LevelDataTest, RowsUnderOtherKeysAreNotChecked) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "lib/log/log.hpp"
 #include "lib/multiplatform/config/config_fixture.hpp"
 
 using lib::Json;
@@ -246,10 +247,17 @@ TEST_F(ConfigAPIAppTest, FileNamesFromTheServerThatAreNotPlainNamesAreDropped) {
 }
 
 TEST_F(ConfigAPIAppTest, BadServerRepliesCountAsFailedDownloads) {
+    std::string wide = "{";
+    for (int i = 0; i < 100000; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    wide += "}";
     struct Case {
         const char* name;
         std::string body;
-    } cases[] = {{"empty", ""}, {"garbage", "<html>oops</html>"}, {"too deep", std::string(100, '[')}};
+    } cases[] = {{"empty", ""},
+                 {"garbage", "<html>oops</html>"},
+                 {"too deep", std::string(100, '[')},
+                 // 1.5 MB, under the size cap: refused by its width at once instead of hanging.
+                 {"100k keys", wide}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         firstLaunch();
@@ -264,6 +272,83 @@ TEST_F(ConfigAPIAppTest, BadServerRepliesCountAsFailedDownloads) {
         EXPECT_EQ(store()["versions"]["config"]["config.json"], 9486);
         server->calls.clear();
     }
+}
+
+// A downloaded configuration that is not a record is refused like a failed download: the
+// stored copies serve and stay as they are on the disk.
+TEST_F(ConfigAPIAppTest, AConfigurationThatIsNotARecordIsRefused) {
+    for (const char* body : {"[1]", "5", R"("text")", "null"}) {
+        SCOPED_TRACE(body);
+        firstLaunch();
+        const std::size_t logStart = lib::Log::logText().size();
+        auto config = make();
+        Promise p = config->load();
+        answer("versions_light.json", versions(9500, 7685));
+        answer("config_9500.json", body);
+        ASSERT_TRUE(p.isFulfilled());
+        EXPECT_EQ(resultsOf(p).get("config").json()["from"], "package");
+        EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "package");
+        EXPECT_EQ(store()["versions"]["config"]["config.json"], 9486);
+        const std::string log = lib::Log::logText().substr(logStart);
+        if (std::string(body) != "null") {
+            EXPECT_NE(log.find("is not a record"), std::string::npos) << log;
+        }
+        server->calls.clear();
+    }
+    // A stored copy that is not a record is no copy: the package serves.
+    firstLaunch();
+    storage.write("config/config.json", "[1]");
+    online = false;
+    auto config = make();
+    Promise p = config->load();
+    loop.drain();
+    ASSERT_TRUE(p.isFulfilled());
+    EXPECT_EQ(resultsOf(p).get("config").json()["from"], "package");
+    EXPECT_EQ(storage.read("config/config.json"), "[1]");
+}
+
+TEST_F(ConfigAPIAppTest, EntriesOfTheWrongKindTakeThePackagedValue) {
+    package.write("config/config.json", R"({"serverId":32,"from":"package","score":{"meter":0.02,"token":10}})");
+    firstLaunch();
+    const std::size_t logStart = lib::Log::logText().size();
+    auto config = make();
+    Promise p = config->load();
+    answer("versions_light.json", versions(9500, 7685));
+    answer("config_9500.json", R"({"serverId":"32","from":"server","score":{"meter":[1],"token":12},"extra":"kept"})");
+    ASSERT_TRUE(p.isFulfilled());
+    const Json got = resultsOf(p).get("config").json();
+    EXPECT_EQ(got, Json::parse(R"({"serverId":32,"from":"server","score":{"meter":0.02,"token":12},"extra":"kept"})"));
+    EXPECT_EQ(Json::parse(storage.read("config/config.json")), got);
+    const std::string log = lib::Log::logText().substr(logStart);
+    EXPECT_NE(log.find("config.serverId is a text where a number belongs"), std::string::npos) << log;
+    EXPECT_NE(log.find("config.score.meter is a list where a number belongs"), std::string::npos) << log;
+}
+
+// The build check deleted the good copies when the store could not be read; now they stay.
+TEST_F(ConfigAPIAppTest, ACorruptStoreNeverDeletesTheStoredCopies) {
+    firstLaunch();
+    const std::string copy = storage.read("config/config.json");
+    for (const char* corrupt : {"{not json", "[1]", "{\"build\":"}) {
+        SCOPED_TRACE(corrupt);
+        storage.write("config.json", corrupt);
+        online = false;
+        auto config = make();
+        EXPECT_EQ(storage.read("config/config.json"), copy);
+        EXPECT_TRUE(fs::exists(storage.path / "config/skins.json"));
+        Promise p = config->load();
+        loop.drain();
+        ASSERT_TRUE(p.isFulfilled());
+        EXPECT_EQ(resultsOf(p).get("config").json()["from"], "package");
+        EXPECT_EQ(storage.read("config/config.json"), copy);
+    }
+    // The next pass online writes the store afresh, and the copies are still there.
+    online = true;
+    auto config = make();
+    Promise p = config->load();
+    answer("versions_light.json", versions(9486, 7685));
+    ASSERT_TRUE(p.isFulfilled());
+    EXPECT_EQ(store()["build"], "1.5");
+    EXPECT_EQ(storage.read("config/config.json"), copy);
 }
 
 TEST(ConfigAPI, TheBaseRejectsItsLoadAsAbstract) {

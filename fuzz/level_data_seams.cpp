@@ -1,0 +1,13 @@
+// The level stores that LevelData fills once its checks pass. The fuzz target only runs the
+// checks, so the stores are left out of it and these stand in for them at link time.
+#include "game/model/level/level.hpp"
+#include "game/model/level/level_generator.hpp"
+#include "game/model/level/level_pattern.hpp"
+
+namespace game {
+
+void LevelPattern::onLoad(const lib::Json&) {}
+void LevelGenerator::onLoad(const lib::Json&) {}
+void Level::onLoad(const lib::Json&) {}
+
+}  // namespace game
