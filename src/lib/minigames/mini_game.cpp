@@ -5,6 +5,13 @@
 
 #include "lib/localization/lang.hpp"
 #include "lib/err.hpp"
+#include "lib/minigames/mini_game_assets.hpp"
+#include "lib/minigames/mini_game_facebook.hpp"
+#include "lib/minigames/mini_game_payments.hpp"
+#include "lib/minigames/model/mini_game_ranking.hpp"
+#include "lib/minigames/model/mini_game_tutorial.hpp"
+#include "lib/sound/mini_game_sound.hpp"
+#include "lib/utils/time_utils.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/view/mini_game_ui.hpp"
 #include "lib/utils/number_text.hpp"
@@ -24,10 +31,59 @@ MiniGame::MiniGame(std::string buildText, platform::AppStage& stage)
       server(std::make_unique<MiniGameServerLocal>()),
       m_external(std::make_unique<ExternalAPI>(stage)) {
     log().info("build:", build);
+    lang = std::make_unique<Lang>("en", Json::object(), langFilters());
+    setUI(std::make_unique<MiniGameUI>());
+    setSounds(std::make_unique<MiniGameSound>());
+    setPayments(std::make_unique<MiniGamePayments>(*this));
+    setFacebook(std::make_unique<MiniGameFacebook>(*this));
+    setRanking(std::make_unique<MiniGameRanking>(
+        [this](const std::string& field) { return server ? server->loadFriends(field) : Promise::rejectedWith("notReady"); },
+        [this]() -> const Member& { return account(); }, [] { return TimeUtils::now(); }));
 }
 
-// The client goes first: it may still reach the account and the hub while it winds down.
-MiniGame::~MiniGame() { server.reset(); }
+// The services go before what they reach: the social and payment layers and the tutorial use
+// the UI, the UI's views live on the asset manager's display, and the client goes last but
+// the hub, since it may still reach the account and the hub while it winds down.
+MiniGame::~MiniGame() {
+    *m_alive = false;
+    m_ownedFacebook.reset();
+    m_ownedPayments.reset();
+    m_ownedRanking.reset();
+    m_ownedTutorial.reset();
+    m_ownedUI.reset();
+    m_ownedSounds.reset();
+    m_ownedAssets.reset();
+    server.reset();
+}
+
+void MiniGame::setAssets(std::unique_ptr<MiniGameAssets> service) {
+    m_ownedAssets = std::move(service);
+    assets = m_ownedAssets.get();
+}
+void MiniGame::setSounds(std::unique_ptr<MiniGameSound> service) {
+    m_ownedSounds = std::move(service);
+    sounds = m_ownedSounds.get();
+}
+void MiniGame::setUI(std::unique_ptr<MiniGameUI> service) {
+    m_ownedUI = std::move(service);
+    ui = m_ownedUI.get();
+}
+void MiniGame::setPayments(std::unique_ptr<MiniGamePayments> service) {
+    m_ownedPayments = std::move(service);
+    payments = m_ownedPayments.get();
+}
+void MiniGame::setFacebook(std::unique_ptr<MiniGameFacebook> service) {
+    m_ownedFacebook = std::move(service);
+    facebook = m_ownedFacebook.get();
+}
+void MiniGame::setRanking(std::unique_ptr<MiniGameRanking> service) {
+    m_ownedRanking = std::move(service);
+    ranking = m_ownedRanking.get();
+}
+void MiniGame::setTutorial(std::unique_ptr<MiniGameTutorial> service) {
+    m_ownedTutorial = std::move(service);
+    tutorial = m_ownedTutorial.get();
+}
 
 bool MiniGame::isValidLang(const std::string& code) const {
     return std::find(languages.begin(), languages.end(), code) != languages.end();
@@ -41,13 +97,6 @@ void MiniGame::setExternal(std::unique_ptr<ExternalAPI> hub) {
 Member& MiniGame::account() {
     if (!m_member) m_member = std::make_unique<Member>();
     return *m_member;
-}
-
-Promise MiniGame::init() {
-    m_config = formatConfig(std::move(m_config));
-    log().info("init: config", m_config);
-    initServer();
-    return Promise::resolvedWith(true);
 }
 
 void MiniGame::initServer() {
@@ -105,6 +154,7 @@ void MiniGame::reportError(bool reportOnce) {
 
 void MiniGame::shutdown() {
     if (m_external->analytics) m_external->analytics->stop();
+    if (assets) (void)assets->stop();
 }
 
 void MiniGame::handleError(const Value& error, const std::string& text) {
@@ -131,8 +181,7 @@ void MiniGame::reboot() {
         log().error("No boot handler, MiniGame.boot is null");
         return;
     }
-    shutdown();
-    bootHandler();
+    rebootOnce();
 }
 
 }  // namespace lib

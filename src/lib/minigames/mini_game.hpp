@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lib/minigames/mini_game_host.hpp"
+#include "lib/localization/lang.hpp"
 #include "lib/promise/promise.hpp"
 #include "lib/utils/json.hpp"
 
@@ -14,6 +15,7 @@ class AppStage;
 
 namespace lib {
 
+class AssetFolder;
 class ExternalAPI;
 class Lang;
 class Member;
@@ -64,9 +66,14 @@ public:
     // The account record, a guest one made on first use while the client has none yet.
     Member& account();
 
-    // The boot as far as it is built today: the configuration hook, then the server client.
-    // Resolves with true; the loading, language and login steps come with the shell's screens.
-    Promise init();
+    // The boot (mini_game_boot.cpp): the splash, the configuration with the display start, the
+    // configuration fold, the services, then the cached-login or the login-screen road, the
+    // language and the game's loading hooks. Resolves with true, or rejects (the splash then
+    // shows the error title). Without an asset manager only the configuration and the server
+    // client are set up (tools and tests of the run).
+    Promise init(std::shared_ptr<AssetFolder> assetFolder = nullptr);
+    // Loads "lang/<code>.json" into `lang` (an unknown code is "en"); always resolves true.
+    Promise loadLang(std::string code);
     // Runs once init succeeded; the game fills its registry here.
     virtual void ready();
 
@@ -76,8 +83,32 @@ public:
     Promise save(const Json& data = nullptr);
     // As save, but only the local store.
     Promise localSave(const Json& data = nullptr);
-    // Stops the services of this boot (analytics today).
+    // Stops the services of this boot: analytics, then the asset manager (the run loop, the 3D
+    // scene and the 2D display).
     void shutdown();
+
+    // Uncaught errors of the loop (set up by the app entry through the log): the first of a
+    // boot is shown and reported once, and the game reboots when its dialog closes.
+    void listenError(const Value& error);
+    // The support page (with the account's `c`), the fan page, any address.
+    void goSupport();
+    void goFacebookPage();
+    void goUrl(const std::string& url);
+    // Tries to send what is unsent, asks before a guest account is dropped, then the social
+    // logout, the server client's disconnection (both stores cleared) and a reboot.
+    void logout();
+
+    // ---- the shell's services, owned by the game object for its boot ----
+    void setAssets(std::unique_ptr<MiniGameAssets> service);
+    void setSounds(std::unique_ptr<MiniGameSound> service);
+    void setUI(std::unique_ptr<MiniGameUI> service);
+    void setPayments(std::unique_ptr<MiniGamePayments> service);
+    void setFacebook(std::unique_ptr<MiniGameFacebook> service);
+    void setRanking(std::unique_ptr<MiniGameRanking> service);
+    void setTutorial(std::unique_ptr<MiniGameTutorial> service);
+
+    // Opens an address in the browser; set by the app entry (none: logged only).
+    std::function<void(const std::string&)> openUrl;
 
     // The error dialog for a failure, with a context text; nothing for "cancelled".
     void handleError(const Value& error, const std::string& text = {});
@@ -98,8 +129,8 @@ public:
     // A once-only error report went out.
     bool reported = false;
 
-    // The shell's services, not owned here yet: null until each is built. `tutorial` stays
-    // null unless the game sets it.
+    // The shell's services, owned through the setters above; null until each is set.
+    // `tutorial` stays null unless the game sets it.
     MiniGameAssets* assets = nullptr;
     MiniGameSound* sounds = nullptr;
     MiniGameUI* ui = nullptr;
@@ -119,6 +150,25 @@ private:
     // account's data are then an empty record.
     bool takeData(const Json& data, const char* line);
     bool clientReady();
+    // Boot steps (mini_game_boot.cpp).
+    Promise bootServices(const Value& loaded, const std::shared_ptr<AssetFolder>& assetFolder);
+    Promise bootCached();
+    Promise bootLogin();
+    void showLogin(const std::shared_ptr<Deferred>& connected);
+    void failBoot(const Value& reason);
+    void rebootOnce();
+    Lang::Filters langFilters() const;
+
+    std::unique_ptr<MiniGameAssets> m_ownedAssets;
+    std::unique_ptr<MiniGameSound> m_ownedSounds;
+    std::unique_ptr<MiniGameUI> m_ownedUI;
+    std::unique_ptr<MiniGamePayments> m_ownedPayments;
+    std::unique_ptr<MiniGameFacebook> m_ownedFacebook;
+    std::unique_ptr<MiniGameRanking> m_ownedRanking;
+    std::unique_ptr<MiniGameTutorial> m_ownedTutorial;
+    bool m_langLoaded = false;
+    bool m_rebooting = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     Json m_config = Json::object();
     std::unique_ptr<ExternalAPI> m_external;
