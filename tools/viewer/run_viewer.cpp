@@ -126,11 +126,15 @@ int main(int argc, char** argv) {
         }
 
         platform::Stage stage(float(window->width()), float(window->height()));
+        // The window's keys, translated at the edge, and the stage's mouse swipes reach the
+        // input controller as the game's stage events do.
+        platform::Signal<int, bool> arrowKeys;
         window->signalKey.add([&](int key, bool down) {
-            if (!down) return;
-            if (key == SDLK_ESCAPE) quit = true;
-            if (int code = keyCodeFor(key)) (void)game::G::cinput->keys.keyDown(code);
+            if (key == SDLK_ESCAPE && down) quit = true;
+            if (int code = keyCodeFor(key)) arrowKeys.dispatch(code, down);
         });
+        game::G::cinput->listenKeys(arrowKeys);
+        game::G::cinput->listen(stage, false);
         auto last = std::chrono::steady_clock::now();
         while (!quit && window->pumpEvents(stage)) {
             if (!game::G::mainplayer && game::G::crun->phase() != game::CRun::RunPhase::Loading) {
@@ -145,6 +149,7 @@ int main(int argc, char** argv) {
             assets.frame(ground.loop.loop.nowMs());
             window->swap();
         }
+        game::G::cinput->unlisten();
         game::G::c3d = nullptr;
         (void)assets.stop();
     }
