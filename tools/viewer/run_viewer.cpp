@@ -4,7 +4,9 @@
 // starts again. Not the game: no menus, no interface, falls are continued at once.
 // Everything is loaded as the game loads it: the game's asset manager over the folder chain
 // (packaged folder, download cache, no server) runs its boot hooks, and the 3D scene control
-// warms the run up before the first run. Usage: tool_run_viewer [packaged folder]
+// warms the run up before the first run. Usage: tool_run_viewer [packaged folder] [shot.png]
+// With a picture name, the 180th frame is saved there and the viewer quits (for looking at
+// the run's look on a machine without a display: SDL_VIDEODRIVER=offscreen).
 #include <SDL.h>
 
 #include <chrono>
@@ -31,6 +33,7 @@
 #include "platform/display/gl_window.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/window_app_stage.hpp"
+#include "platform/runtime/bitmap_codec.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/scene_renderer_gl.hpp"
 #include "platform/tween/tween_manager.hpp"
@@ -68,7 +71,9 @@ bool settle(testing_support::ManualLoop& loop, const lib::Promise& p, game::CAss
 
 int main(int argc, char** argv) {
     const std::filesystem::path assetsDir = argc > 1 ? argv[1] : ZLM_ASSETS_DIR;
-    auto opened = platform::GlWindow::open({.title = "Zelmo Runner - run viewer", .width = 480, .height = 720});
+    const std::string shot = argc > 2 ? argv[2] : "";
+    constexpr int kShotFrame = 180;
+    auto opened = platform::GlWindow::open({.title = "Zelmo Runner - run viewer", .width = 640, .height = 960});
     if (auto* error = std::get_if<std::string>(&opened)) {
         std::fprintf(stderr, "run_viewer: no OpenGL ES 3 window: %s\n", error->c_str());
         return 1;
@@ -136,17 +141,25 @@ int main(int argc, char** argv) {
         game::G::cinput->listenKeys(arrowKeys);
         game::G::cinput->listen(stage, false);
         auto last = std::chrono::steady_clock::now();
+        int frames = 0;
         while (!quit && window->pumpEvents(stage)) {
             if (!game::G::mainplayer && game::G::crun->phase() != game::CRun::RunPhase::Loading) {
                 game::G::crun->startArcade();
             }
             auto now = std::chrono::steady_clock::now();
-            double ms = std::chrono::duration<double, std::milli>(now - last).count();
+            double ms = shot.empty() ? std::chrono::duration<double, std::milli>(now - last).count() : 1000.0 / 60;
             last = now;
             ground.loop.advance(ms);
             ground.loop.drain();
             run.scene.signalUpdate.dispatch();
             assets.frame(ground.loop.loop.nowMs());
+            if (!shot.empty() && ++frames == kShotFrame) {
+                std::string error;
+                if (!platform::saveBitmapPng(window->readPixels(), shot, &error)) {
+                    std::fprintf(stderr, "run_viewer: %s\n", error.c_str());
+                }
+                quit = true;
+            }
             window->swap();
         }
         game::G::cinput->unlisten();
