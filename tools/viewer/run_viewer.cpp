@@ -6,7 +6,8 @@
 // (packaged folder, download cache, no server) runs its boot hooks, and the 3D scene control
 // warms the run up before the first run. Usage: tool_run_viewer [packaged folder] [shot.png]
 // With a picture name, the 180th frame is saved there and the viewer quits (for looking at
-// the run's look on a machine without a display: SDL_VIDEODRIVER=offscreen).
+// the run's look on a machine without a display: SDL_VIDEODRIVER=offscreen); a move after it
+// ("down", "up", ...) is played 20 frames before.
 #include <SDL.h>
 
 #include <chrono>
@@ -72,6 +73,8 @@ bool settle(testing_support::ManualLoop& loop, const lib::Promise& p, game::CAss
 int main(int argc, char** argv) {
     const std::filesystem::path assetsDir = argc > 1 ? argv[1] : ZLM_ASSETS_DIR;
     const std::string shot = argc > 2 ? argv[2] : "";
+    // A third argument names a move played 20 frames before the shot ("down": a slide).
+    const std::string shotMove = argc > 3 ? argv[3] : "";
     constexpr int kShotFrame = 180;
     auto opened = platform::GlWindow::open({.title = "Zelmo Runner - run viewer", .width = 640, .height = 960});
     if (auto* error = std::get_if<std::string>(&opened)) {
@@ -153,7 +156,9 @@ int main(int argc, char** argv) {
             ground.loop.drain();
             run.scene.signalUpdate.dispatch();
             assets.frame(ground.loop.loop.nowMs());
-            if (!shot.empty() && ++frames == kShotFrame) {
+            ++frames;
+            if (!shotMove.empty() && frames == kShotFrame - 20) game::G::cinput->triggerInput(shotMove);
+            if (!shot.empty() && frames == kShotFrame) {
                 std::string error;
                 if (!platform::saveBitmapPng(window->readPixels(), shot, &error)) {
                     std::fprintf(stderr, "run_viewer: %s\n", error.c_str());
