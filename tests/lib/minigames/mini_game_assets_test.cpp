@@ -9,6 +9,8 @@
 #include "lib/multiplatform/facebook/facebook_api.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/runtime/bitmap.hpp"
+#include "platform/display/quad.hpp"
+#include "platform/display/quad_renderer_null.hpp"
 #include "platform/display/stage.hpp"
 
 namespace {
@@ -249,6 +251,21 @@ TEST(MiniGameAssets, FriendsPicturesAreCachedAsTexturesPerIdAndSize) {
     EXPECT_EQ(api->requests.size(), 5u);
     w.assets->cancelFacebookPicture("7", std::nullopt, 64);
     EXPECT_EQ(api->cancels, 1);
+}
+
+TEST(MiniGameAssets, AFrameDrawsTheDisplayThenTheRuntimeLayerAndNothingWhilePaused) {
+    World w;
+    platform::QuadRendererNull renderer;
+    w.assets = std::make_unique<lib::MiniGameAssets>(lib::MiniGameAssetsContext{w.loop.loop, w.tweens, w.fonts, &renderer});
+    w.boot();
+    w.assets->displayRoot()->layerViews->addChild(std::make_unique<platform::Quad>(10, 10, 0xFF0000));
+    w.assets->nativeLayer().addChild(std::make_unique<platform::Quad>(10, 10, 0x00FF00));
+    w.assets->drawDisplayFrame(1.0 / 60);
+    EXPECT_EQ(renderer.frames(), 2u) << "the display, then the runtime layer over it";
+    w.stage.signalDeactivate.dispatch();
+    w.loop.advance(w.assets->pauseTime);
+    w.assets->drawDisplayFrame(1.0 / 60);
+    EXPECT_EQ(renderer.frames(), 2u) << "a paused display draws nothing";
 }
 
 TEST(MiniGameAssets, KeyFTogglesTheStatistics) {
