@@ -4,10 +4,60 @@
 
 #include "game/controller/runner_input.hpp"
 #include "game/g.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/display/touch.hpp"
+#include "platform/runtime/event_loop.hpp"
 
 namespace game {
 
+namespace {
+SwipeInput::Phase phaseOf(platform::TouchPhase phase) {
+    switch (phase) {
+    case platform::TouchPhase::Began: return SwipeInput::Phase::Began;
+    case platform::TouchPhase::Moved: return SwipeInput::Phase::Moved;
+    case platform::TouchPhase::Ended: return SwipeInput::Phase::Ended;
+    default: return SwipeInput::Phase::Other;
+    }
+}
+}  // namespace
+
 CInput::CInput() { m_sources = {&keys, &swipes}; }
+
+CInput::~CInput() { unlisten(); }
+
+void CInput::listen(platform::Stage& stage, bool tactile) {
+    if (m_stage) m_stage->signalTouch.remove(m_touchConnection);
+    m_stage = &stage;
+    m_tactile = tactile;
+    m_touchConnection = stage.signalTouch.add([this](platform::TouchEvent& event) { stageTouch(event); });
+}
+
+void CInput::listenKeys(platform::Signal<int, bool>& keySignal) {
+    if (m_keySignal) m_keySignal->remove(m_keyConnection);
+    m_keySignal = &keySignal;
+    m_keyConnection = keySignal.add([this](int code, bool down) {
+        if (down) (void)keys.keyDown(code);
+    });
+}
+
+void CInput::unlisten() {
+    if (m_stage) m_stage->signalTouch.remove(m_touchConnection);
+    if (m_keySignal) m_keySignal->remove(m_keyConnection);
+    m_stage = nullptr;
+    m_keySignal = nullptr;
+    m_touchConnection = m_keyConnection = 0;
+}
+
+void CInput::stageTouch(const platform::TouchEvent& event) {
+    const double nowSeconds = platform::EventLoop::current().nowMs() / 1000.0;
+    for (const platform::Touch& t : event.touches()) {
+        // The mouse is touch 0: the desktop swipes with it, a touch device with its fingers.
+        if ((t.id == 0) == m_tactile) continue;
+        if (t.phase == platform::TouchPhase::Hover || t.phase == platform::TouchPhase::Stationary) continue;
+        (void)swipes.touch(phaseOf(t.phase), t.global.x - t.previousGlobal.x, t.global.y - t.previousGlobal.y,
+                           nowSeconds);
+    }
+}
 
 void CInput::start() {
     m_started = true;

@@ -6,6 +6,12 @@
 #include "game/controller/key_input.hpp"
 #include "game/controller/swipe_input.hpp"
 #include "game/model/run_links.hpp"
+#include "platform/signals/signal.hpp"
+
+namespace platform {
+class Stage;
+class TouchEvent;
+}
 
 namespace game {
 
@@ -26,6 +32,7 @@ public:
     using Handler = std::function<void(const std::string&)>;
 
     CInput();
+    ~CInput();
     CInput(const CInput&) = delete;
     CInput& operator=(const CInput&) = delete;
 
@@ -47,11 +54,27 @@ public:
     void addSource(RunnerInput& source);
     void removeSource(RunnerInput& source);
 
+    // Hears the stage's touches (the display's stage, in its units) as swipes: on the desktop
+    // the mouse's (touch 0), on a touch device the fingers'. The stage must outlive the
+    // listening, or `unlisten` first. A second call replaces the first.
+    void listen(platform::Stage& stage, bool tactile);
+    // Hears key presses (key code, pressed) as the arrow keys of KeyInput; the app's window
+    // translates its own key codes at its edge. The signal must outlive the listening.
+    void listenKeys(platform::Signal<int, bool>& keySignal);
+    void unlisten();
+
     // The stage's key and touch events arrive here.
     KeyInput keys;
     SwipeInput swipes;
 
 private:
+    void stageTouch(const platform::TouchEvent& event);
+
+    platform::Stage* m_stage = nullptr;  // not owned
+    platform::SignalConnection m_touchConnection = 0;
+    bool m_tactile = false;
+    platform::Signal<int, bool>* m_keySignal = nullptr;  // not owned
+    platform::SignalConnection m_keyConnection = 0;
     Handler m_handler;
     const void* m_owner = nullptr;
     std::vector<RunnerInput*> m_sources;

@@ -1,10 +1,17 @@
 #include "game/controller/c_main.hpp"
 
+#include "game/controller/c3d_scene.hpp"
+#include "game/controller/c_assets.hpp"
 #include "game/controller/run_assembly.hpp"
+#include "game/view/map/model_cache.hpp"
+#include "game/view/map/v_map.hpp"
+#include "game/view/map/view_context.hpp"
 #include "game/g.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/multiplatform/external_api.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace game {
 
@@ -17,8 +24,24 @@ CMain::CMain(std::string buildText, platform::AppStage& stage)
     languages = {"en", "fr", "de", "pt", "es"};
 }
 
-// The run goes before the framework's services it reaches through G.game.
-CMain::~CMain() { m_run.reset(); }
+// The run goes before the framework's services it reaches through G.game, and its views
+// before the scene they stand in.
+CMain::~CMain() {
+    if (m_assets && m_assets->scene()) m_assets->scene()->signalUpdate.remove(m_sceneTick);
+    if (G::c3d == m_c3d.get()) G::c3d = nullptr;
+    if (G::assets == m_assets) G::assets = nullptr;
+    if (G::cinput && m_run && G::cinput == &m_run->input) G::cinput->unlisten();
+    m_run.reset();
+    m_c3d.reset();
+    m_vmap.reset();
+    m_viewContext.reset();
+    m_models.reset();
+}
+
+void CMain::setGameAssets(std::unique_ptr<CAssets> gameAssets) {
+    m_assets = gameAssets.get();
+    setAssets(std::move(gameAssets));
+}
 
 void CMain::ready() {
     log().info("init");
@@ -29,9 +52,35 @@ void CMain::ready() {
     GameObject::sounds = G::csound;
     GameObject::facebook = G::cfacebook;
     GameObject::tutorial = G::ctutorial;
-    m_run = std::make_unique<RunAssembly>(*this);
+    RunAssembly::Options options;
+    platform::scene::Scene* scene = m_assets ? m_assets->scene() : nullptr;
+    if (scene) {
+        // The run's views stand in the asset manager's scene and take its models and pictures.
+        m_models = std::make_unique<ModelCache>("");
+        m_assets->feed(*m_models);
+        m_viewContext = std::make_unique<ViewContext>(ViewContext{*scene, *m_models});
+        m_vmap = std::make_unique<VMap>(*m_viewContext, options.farPlane);
+        options.view = m_vmap.get();
+        options.createView = [context = m_viewContext.get()](const Element& e) { return createElementView(*context, e); };
+        options.camera = &scene->camera();
+    }
+    m_run = std::make_unique<RunAssembly>(*this, std::move(options));
     G::member->load();
     G::cpowerup->setup(G::member->powerups);
+    wireAssets();
+}
+
+void CMain::wireAssets() {
+    if (!m_assets) return;
+    G::assets = m_assets;
+    m_c3d = std::make_unique<C3DScene>(*m_assets);
+    G::c3d = m_c3d.get();
+    if (auto* scene = m_assets->scene()) {
+        // The scene's engine tick is the run's "update".
+        m_sceneTick = scene->signalUpdate.add([this](double) { m_run->scene.signalUpdate.dispatch(); });
+    }
+    if (auto* display = m_assets->display()) G::cinput->listen(*display, isTactile());
+    m_assets->preloadRunAssets();
 }
 
 lib::Json CMain::formatConfig(lib::Json config) {

@@ -4,10 +4,16 @@
 
 #include "game/services/game_object.hpp"
 #include "lib/minigames/mini_game.hpp"
+#include "platform/signals/signal.hpp"
 
 namespace game {
 
+class CAssets;
+class C3DScene;
+class ModelCache;
 class RunAssembly;
+class VMap;
+struct ViewContext;
 
 // The game's own game object: the framework's MiniGame with the game's languages and
 // configuration hook, and the run's view of it (GameObject) answered from the account record,
@@ -19,6 +25,8 @@ class RunAssembly;
 //
 //   ready ─ G.game = this ─ RunAssembly (ran, map, member, scene, crun, cinput, cmap, ccamera,
 //           clevel, cpowerup) ─ profile load ─ power-ups set up on the profile
+//         ─ with an asset manager: the run's views on its scene, G.assets, G.c3d (C3DScene), the
+//           scene's tick driving the run, the stage's touches to the input, run files preloaded
 class CMain : public lib::MiniGame, public GameObject {
 public:
     static constexpr const char* kBuild = "1.5";
@@ -32,6 +40,12 @@ public:
     void ready() override;
     // The run of this boot; null before ready().
     RunAssembly* run() const { return m_run.get(); }
+    // The game's asset manager, made by the app's start-up (which knows the loop, the tweens
+    // and the renderers) and handed over before init; the framework owns it as `assets`.
+    void setGameAssets(std::unique_ptr<CAssets> gameAssets);
+    CAssets* gameAssets() const { return m_assets; }
+    // The 3D scene control of this boot; null before ready() or without an asset manager.
+    C3DScene* c3d() const { return m_c3d.get(); }
 
     // ---- GameObject ----
     lib::Member& account() override { return lib::MiniGame::account(); }
@@ -53,7 +67,17 @@ protected:
     lib::Json formatConfig(lib::Json config) override;
 
 private:
+    void wireAssets();
+
+    // The framework's `assets` as the game's own class; the run and its views below go before
+    // it (the framework's services are destroyed after this object's members).
+    CAssets* m_assets = nullptr;
+    std::unique_ptr<ModelCache> m_models;
+    std::unique_ptr<ViewContext> m_viewContext;
+    std::unique_ptr<VMap> m_vmap;
+    std::unique_ptr<C3DScene> m_c3d;
     std::unique_ptr<RunAssembly> m_run;
+    platform::SignalConnection m_sceneTick = 0;
 };
 
 }  // namespace game

@@ -443,7 +443,9 @@ Promise MiniGame3DAssets::stop() {
         SceneNode& root = m_scene->root();
         while (root.childCount() > 0) (void)root.removeChild(root.childAt(0));
     }
-    nativeLayer().removeChildren();
+    // The runtime layer is emptied; what stood there (the splash) is kept, undrawn, until this
+    // manager goes, for the UI controller may still point at it.
+    while (nativeLayer().numChildren() > 0) m_detachedNative.push_back(nativeLayer().removeChildAt(0));
     std::weak_ptr<bool> alive = m_alive3d;
     Deferred d = *m_stopDeferred;
     loop().setTimeout(100, [this, alive, d] {

@@ -7,6 +7,10 @@
 
 #include "lib/minigames/mini_game_assets.hpp"
 
+namespace platform {
+class DisplayObject;
+}
+
 namespace platform::scene {
 class Material;
 class Scene;
@@ -114,6 +118,7 @@ private:
     std::map<std::string, std::shared_ptr<platform::scene::Material>> m_shaders;
     std::map<std::string, Deferred> m_shadersDeferreds;
     std::vector<std::unique_ptr<platform::scene::SceneNode>> m_modelsToAdd;
+    std::vector<std::unique_ptr<platform::DisplayObject>> m_detachedNative;
     bool m_stopped3d = false;
     std::optional<Deferred> m_stopDeferred;
     double m_lastFrameMs = -1;

@@ -164,6 +164,16 @@ void MiniGameAssets::drawDisplayFrame(double elapsedSeconds) {
     if (m_context.renderer) {
         m_context.renderer->draw(painter.list(), static_cast<int>(m_stageW), static_cast<int>(m_stageH));
     }
+    drawNativeLayer();
+}
+
+void MiniGameAssets::drawNativeLayer() {
+    // The runtime's own layer (the splash) lies above the GPU image, in device pixels.
+    if (!m_context.renderer || m_root->numChildren() == 0) return;
+    platform::Painter painter;
+    painter.begin(static_cast<float>(m_stageW), static_cast<float>(m_stageH));
+    m_root->render(painter, platform::Matrix(), 1.0f);
+    m_context.renderer->draw(painter.list(), static_cast<int>(m_stageW), static_cast<int>(m_stageH));
 }
 
 void MiniGameAssets::keyUp(int keyCode) {

@@ -150,6 +150,7 @@ protected:
     double assetsScale() const { return m_assetsScale; }
 
 private:
+    void drawNativeLayer();
     void setMuted(bool muted);
     void clearTimers();
     void disconnectStage();

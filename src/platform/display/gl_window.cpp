@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/display/display_log.hpp"
 #include "platform/display/stage.hpp"
 
 namespace platform {
@@ -39,12 +40,25 @@ std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::open(const GlWind
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    sdl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    std::string driverName = driver ? driver : "none";
+    std::string driverName = "none";
+    // Multisampled first; a driver that refuses it gets a plain context.
+    int samples = std::max(0, options.samples);
+    for (;;) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        sdl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        driverName = driver ? driver : "none";
+        if (sdl->window) sdl->context = SDL_GL_CreateContext(sdl->window);
+        if (sdl->context || samples == 0) break;
+        displayLog("GlWindow", std::string("no ") + std::to_string(samples) +
+                                   "x multisampled context, drawing without: " + SDL_GetError());
+        if (sdl->window) SDL_DestroyWindow(sdl->window);
+        sdl->window = nullptr;
+        samples = 0;
+    }
     if (!sdl->window) return "SDL window (" + driverName + ") could not open: " + SDL_GetError();
-    sdl->context = SDL_GL_CreateContext(sdl->window);
     if (!sdl->context) {
         return "OpenGL ES 3.0 context (" + driverName + " video driver) could not be made: " + SDL_GetError();
     }
@@ -56,6 +70,8 @@ std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::open(const GlWind
 
     auto window = std::make_unique<GlWindow>(std::move(sdl));
     window->m_driver = driverName;
+    int madeSamples = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &madeSamples) == 0) window->m_samples = madeSamples;
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     window->m_glVersion = version ? version : "";
     if (epoxy_gl_version() < 30 || epoxy_is_desktop_gl()) {

@@ -17,6 +17,8 @@ struct GlWindowOptions {
     int height = 960;
     bool resizable = true;
     bool vsync = true;
+    // Multisampled edges: this many samples a pixel, or none where the driver refuses (logged).
+    int samples = 4;
 };
 
 // The game's window on SDL2 with an OpenGL ES 3 context, current from creation on. With
@@ -37,6 +39,8 @@ public:
     int pixelHeight() const;
     const std::string& driver() const { return m_driver; }
     const std::string& glVersion() const { return m_glVersion; }
+    // Samples a pixel of the context made (0: not multisampled).
+    int samples() const { return m_samples; }
 
     // Hands waiting input to `stage` (mouse as touch 0, wheel, text input and editing keys
     // while a field has the focus); false once the player asked to quit.
@@ -61,6 +65,7 @@ private:
     std::string m_driver;
     std::string m_glVersion;
     bool m_textInput = false;
+    int m_samples = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/controller/scripted_input.hpp"
+#include "platform/display/stage.hpp"
+#include "support/manual_loop.hpp"
 
 namespace {
 
@@ -124,6 +126,46 @@ TEST(ScriptedInput, SendsDueEntriesInOrderOnlyWhileStarted) {
     EXPECT_EQ(script.poll(1000), 1u);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(r.got, (std::vector<std::string>{"left", "up", "down"}));
+}
+
+TEST(CInput, HearsTheStagesSwipesFromTheMouseOnTheDesktopAndFromFingersOnATouchDevice) {
+    struct Case {
+        const char* name;
+        bool tactile;
+        int touchId;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"desktop mouse", false, 0, {"right", "up"}},
+        {"desktop ignores fingers", false, 1, {}},
+        {"touch device finger", true, 1, {"right", "up"}},
+        {"touch device ignores the mouse", true, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ManualLoop loop;
+        platform::Stage stage(640, 960);
+        Recorded r;
+        r.input.listen(stage, c.tactile);
+        stage.touchBegan(c.touchId, {100, 500});
+        stage.touchMoved(c.touchId, {130, 500});
+        loop.advance(300);
+        stage.touchMoved(c.touchId, {130, 460});
+        stage.touchEnded(c.touchId, {130, 460});
+        EXPECT_EQ(r.got, c.expected);
+    }
+}
+
+TEST(CInput, HearsArrowKeysAndStopsListening) {
+    platform::Signal<int, bool> keySignal;
+    Recorded r;
+    r.input.listenKeys(keySignal);
+    keySignal.dispatch(KeyInput::KEY_LEFT, true);
+    keySignal.dispatch(KeyInput::KEY_LEFT, false);
+    EXPECT_EQ(r.got, std::vector<std::string>{"left"});
+    r.input.unlisten();
+    keySignal.dispatch(KeyInput::KEY_LEFT, true);
+    EXPECT_EQ(r.got.size(), 1u);
 }
 
 }  // namespace

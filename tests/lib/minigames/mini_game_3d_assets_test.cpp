@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/loading/asset_names.hpp"
+#include "lib/loading/local_folder.hpp"
+#include "lib/loading/local_save_folder.hpp"
 #include "lib/minigames/assets_fixture.hpp"
+#include "platform/runtime/storage.hpp"
+#include "support/temp_dir.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/scene/material.hpp"
 #include "platform/scene/mesh.hpp"
@@ -205,6 +210,47 @@ TEST(MiniGame3DAssets, TheDisplayDrawsAfterTheSceneAndTheOrderedStopRunsOnce) {
     EXPECT_EQ(w.mutes, 1);
     w.assets->frame(w.loop.loop.nowMs() + 16);
     EXPECT_EQ(sceneFrames, 1) << "a stopped scene draws nothing";
+}
+
+TEST(MiniGame3DAssets, ANewerModelFromTheServerDecodesThroughTheWholeChain) {
+    testing_support::TempDir package{"package"};
+    testing_support::TempDir storage{"storage"};
+    package.write("config/versions_light.json", "{}");
+    lib::setPackagedDirectory(package.path);
+    platform::setStorageDirectory(storage.path);
+    {
+        testing_support::AssetsWorld<lib::MiniGame3DAssets> w;
+        auto& assets = *w.assets;
+        auto named = [&assets](lib::AssetFolder&, const std::string& p) { return assets.formatUri(p); };
+        lib::AssetFolderOptions remote;
+        remote.url = "http://cdn/";
+        remote.formatUri = named;
+        remote.fetcher = w.fetcher;
+        lib::AssetFolderOptions cache;
+        cache.url = "assets/";
+        cache.formatUri = named;
+        lib::AssetFolderOptions head;
+        head.url = "assets/";
+        head.localVersionUrl = "config/versions_light.json";
+        head.getVersion = [&assets](lib::AssetFolder&, const std::string& p) { return assets.getVersion(p); };
+        w.folder = nullptr;
+        assets.init(w.game);
+        assets.setupFolder(std::make_shared<lib::LocalFolder>(
+            head, std::make_unique<lib::LocalSaveFolder>(cache, std::make_unique<lib::RemoteFolder>(remote))));
+        (void)assets.setup();
+        w.loop.drain();
+        assets.setVersions(lib::Json::parse(R"({"assets": {"3d": {"props.glb": 5}}})"));
+        lib::Promise p = assets.loadModel3D("3d/props");
+        w.loop.drain();
+        ASSERT_EQ(w.fetcher->countOf("http://cdn/3d/props_5.glb"), 1u);
+        w.fetcher->reply(0, World3D::fileBytes("3d/props.glb"));
+        for (int i = 0; i < 100 && p.isPending(); ++i) w.loop.drain();
+        EXPECT_TRUE(p.isFulfilled()) << "decoded by the download cache, stored, handed on";
+        EXPECT_TRUE(assets.hasModel3D("3d/props"));
+        EXPECT_TRUE(std::filesystem::exists(storage.path / "assets/3d/props_5.glb"));
+    }
+    lib::setPackagedDirectory({});
+    platform::setStorageDirectory({});
 }
 
 }  // namespace

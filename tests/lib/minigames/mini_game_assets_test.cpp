@@ -6,11 +6,40 @@
 
 #include "lib/minigames/assets_fixture.hpp"
 #include "lib/minigames/view/v_mini_game_display_root.hpp"
+#include "lib/multiplatform/facebook/facebook_api.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/runtime/bitmap.hpp"
+#include "platform/display/quad.hpp"
+#include "platform/display/quad_renderer_null.hpp"
 #include "platform/display/stage.hpp"
 
 namespace {
 
 using World = testing_support::AssetsWorld<lib::MiniGameAssets>;
+
+// Pictures answered by the test, one deferred per request.
+struct ScriptedPictures : lib::FacebookAPI {
+    struct Request {
+        std::string id;
+        int size;
+        lib::Deferred d;
+    };
+    std::vector<Request> requests;
+    int cancels = 0;
+    lib::Promise loadPicture(const std::string& id, const std::string&, int size) override {
+        requests.push_back({id, size, {}});
+        return requests.back().d.promise();
+    }
+    void cancelPicture(const std::string&, const std::string&, int) override { ++cancels; }
+};
+
+lib::Value pictureOf(int w, int h) {
+    auto bitmap = std::make_shared<platform::Bitmap>();
+    bitmap->width = w;
+    bitmap->height = h;
+    bitmap->pixels.assign(std::size_t(w) * std::size_t(h) * 4, 255);
+    return lib::Value::object(bitmap);
+}
 
 TEST(MiniGameAssets, ScalesTheLogicalScreenUniformly) {
     struct Case {
@@ -185,6 +214,58 @@ TEST(MiniGameAssets, ResizeAndBackgroundDuringTheBootAndASecondStopAreHarmless) 
     early.loop.drain();
     EXPECT_TRUE(pending.isRejected());
     EXPECT_EQ(early.assets->displayRoot(), nullptr);
+}
+
+TEST(MiniGameAssets, FriendsPicturesAreCachedAsTexturesPerIdAndSize) {
+    World w;
+    auto pictures = std::make_unique<ScriptedPictures>();
+    ScriptedPictures* api = pictures.get();
+    w.game.external().facebook = std::move(pictures);
+    w.boot();
+    lib::Promise a = w.assets->loadFacebookPicture("42", std::string("http://pic/42"), 64);
+    lib::Promise b = w.assets->loadFacebookPicture("42", std::string("http://pic/42"), 64);
+    lib::Promise big = w.assets->loadFacebookPicture("42", std::string("http://pic/42"), 128);
+    EXPECT_TRUE(a == b);
+    ASSERT_EQ(api->requests.size(), 2u) << "one download per id and size";
+    api->requests[0].d.resolve(pictureOf(64, 64));
+    api->requests[1].d.resolve(pictureOf(128, 128));
+    w.loop.drain();
+    auto small = a.result().as<platform::Texture>();
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small, big.result().as<platform::Texture>());
+    lib::Promise cached = w.assets->loadFacebookPicture("42", std::nullopt, 64);
+    EXPECT_TRUE(cached.isFulfilled());
+    EXPECT_EQ(cached.result().as<platform::Texture>(), small);
+    EXPECT_EQ(api->requests.size(), 2u);
+
+    // No pixels: "bitmap_security_error"; a failed download passes its reason on; neither is
+    // kept, so the next request downloads again.
+    lib::Promise empty = w.assets->loadFacebookPicture("7", std::nullopt, 64);
+    api->requests[2].d.resolve(pictureOf(0, 0));
+    lib::Promise failed = w.assets->loadFacebookPicture("8", std::nullopt, 64);
+    api->requests[3].d.reject(lib::Value("load_failed"));
+    w.loop.drain();
+    EXPECT_EQ(empty.result().str(), "bitmap_security_error");
+    EXPECT_EQ(failed.result().str(), "load_failed");
+    (void)w.assets->loadFacebookPicture("7", std::nullopt, 64);
+    EXPECT_EQ(api->requests.size(), 5u);
+    w.assets->cancelFacebookPicture("7", std::nullopt, 64);
+    EXPECT_EQ(api->cancels, 1);
+}
+
+TEST(MiniGameAssets, AFrameDrawsTheDisplayThenTheRuntimeLayerAndNothingWhilePaused) {
+    World w;
+    platform::QuadRendererNull renderer;
+    w.assets = std::make_unique<lib::MiniGameAssets>(lib::MiniGameAssetsContext{w.loop.loop, w.tweens, w.fonts, &renderer});
+    w.boot();
+    w.assets->displayRoot()->layerViews->addChild(std::make_unique<platform::Quad>(10, 10, 0xFF0000));
+    w.assets->nativeLayer().addChild(std::make_unique<platform::Quad>(10, 10, 0x00FF00));
+    w.assets->drawDisplayFrame(1.0 / 60);
+    EXPECT_EQ(renderer.frames(), 2u) << "the display, then the runtime layer over it";
+    w.stage.signalDeactivate.dispatch();
+    w.loop.advance(w.assets->pauseTime);
+    w.assets->drawDisplayFrame(1.0 / 60);
+    EXPECT_EQ(renderer.frames(), 2u) << "a paused display draws nothing";
 }
 
 TEST(MiniGameAssets, KeyFTogglesTheStatistics) {

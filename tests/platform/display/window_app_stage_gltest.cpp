@@ -39,3 +39,33 @@ TEST(WindowAppStage, SizesAndMinimiseAsDeactivation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlWindow, AsksForAMultisampledContextAndFallsBackToNone) {
+    for (int asked : {4, 0}) {
+        SCOPED_TRACE(asked);
+        std::unique_ptr<GlWindow> window;
+        testing_support::openOffscreenWindow(
+            {.title = "samples", .width = 64, .height = 64, .vsync = false, .samples = asked}, window);
+        if (!window) return;
+        // Mesa's offscreen driver grants 4x; a driver that refuses leaves a plain context.
+        EXPECT_TRUE(window->samples() == asked || window->samples() == 0) << window->samples();
+        if (asked == 0) {
+            EXPECT_EQ(window->samples(), 0);
+        }
+    }
+}
+
+TEST(WindowAppStage, AWindowResizeIsTheStagesResize) {
+    std::unique_ptr<GlWindow> window;
+    testing_support::openOffscreenWindow({.title = "resize", .width = 64, .height = 64, .vsync = false}, window);
+    if (!window) return;
+    WindowAppStage stage(*window);
+    int resizes = 0;
+    stage.signalResize.add([&] { ++resizes; });
+    window->signalResized.dispatch(80, 90);
+    EXPECT_EQ(resizes, 1);
+}
+
+}  // namespace

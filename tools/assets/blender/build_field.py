@@ -24,20 +24,44 @@ BOARD_X, STAND_X = 660.0, 700.0
 UP = (0, 1, 0)
 
 
+CROWD_FIGURES = 16  # fans across one repeat of the crowd picture
+CROWD_W, CROWD_H = 512, 64  # one row of fans: each figure 32 x 64 pixels
+
+
 def crowd_picture():
+    """One row of fans as the pitch sees it: heads over shoulders and shirts, in front of the
+    row's dark back and above a band of seats. Each stand riser shows one row, the picture
+    repeated along the pitch at the figures' own proportions, so the stands read as rows of
+    people rather than as coloured noise."""
     rnd = random.Random(854)
-    cv = Canvas(256, 128, fill=(40, 42, 50))
+    cv = Canvas(CROWD_W, CROWD_H, fill=(34, 36, 44))
+    cv.rect(0, 56, CROWD_W, CROWD_H, (120, 28, 32))  # the seats' backs
+    cv.rect(0, 55, CROWD_W, 56, (70, 18, 22))
     shirts = [0x1E4FC2, 0xFFFFFF, 0xD8232A, 0xF7D417, 0x0B8F3A, 0xF36C12, 0x75AADB, 0x222222, 0xE8E8E8]
     skins = [0xF1C9A5, 0xD9A27A, 0xB57B52, 0x7A4B2E]
-    for row in range(8):  # eight rows of fans per picture, heads over shirts
-        for col in range(32):
-            x = col * 8 + rnd.randint(0, 2)
-            y = row * 16 + rnd.randint(0, 2)
-            shirt = hexrgb(rnd.choice(shirts))
-            cv.rect(x + 1, y + 7, x + 7, y + 15, shirt)
-            cv.rect(x + 2, y + 2, x + 6, y + 7, hexrgb(rnd.choice(skins)))
-            if rnd.random() < 0.25:  # a raised arm or a scarf
-                cv.rect(x + 6, y, x + 8, y + 9, shirt)
+    hair = [0x2A1D14, 0x4B3020, 0x121212, 0x8C6A3C, 0xC9B48A]
+    cell = CROWD_W // CROWD_FIGURES
+    for col in range(CROWD_FIGURES):
+        x = col * cell + rnd.randint(2, 6)
+        top = rnd.randint(4, 12)  # some stand, some sit
+        shirt = hexrgb(rnd.choice(shirts))
+        shade = tuple(int(c * 0.72) for c in shirt)
+        skin = hexrgb(rnd.choice(skins))
+        # shirt with shoulders, a darker side for shape
+        cv.rect(x + 4, top + 16, x + 22, 56, shirt)
+        cv.rect(x + 2, top + 19, x + 24, 56, shirt)
+        cv.rect(x + 18, top + 19, x + 24, 56, shade)
+        if rnd.random() < 0.3:  # a scarf in another colour
+            cv.rect(x + 6, top + 17, x + 20, top + 21, hexrgb(rnd.choice(shirts)))
+        # neck, head and hair
+        cv.rect(x + 10, top + 13, x + 16, top + 17, skin)
+        cv.rect(x + 8, top + 2, x + 18, top + 14, skin)
+        cv.rect(x + 8, top, x + 18, top + 4, hexrgb(rnd.choice(hair)))
+        if rnd.random() < 0.3:  # arms up
+            cv.rect(x, top - 4, x + 3, top + 20, shirt)
+            cv.rect(x + 23, top - 4, x + 26, top + 20, shirt)
+            cv.rect(x, top - 7, x + 3, top - 4, skin)
+            cv.rect(x + 23, top - 7, x + 26, top - 4, skin)
     return cv.png()
 
 
@@ -85,14 +109,21 @@ def spectators(mb, m):
         y, xx = 0.0, side * STAND_X
         for tier in range(7):
             rise, run = 46.0, 40.0
+            # the picture repeats along the riser at the fans' own proportions; each row starts
+            # at another fan so the rows do not line up
+            repeats = LENGTH / (rise * CROWD_W / CROWD_H)
+            u0 = (tier * 5 % CROWD_FIGURES) / CROWD_FIGURES
             quad(mb, m["crowd"], (xx, y, 0), (xx, y + rise, 0), (xx, y + rise, LENGTH), (xx, y, LENGTH), inward,
-                 [(0, 1), (0, 0.0), (1, 0), (1, 1)] if tier % 2 == 0 else [(1, 1), (1, 0), (0, 0), (0, 1)])
+                 [(u0, 1), (u0, 0), (u0 + repeats, 0), (u0 + repeats, 1)])
             y += rise
             quad(mb, m["concrete"], (xx, y, 0), (xx + side * run, y, 0), (xx + side * run, y, LENGTH),
                  (xx, y, LENGTH), UP)
             xx += side * run
-        # the back wall and the roof's edge
+        # the back wall and the roof's edge, with a light fascia along the top: one clean line
+        # against the sky
         quad(mb, m["wall"], (xx, y, 0), (xx, y + 90, 0), (xx, y + 90, LENGTH), (xx, y, LENGTH), inward)
+        quad(mb, m["fascia"], (xx - side * 0.5, y + 80, 0), (xx - side * 0.5, y + 90, 0),
+             (xx - side * 0.5, y + 90, LENGTH), (xx - side * 0.5, y + 80, LENGTH), inward)
         quad(mb, m["roof"], (xx, y + 90, 0), (xx - side * 180, y + 105, 0), (xx - side * 180, y + 105, LENGTH),
              (xx, y + 90, LENGTH), (0, -1, 0))
         quad(mb, m["roof_top"], (xx, y + 90, 0), (xx - side * 180, y + 105, 0), (xx - side * 180, y + 105, LENGTH),
@@ -112,6 +143,7 @@ def build(out):
         "wall": w.material("Field_wall", (0.32, 0.34, 0.42)),
         "roof": w.material("Field_roof", (0.22, 0.23, 0.28)),
         "roof_top": w.material("Field_roof_top", (0.75, 0.76, 0.8)),
+        "fascia": w.material("Field_fascia", (0.9, 0.91, 0.93)),
     }
     mb = MeshBuilder()
     pitch(mb, m)

@@ -1,10 +1,16 @@
 """Builds assets/3d/skybox.jpg: the sky box as a 4 x 3 cross of 256-pixel cells (middle
 row: left, front, right, back; top above the front, bottom below it), the cells lying the
-way the game's sky box reads them. A blue gradient with soft clouds, a stadium rim with
-floodlights around the horizon and a dark ground below. Needs Blender (its image API
-writes the JPEG) and numpy:
+way the game's sky box reads them. A blue gradient with soft clouds, the far stands' clean
+roof line with its light fascia and floodlights around the horizon, and a dark ground below.
+Needs numpy, and Blender's image API to write the JPEG:
 
   blender -b --python tools/assets/blender/build_skybox.py -- assets/3d/skybox.jpg
+
+Without Blender it writes a PPM beside the name, which the project's JPEG writer turns into
+the picture:
+
+  python3 tools/assets/blender/build_skybox.py -- assets/3d/skybox.jpg
+  build/tools/assets/tool_jpeg_writer assets/3d/skybox.jpg.ppm assets/3d/skybox.jpg
 """
 import math
 import sys
@@ -60,11 +66,14 @@ def colours(d):
     cover = np.clip((n - 0.52) * 4.0, 0, 1) * np.clip(elev * 6, 0, 1)
     cloud = np.array([0.97, 0.97, 1.0])
     sky = sky * (1 - cover[..., None]) + cloud[None, None, :] * cover[..., None]
-    # the stadium's rim: a dark band just above the horizon with a ragged roof line
-    roof = 0.10 + 0.025 * np.sin(az * 6) + 0.012 * np.sin(az * 23)
+    # the far stands: one straight roof line just above the horizon (the pitch's own stands
+    # cover the sides), a light fascia under it and the dark stand below
+    roof = np.full_like(az, 0.10)
     stand = elev < roof
     rim = np.array([0.26, 0.28, 0.34])
     sky[stand] = rim
+    fascia = stand & (elev > roof - 0.012)
+    sky[fascia] = np.array([0.86, 0.87, 0.9])
     # floodlights: bright squares on masts at four corners
     for corner in (math.pi / 4, 3 * math.pi / 4, -math.pi / 4, -3 * math.pi / 4):
         da = np.abs((az - corner + math.pi) % (2 * math.pi) - math.pi)
@@ -91,8 +100,21 @@ def picture():
     return img
 
 
+def save_ppm(img, path):
+    h, w, _ = img.shape
+    data = (np.clip(img, 0, 1) * 255 + 0.5).astype(np.uint8)
+    with open(path, "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (w, h))
+        f.write(data.tobytes())
+    print("wrote", path)
+
+
 def save(img, path):
-    import bpy  # only Blender's Python has it
+    try:
+        import bpy  # only Blender's Python has it
+    except ImportError:
+        save_ppm(img, path + ".ppm")
+        return
 
     h, w, _ = img.shape
     image = bpy.data.images.new("skybox", width=w, height=h, alpha=False)

@@ -177,26 +177,28 @@ def fail_3_begin(t):  # tripped: falls forward on the face
 def tacle(t, frames=49.0):
     """Slide tackle; the last 18 frames are the getting up (its own range)."""
     end = (173 - 142) / frames
+    # Feet first and low: the body leans back along the grass over its own shadow (the
+    # element itself carries it forward), the head and chest curled up to look ahead.
     slide = pose()
-    slide["move"][1] = -24.0
-    slide["turn"][0] = 1.05
-    rot(slide, "rig_thigh_L", rx=0.55)  # leading leg straight out, just off the ground
-    rot(slide, "rig_thigh_R", rx=0.6)  # trailing leg folded, its foot on the grass
-    rot(slide, "rig_shin_R", rx=-1.15)
-    rot(slide, "rig_upperarm_R", rx=-0.6, rz=-0.5)  # a hand back toward the ground
-    rot(slide, "rig_upperarm_L", rx=0.9, rz=0.6)
-    rot(slide, "rig_spine", rx=-0.45)
-    rot(slide, "rig_head", rx=-0.5)
+    slide["move"][1] = -30.0
+    slide["turn"][0] = -1.2
+    rot(slide, "rig_thigh_L", rx=1.35)  # leading leg straight out, just off the ground
+    rot(slide, "rig_thigh_R", rx=0.9)  # trailing leg folded under, its foot on the grass
+    rot(slide, "rig_shin_R", rx=-1.3)
+    rot(slide, "rig_upperarm_R", rx=0.5, rz=-0.7)  # hands back toward the ground
+    rot(slide, "rig_upperarm_L", rx=0.5, rz=0.7)
+    rot(slide, "rig_spine", rx=0.35)
+    rot(slide, "rig_head", rx=0.55)
     if t < end:
         k = window(t, 0.0, 0.35)
         p = blend(run_cycle(t * 1.5), slide, k)
-        p["move"][2] = -40.0 * window(t, 0.0, end)
+        p["move"][2] = -8.0 * window(t, 0.0, end)
         p["ball"] = [-2.0, BALL_R, -16.0 - 60.0 * window(t, 0.15, end)]
         return p
     u = (t - end) / (1 - end)
     p = blend(slide, stand(), window(u, 0.0, 1.0))
     crouch(p, 0.5 * bump(u, 0.1, 1.0))
-    p["move"][2] = -40.0 * (1 - window(u, 0.2, 1.0))
+    p["move"][2] = -8.0 * (1 - window(u, 0.2, 1.0))
     p["ball"] = [-2.0 + (BALL_REST[0] + 2.0) * u, BALL_R, -76.0 + (76.0 + BALL_REST[2]) * window(u, 0, 1)]
     return p
 

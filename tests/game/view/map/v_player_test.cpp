@@ -148,6 +148,23 @@ TEST(VStretcher, BothBearersArePosedInTheirOwnRanges) {
     EXPECT_TRUE(back.frontBearer().inScene());
 }
 
+TEST(VStretcher, TheFrontBearerWalksItsOwnRangeAtItsOwnSpeed) {
+    ViewWorld w;
+    Player& s = placePlayer(ElementClass::Stretcher, lib::Json::object());
+    auto& back = static_cast<VStretcher&>(viewOf(s));
+    // One game second is 60 frames; the front bearer walks 0.2 of a frame each, looping
+    // through its 18 frames (611 to 629) whatever the back bearer does.
+    struct Step {
+        int ticks;
+        double frame;
+    };
+    for (const Step& step : {Step{60, 611 + 12}, Step{40, 611 + 2}}) {
+        for (int i = 0; i < step.ticks; ++i) w.world.cmap->update(1.0 / 60);
+        SCOPED_TRACE(step.ticks);
+        EXPECT_NEAR(back.frontBearer().posedFrame(), step.frame, 1.01);
+    }
+}
+
 }  // namespace
 }  // namespace game
 
