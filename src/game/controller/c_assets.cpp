@@ -56,6 +56,7 @@ CAssets::CAssets(lib::MiniGameAssetsContext context, platform::scene::SceneRende
     : lib::MiniGame3DAssets(std::move(context), sceneRenderer, nullptr, "", "") {
     referenceWidth = 640;
     referenceHeight = 960;
+    dirAtlases = "atlases/";
 }
 
 CAssets::~CAssets() = default;

@@ -127,12 +127,12 @@ void Assets::unloadTexture(const std::string& name) {
 // ---- atlases ----
 Promise Assets::loadAtlas(const std::string& name, double scale) {
     log().info("loadAtlas:", imageKey(name), scale);
-    return loadAtlasFrom(name, imageKey(name) + ".atf", true);
+    return loadAtlasFrom(name, atlasFile(name) + ".atf", true);
 }
 
 Promise Assets::loadAtlasImage(const std::string& name, double scale, const std::string& extension) {
     log().info("loadAtlasImage:", imageKey(name), scale);
-    return loadAtlasFrom(name, imageKey(name) + "." + extension, false);
+    return loadAtlasFrom(name, atlasFile(name) + "." + extension, false);
 }
 
 Promise Assets::loadAtlasFrom(const std::string& name, const std::string& imageFile, bool compressed) {
@@ -140,7 +140,7 @@ Promise Assets::loadAtlasFrom(const std::string& name, const std::string& imageF
     std::string op = compressed ? "loadAtlas:" : "loadAtlasImage:";
     std::weak_ptr<bool> alive = m_alive;
     return loadOnce(op, key, m_atlases, m_atlasDeferreds, false, [=, this](Deferred d) {
-        std::string xmlFile = key + ".xml";
+        std::string xmlFile = atlasFile(name) + ".xml";
         ValueRecord files{{imageFile, Value(m_folder->readBytes(imageFile))}, {xmlFile, Value(m_folder->readBytes(xmlFile))}};
         PromiseGroup::when(files).then(
             [=, this](const Value& group) {

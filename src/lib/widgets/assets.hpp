@@ -77,9 +77,14 @@ public:
     static std::shared_ptr<platform::Bitmap> imageOf(const Value& v);
     static std::shared_ptr<Sound> soundOf(const Value& v);
 
+    // The folder the atlases are read from ("" or ending in "/").
+    std::string dirAtlases;
+
 protected:
     Logger& log() const;
     std::string imageKey(const std::string& name) const { return m_dirImages + name; }
+    // Where an atlas's picture and description are read; the atlas keeps its plain name.
+    std::string atlasFile(const std::string& name) const { return dirAtlases + imageKey(name); }
     // The texture map by full key, for textures made elsewhere (friends' pictures).
     std::shared_ptr<platform::Texture> findTexture(const std::string& key) const;
     void storeTexture(const std::string& key, std::shared_ptr<platform::Texture> texture);
