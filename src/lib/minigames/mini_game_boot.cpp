@@ -25,6 +25,7 @@
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/view/dialogs/v_mini_game_dialog_message.hpp"
 #include "lib/minigames/view/mini_game_ui.hpp"
+#include "lib/minigames/view/theme/shell_texts.hpp"
 #include "lib/minigames/view/v_mini_game_display_root.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
@@ -66,7 +67,6 @@ Promise allSettled(std::vector<Promise> promises) {
     return PromiseGroup::when(values);
 }
 
-const char* kLoginFailedKey = "lib.login.failed";
 }  // namespace
 
 Lang::Filters MiniGame::langFilters() const {
@@ -228,7 +228,7 @@ void MiniGame::showLogin(const std::shared_ptr<Deferred>& connected) {
             },
             [this, alive, connected](const Value& error) -> Value {
                 if (alive.expired()) return Value();
-                handleError(error, lang->t(kLoginFailedKey));
+                handleError(error, lang->t(std::string(shell_texts::kLoginFailed)));
                 showLogin(connected);
                 return Value();
             });
@@ -354,7 +354,7 @@ void MiniGame::logout() {
         const bool guest = !m_member || !m_member->facebookId;
         if (guest && ui && ui->game()) {
             // A guest account cannot come back once dropped: ask first.
-            ui->showConfirm(lang->t("lib.login.guestDropConfirm"))
+            ui->showConfirm(lang->t(std::string(shell_texts::kLoginGuestDropConfirm)))
                 .then([finish](const Value&) -> Value {
                           finish();
                           return Value();

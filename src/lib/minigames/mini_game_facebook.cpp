@@ -11,6 +11,7 @@
 #include "lib/minigames/view/facebook/v_mini_game_facebook_requests_dialog.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_share_dialog.hpp"
 #include "lib/minigames/view/mini_game_ui.hpp"
+#include "lib/minigames/view/theme/shell_texts.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/facebook_friend.hpp"
 #include "lib/portal/member.hpp"
@@ -309,7 +310,7 @@ Promise MiniGameFacebook::showAcceptRequests(bool showIfNone) {
                             [](const Value&) -> Value { return true; },
                             [this, alive](const Value& reason) -> Value {
                                 if (!alive.expired() && !Err::isIgnored(reason)) {
-                                    m_game.handleError(Value(t("lib.fb.requests.acceptFailed")));
+                                    m_game.handleError(Value(t(std::string(shell_texts::kRequestsAcceptFailed))));
                                 }
                                 return Promise::rejectedWith(reason);
                             }));
@@ -321,7 +322,7 @@ Promise MiniGameFacebook::showAcceptRequests(bool showIfNone) {
                     }));
             },
             [this, alive, showIfNone](const Value& reason) -> Value {
-                if (!alive.expired() && showIfNone) m_game.handleError(Value(t("lib.fb.requests.retrieveFailed")));
+                if (!alive.expired() && showIfNone) m_game.handleError(Value(t(std::string(shell_texts::kRequestsRetrieveFailed))));
                 return Promise::rejectedWith(reason);
             }));
     });

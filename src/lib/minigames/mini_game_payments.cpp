@@ -6,6 +6,7 @@
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/view/mini_game_ui.hpp"
 #include "lib/minigames/view/payments/v_mini_game_payment_dialog.hpp"
+#include "lib/minigames/view/theme/shell_texts.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/number_text.hpp"
@@ -79,7 +80,7 @@ void MiniGamePayments::showPayments() {
             [this, alive](const Value& error) -> Value {
                 if (alive.expired()) return Value();
                 m_open = false;
-                m_game.handleError(error, m_game.lang ? m_game.lang->t("lib.payment.error") : "lib.payment.error");
+                m_game.handleError(error, m_game.lang->t(std::string(shell_texts::kPaymentError)));
                 return Value();
             })
         .always([this, alive] {
@@ -133,7 +134,7 @@ Promise MiniGamePayments::purchaseItem(const std::shared_ptr<PaymentItem>& item)
             },
             [this, alive](const Value& error) -> Value {
                 if (!alive.expired()) {
-                    m_game.handleError(error, m_game.lang ? m_game.lang->t("lib.payments.purchaseFailed") : "Purchase failed");
+                    m_game.handleError(error, m_game.lang->t(std::string(shell_texts::kPurchaseFailed)));
                 }
                 return Promise::rejectedWith(error);
             })

@@ -73,13 +73,22 @@ inline std::string achievementDescription(std::string_view id) {
     return "achievements." + std::string(id) + ".description";
 }
 
+// --- Failures the shell reports in its own words ------------------------------------------------
+inline constexpr std::string_view kLoginFailed = "lib.login.failed";
+inline constexpr std::string_view kLoginGuestDropConfirm = "lib.login.guestDropConfirm";
+inline constexpr std::string_view kPurchaseFailed = "lib.payments.purchaseFailed";
+inline constexpr std::string_view kRequestsAcceptFailed = "lib.fb.requests.acceptFailed";
+inline constexpr std::string_view kRequestsRetrieveFailed = "lib.fb.requests.retrieveFailed";
+
 // Every fixed key above, for checks over the language files.
 inline std::vector<std::string> fixedKeys() {
     std::vector<std::string> keys;
     for (auto k : {kErrorTitle, kErrorText, kOk, kCancel, kContinue, kSelectAll, kSupport, kLoginSocial, kLoginGuest,
                    kLoginReset, kLoginResetConfirm, kOptionsTitle, kSoundFxOff, kSoundFxOn, kMusicOff, kMusicOn,
                    kFanPage, kPaymentsTitle, kPaymentsFree, kOfferwallFreeCredits, kPaymentError, kPremiumName,
-                   kFriendsSelect, kFriendsSend, kRequestsTitle, kRequestsAccept, kRequestsSend, kShare, kInvite}) {
+                   kFriendsSelect, kFriendsSend, kRequestsTitle, kRequestsAccept, kRequestsSend, kShare, kInvite,
+                   kLoginFailed, kLoginGuestDropConfirm, kPurchaseFailed, kRequestsAcceptFailed,
+                   kRequestsRetrieveFailed}) {
         keys.emplace_back(k);
     }
     for (auto code : kShownErrorCodes) keys.push_back(errorKey(code));

@@ -1,0 +1,75 @@
+// The game object's boot on the packaged assets with the stand-alone server client, from a new
+// game object to `ready`: the splash, the packaged configuration, the display start (headless),
+// the language, the start and game assets, the login screen answered "guest", the connection and
+// the connected assets. Each iteration is a first start in a fresh storage folder. Reports the
+// wall time per boot (the median over the repetitions).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "game/controller/c_assets.hpp"
+#include "game/controller/c_main.hpp"
+#include "lib/loading/asset_names.hpp"
+#include "lib/minigames/mini_game.hpp"
+#include "lib/minigames/view/mini_game_ui.hpp"
+#include "lib/minigames/view/misc/v_mini_game_home_screen.hpp"
+#include "lib/multiplatform/config/config_api_app.hpp"
+#include "lib/multiplatform/external_api.hpp"
+#include "platform/display/font_registry.hpp"
+#include "platform/runtime/storage.hpp"
+#include "platform/tween/tween_manager.hpp"
+#include "support/fake_app_stage.hpp"
+#include "support/manual_loop.hpp"
+
+namespace {
+
+void BM_BootToReady(benchmark::State& state) {
+    lib::setPackagedDirectory(ZLM_ASSETS_DIR);
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / ("zlm_bench_boot_" + std::to_string(getpid()));
+    bool ready = true;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto storage = base / std::to_string(run++);
+        std::filesystem::create_directories(storage);
+        platform::setStorageDirectory(storage);
+        state.ResumeTiming();
+        {
+            testing_support::ManualLoop loop;
+            testing_support::FakeAppStage appStage;
+            platform::TweenManager tweens;
+            game::CMain main(game::CMain::kBuild, appStage);
+            lib::ExternalAPI* hub = &main.external();
+            hub->config = std::make_unique<lib::ConfigAPIApp>(
+                game::CMain::kBuild, [hub] { return hub->network && hub->network->isConnected(); }, "config", "",
+                "versions_light.json", "config/config.json");
+            main.setGameAssets(std::make_unique<game::CAssets>(
+                lib::MiniGameAssetsContext{loop.loop, tweens, std::make_shared<platform::FontRegistry>()}));
+            lib::Promise booted = main.init(main.gameAssets()->makeFolderChain(""));
+            for (int turn = 0; booted.isPending() && turn < 100000; ++turn) {
+                loop.drain();
+                loop.advance(1);
+                lib::MiniGameUI* ui = main.lib::MiniGame::ui;
+                if (ui->home() && ui->home()->visible()) ui->home()->connectFn(false);
+            }
+            ready = ready && booted.isFulfilled();
+            if (booted.isFulfilled()) main.ready();
+        }
+        state.PauseTiming();
+        std::error_code ec;
+        std::filesystem::remove_all(storage, ec);
+        platform::setStorageDirectory({});
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+    lib::setPackagedDirectory({});
+    if (!ready) state.SkipWithError("a boot did not reach ready");
+}
+BENCHMARK(BM_BootToReady)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
