@@ -28,6 +28,7 @@
 #include "lib/multiplatform/device/device_api_desktop.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/multiplatform/network/network_api_desktop.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/display/font_registry.hpp"
 #include "platform/display/gl_window.hpp"
 #include "platform/display/quad_renderer_gl.hpp"
@@ -70,9 +71,10 @@ std::pair<int, int> windowSize() {
 class Main {
 public:
     Main(Settings settings, platform::GlWindow& window, platform::EventLoop& loop,
-         platform::QuadRenderer& quads, platform::scene::SceneRenderer& scene, std::shared_ptr<platform::FontRegistry> fonts)
+         platform::QuadRenderer& quads, platform::scene::SceneRenderer& scene, std::shared_ptr<platform::FontRegistry> fonts,
+         std::shared_ptr<platform::Audio> audio)
         : m_settings(std::move(settings)), m_window(window), m_loop(loop), m_quads(quads), m_scene(scene),
-          m_fonts(std::move(fonts)), m_appStage(window) {
+          m_fonts(std::move(fonts)), m_audio(std::move(audio)), m_appStage(window) {
         m_tweens.attach(loop);
     }
 
@@ -117,7 +119,7 @@ private:
         hub.config = std::make_unique<lib::ConfigAPIApp>(
             game::CMain::kBuild, [hubPtr] { return hubPtr->network && hubPtr->network->isConnected(); }, "config", "",
             "versions_light.json", "config/config.json");
-        main.setGameAssets(std::make_unique<game::CAssets>(lib::MiniGameAssetsContext{m_loop, m_tweens, m_fonts, &m_quads},
+        main.setGameAssets(std::make_unique<game::CAssets>(lib::MiniGameAssetsContext{m_loop, m_tweens, m_fonts, &m_quads, m_audio},
                                                            &m_scene));
         if (!m_settings.restUrl.empty()) {
             main.server = std::make_unique<lib::MiniGameServer>();
@@ -141,6 +143,7 @@ private:
     platform::QuadRenderer& m_quads;
     platform::scene::SceneRenderer& m_scene;
     std::shared_ptr<platform::FontRegistry> m_fonts;
+    std::shared_ptr<platform::Audio> m_audio;
     platform::WindowAppStage m_appStage;
     platform::TweenManager m_tweens;
     platform::Stage m_idleStage{640, 960};
@@ -184,7 +187,10 @@ int main(int argc, char** argv) {
     auto fonts = std::make_shared<platform::FontRegistry>();
     if (auto error = fonts->addSystemFonts((settings.assets / "fonts").string())) log().warn("fonts:", *error);
     {
-        Main app(settings, *window, loop, *std::get<std::unique_ptr<platform::QuadRendererGl>>(quads), *scene.value, fonts);
+        // Sound plays through SDL2_mixer, or silently (logged) where no device opens.
+        auto audio = platform::openAudio(loop, [](std::string_view line) { log().warn("audio:", std::string(line)); });
+        Main app(settings, *window, loop, *std::get<std::unique_ptr<platform::QuadRendererGl>>(quads), *scene.value, fonts,
+                 audio);
         loop.signalFrame.add([&app](double nowMs) { app.frame(nowMs); });
         lib::Log::logUncaughtErrors(loop, [&app](const lib::Value& error) { app.listenError(error); });
         app.boot();

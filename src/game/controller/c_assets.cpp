@@ -70,8 +70,10 @@ double CAssets::qualityScale(std::uint32_t qualityLevel) {
 }
 
 lib::Promise CAssets::loadSounds(const std::vector<std::string>& names) {
-    assetsLog().debug("loadSounds: left to the sound side", names.size());
-    return lib::Promise::resolvedWith(true);
+    // A sound that fails leaves its name silent ("play: missing"); the boot goes on.
+    lib::ValueList loads;
+    for (const std::string& name : names) loads.push_back(lib::Value(loadSound(name).silent()));
+    return lib::PromiseGroup::when(loads).then([](const lib::Value&) { return lib::Value(true); });
 }
 
 void CAssets::registerAdjustedFont(const std::string& font, const std::string& atlas, const std::string& xml,

@@ -2,6 +2,7 @@
 
 #include "game/controller/c3d_scene.hpp"
 #include "game/controller/c_assets.hpp"
+#include "game/controller/c_sound.hpp"
 #include "game/controller/run_assembly.hpp"
 #include "game/view/map/model_cache.hpp"
 #include "game/view/map/v_map.hpp"
@@ -22,6 +23,8 @@ lib::Logger& log() { return lib::Log::use("CMain"); }
 CMain::CMain(std::string buildText, platform::AppStage& stage)
     : lib::MiniGame(std::move(buildText), stage), GameObject(lib::MiniGame::config()) {
     languages = {"en", "fr", "de", "pt", "es"};
+    // The game's sound list is the framework's sounds.
+    setSounds(std::make_unique<CSound>());
 }
 
 // The run goes before the framework's services it reaches through G.game, and its views
@@ -49,10 +52,12 @@ void CMain::ready() {
     // The screens, sounds, social controller and tutorial are the registry's until the shell
     // builds the game's own: the game object and G name the same ones.
     GameObject::ui = G::cui;
-    GameObject::sounds = G::csound;
+    auto* csound = static_cast<CSound*>(lib::MiniGame::sounds);
+    GameObject::sounds = csound;
     GameObject::facebook = G::cfacebook;
     GameObject::tutorial = G::ctutorial;
     RunAssembly::Options options;
+    options.sound = csound;
     platform::scene::Scene* scene = m_assets ? m_assets->scene() : nullptr;
     if (scene) {
         // The run's views stand in the asset manager's scene and take its models and pictures.
@@ -81,6 +86,7 @@ void CMain::wireAssets() {
     }
     if (auto* display = m_assets->display()) G::cinput->listen(*display, isTactile());
     m_assets->preloadRunAssets();
+    if (auto* csound = static_cast<CSound*>(lib::MiniGame::sounds)) csound->playMusic();
 }
 
 lib::Json CMain::formatConfig(lib::Json config) {

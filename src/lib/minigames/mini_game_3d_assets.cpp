@@ -103,8 +103,11 @@ void MiniGame3DAssets::registerFormat() {
     // Every folder of the chain: a newer model that the download cache or the server serves
     // decodes as the packaged one does.
     auto format = std::make_shared<AssetFormatModel3D>();
+    // Sounds decode for the game's sound output on every folder too.
+    auto sound = std::make_shared<AssetFormatSound>(audio());
     for (AssetFolder* f = assetFolder().get(); f; f = f->fallback()) {
         f->options().formats[AssetFormatModel3D::kExtension] = format;
+        f->options().formats["mp3"] = sound;
     }
 }
 

@@ -36,7 +36,8 @@ std::string twoDecimals(double v) {
 
 MiniGameAssets::MiniGameAssets(MiniGameAssetsContext context, std::shared_ptr<AssetFolder> folder,
                                const std::string& dirImages, const std::string& dirSounds)
-    : Assets(std::make_shared<FolderAssetSource>(folder), context.fonts, dirImages, dirSounds),
+    : Assets(std::make_shared<FolderAssetSource>(folder), context.fonts, dirImages, dirSounds,
+             std::make_shared<SoundLoader>(context.audio)),
       m_context(std::move(context)),
       m_root(std::make_unique<platform::DisplayObjectContainer>()),
       m_assetFolder(std::move(folder)) {}

@@ -12,6 +12,7 @@
 #include "platform/runtime/event_loop.hpp"
 
 namespace platform {
+class Audio;
 class AppStage;
 class QuadRenderer;
 class Stage;
@@ -32,6 +33,8 @@ struct MiniGameAssetsContext {
     platform::TweenManager& tweens;
     std::shared_ptr<platform::FontRegistry> fonts;
     platform::QuadRenderer* renderer = nullptr;
+    // The sound output sounds are decoded for (none: decoded for the silent output).
+    std::shared_ptr<platform::Audio> audio = nullptr;
 };
 
 // The game object's asset manager: the toolkit's cache reading through the asset folder
@@ -144,6 +147,7 @@ protected:
     void resume();
 
     MiniGame* game() const { return m_game; }
+    const std::shared_ptr<platform::Audio>& audio() const { return m_context.audio; }
     platform::EventLoop& loop() const { return m_context.loop; }
     Logger& logger() const;
     bool stoppedDisplay() const { return m_stoppedDisplay; }

@@ -98,7 +98,14 @@ Promise MiniGame::init(std::shared_ptr<AssetFolder> assetFolder) {
         return Promise::resolvedWith(true);
     }
     assets->init(*this);
-    if (sounds) sounds->init(*assets);
+    if (sounds) {
+        sounds->init(*assets);
+        MiniGameSound* sound = sounds;
+        assets->muteSounds = [sound](bool muted) {
+            if (muted) sound->mute();
+            else sound->unmute();
+        };
+    }
     if (ui) ui->setup(this, *assets, lang.get());
     if (ui) ui->showSplash();
     if (m_external->analytics) m_external->analytics->visit();
