@@ -1,6 +1,7 @@
 #include "game/g.hpp"
 
 #include "game/controller/c_world_cup.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/c_sound.hpp"
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"
@@ -56,6 +57,7 @@ CAssets* G::assets = nullptr;
 Theme* G::theme = &s_nullTheme;
 lib::Lang* G::lang = nullptr;
 RunScene* G::scene = nullptr;
+const RunTuning* G::tuning = &RunTuning::packaged();
 double G::worldZ = 0;
 
 }  // namespace game

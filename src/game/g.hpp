@@ -27,6 +27,7 @@ class CWorldCup;
 class CAssets;
 class Theme;
 class RunScene;
+struct RunTuning;
 
 // The registry of the objects that live for one boot: the game's only global. Every run-side
 // class reaches the others through it. Nothing here is owned: the game object's ready() fills
@@ -62,6 +63,9 @@ struct G {
     static lib::Lang* lang;
     // What the run uses of the asset manager's 3D scene: its tick and speed factor.
     static RunScene* scene;
+    // The configuration's numbers the run and the profile play by, read at set-up; the packaged
+    // record until then.
+    static const RunTuning* tuning;
     // Minus the runner's z after each map update, 0 without a runner.
     static double worldZ;
 };

@@ -5,6 +5,7 @@
 #include "game/model/level/level.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "lib/utils/number_text.hpp"
+#include "game/model/run_tuning.hpp"
 #include "support/game/run_world.hpp"
 
 namespace tools {
@@ -20,7 +21,9 @@ struct NoContinue : testing_support::FakeCUI {
 
 RunnerSpeeds storySpeeds(std::uint32_t id, bool touch) {
     const double pace = touch ? 0.9 : 1;
-    return {(400 + 0.5 * id) * pace, (450.0 + id) * pace, (0.01 + 0.0001 * id) * pace};
+    const game::RunTuning::StorySpeed& story = game::RunTuning::packaged().storySpeed;
+    return {(story.minBase + story.minRate * id) * pace, (story.maxBase + story.maxRate * id) * pace,
+            (story.accelerationBase + story.accelerationRate * id) * pace};
 }
 
 Replay replayWay(std::uint32_t id, const std::vector<Move>& way, bool touch) {

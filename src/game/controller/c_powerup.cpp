@@ -1,16 +1,14 @@
 #include "game/controller/c_powerup.hpp"
 
 #include "game/g.hpp"
-#include "game/services/mini_game.hpp"
+#include "game/model/run_tuning.hpp"
 #include "lib/log/log.hpp"
 
 namespace game {
 
 namespace {
 
-void readList(const lib::Json& config, const char* key, std::vector<std::shared_ptr<Powerup>>& out) {
-    if (!config.is_object() || !config.contains(key)) return;
-    const lib::Json& entries = config[key];
+void readList(const lib::Json& entries, const char* key, std::vector<std::shared_ptr<Powerup>>& out) {
     if (!entries.is_array()) {
         lib::Log::use("CPowerup").warn("configuration's", key, "is not a list: ignored");
         return;
@@ -29,9 +27,8 @@ void readList(const lib::Json& config, const char* key, std::vector<std::shared_
 }  // namespace
 
 CPowerup::CPowerup() {
-    const lib::Json& config = G::game->config;
-    readList(config, "powerups", m_defaultPowerups);
-    readList(config, "powerups_hidden", m_defaultPowerups);
+    readList(G::tuning->powerups, "powerups", m_defaultPowerups);
+    readList(G::tuning->powerupsHidden, "powerups_hidden", m_defaultPowerups);
 }
 
 void CPowerup::setup(std::vector<std::shared_ptr<Powerup>>& profilePowerups) {

@@ -14,35 +14,15 @@
 #include "game/model/map/map.hpp"
 #include "game/model/map/runtime_random.hpp"
 #include "game/model/member.hpp"
+#include "game/model/run_tuning.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "support/game/scoped_registry.hpp"
 #include "support/manual_loop.hpp"
 
 namespace testing_support {
 
-// The configuration values the run reads, as shipped.
-inline lib::Json shippedRunConfig() {
-    return lib::Json::parse(R"({
-        "consumeLivesAtLevel": 6,
-        "gameOverTimer": 8000,
-        "score": {"meter": 0.02, "token": 10, "tackleDefender": 100, "tackleReferee": 200,
-                  "tackleStreaker": 500, "highJump": 200},
-        "multiplier": {"score": {"meter": 0.00005, "min": 1, "max": 10},
-                       "token": {"meter": 0, "min": 1, "max": 1}},
-        "minDistancePowerups": 3000,
-        "powerupLevelMax": 9,
-        "powerups": [{"name": "bonus", "baseDuration": 7, "durationPerLevel": 1},
-                     {"name": "boots", "baseDuration": 7, "durationPerLevel": 1},
-                     {"name": "magnet", "baseDuration": 7, "durationPerLevel": 1}],
-        "powerups_hidden": [{"name": "invincibility", "baseDuration": 2, "hidden": true}],
-        "speed": {"arcade": {"min": 400, "max": 550, "acceleration": 0.005},
-                  "story": {"minBase": 400, "minRate": 0.5, "maxBase": 450, "maxRate": 1,
-                            "accelerationBase": 0.01, "accelerationRate": 0.0001}},
-        "endBonusTokensPerLevel": 50, "endBonusTokensBase": 0,
-        "replayBonusTokensPerLevel": 50, "replayBonusTokensBase": 0,
-        "costs": {"powerupBase": 0, "powerupRate": 1000, "powerupPow": 3}
-    })");
-}
+// The configuration as shipped (the packaged config.json).
+inline lib::Json shippedRunConfig() { return game::RunTuning::packagedConfig(); }
 
 // Installs a seeded runtime random source for the test's lifetime.
 struct SeededRuntimeRandom {
@@ -63,6 +43,7 @@ struct RunWorld {
     ManualLoop loop;
     ScopedRegistry registry;
     SeededRuntimeRandom random;
+    game::RunTuning tuning;
     lib::MathPseudoRandom ran{0};
     game::Member member;
     game::Map map;
@@ -76,6 +57,8 @@ struct RunWorld {
 
     explicit RunWorld(lib::Json config = shippedRunConfig(), std::uint64_t randomSeed = 7) : random(randomSeed) {
         registry.game.config = std::move(config);
+        tuning = game::RunTuning::read(registry.game.config);
+        game::G::tuning = &tuning;
         // randomize() has its own generator; a replay draws it from the seeded runtime source.
         ran.setRandomSource([] { return game::RuntimeRandom::random(); });
         game::G::ran = &ran;
