@@ -6,13 +6,15 @@
 
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_data.hpp"
+#include "game/model/level/level_store.hpp"
+#include "game/g.hpp"
 #include "lib/log/log.hpp"
 
 namespace {
 
 bool loadLevels() {
     static const bool loaded = [] {
-        game::LevelData::packagedFolder = ZLM_ASSETS_DIR;
+        game::G::levels->packagedFolder = ZLM_ASSETS_DIR;
         lib::Log::globalLogLevel = lib::Log::LOG_LEVEL_WARN;  // no per-level timer lines
         return game::LevelData::loadPackaged();
     }();

@@ -32,6 +32,7 @@
 #include "game/g.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_data.hpp"
+#include "game/model/level/level_store.hpp"
 #include "level/level_passability.hpp"
 #include "level/level_replay.hpp"
 #include "lib/utils/json.hpp"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     const bool keep = argc > 4 && std::string(argv[4]) == "keep";
     const int firstCandidate = argc > 5 ? std::max(0, std::atoi(argv[5])) : 0;
 
-    game::LevelData::packagedFolder = assets;
+    game::G::levels->packagedFolder = assets;
     std::optional<game::LevelData::Files> files = game::LevelData::readPackaged();
     if (!files) {
         std::fprintf(stderr, "cannot read the level files under %s/data\n", assets.c_str());

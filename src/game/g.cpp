@@ -1,6 +1,7 @@
 #include "game/g.hpp"
 
 #include "game/controller/c_world_cup.hpp"
+#include "game/model/level/level_store.hpp"
 #include "game/model/run_tuning.hpp"
 #include "game/services/c_sound.hpp"
 #include "game/services/c_tutorial.hpp"
@@ -33,6 +34,8 @@ struct NullGame : MiniGame {
 NullGame s_nullGame;
 // The shared sequence exists from the start (seed 0), as ready() makes it.
 lib::MathPseudoRandom s_ran(0);
+// The boot's level tables, empty until the run assets load them.
+LevelStore s_levels;
 }  // namespace
 
 MiniGame* G::game = &s_nullGame;
@@ -57,6 +60,7 @@ CAssets* G::assets = nullptr;
 Theme* G::theme = &s_nullTheme;
 lib::Lang* G::lang = nullptr;
 RunScene* G::scene = nullptr;
+LevelStore* G::levels = &s_levels;
 const RunTuning* G::tuning = &RunTuning::packaged();
 double G::worldZ = 0;
 

@@ -28,6 +28,7 @@ class CAssets;
 class Theme;
 class RunScene;
 struct RunTuning;
+struct LevelStore;
 
 // The registry of the objects that live for one boot: the game's only global. Every run-side
 // class reaches the others through it. Nothing here is owned: the game object's ready() fills
@@ -63,6 +64,8 @@ struct G {
     static lib::Lang* lang;
     // What the run uses of the asset manager's 3D scene: its tick and speed factor.
     static RunScene* scene;
+    // The level tables and their packaged folder; the registry's own store until swapped.
+    static LevelStore* levels;
     // The configuration's numbers the run and the profile play by, read at set-up; the packaged
     // record until then.
     static const RunTuning* tuning;

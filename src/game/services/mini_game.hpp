@@ -6,6 +6,10 @@
 #include "lib/portal/member.hpp"
 #include "lib/utils/json.hpp"
 
+namespace platform {
+class Bitmap;
+}
+
 namespace game {
 
 class CUI;
@@ -35,6 +39,10 @@ public:
     // The account record, made and kept up to date by the server client; a guest account with
     // empty data until it connects.
     std::shared_ptr<lib::Member> member = std::make_shared<lib::Member>();
+
+    // The packaged 640x960 background picture, kept by the boot for the splash and login
+    // screens' theme; empty until then.
+    std::shared_ptr<platform::Bitmap> backgroundBitmapData;
 
     CAssets* assets = nullptr;
     CUI* ui = nullptr;

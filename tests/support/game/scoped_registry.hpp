@@ -53,6 +53,7 @@ private:
         game::Theme* theme;
         lib::Lang* lang;
         game::RunScene* scene;
+        game::LevelStore* levels;
         const game::RunTuning* tuning;
         double worldZ;
     };
@@ -61,7 +62,7 @@ private:
         return {G::game,    G::ran,     G::member,    G::map,       G::mainplayer, G::cui,    G::c3d,
                 G::cmap,    G::crun,    G::cinput,    G::clevel,    G::ccamera,    G::cfacebook,
                 G::cpowerup, G::cshop,  G::csound,    G::ctutorial, G::cworldcup,  G::assets, G::theme,
-                G::lang,    G::scene,   G::tuning,    G::worldZ};
+                G::lang,    G::scene,   G::levels,  G::tuning,    G::worldZ};
     }
     static void restore(const Slots& s) {
         using game::G;
@@ -87,6 +88,7 @@ private:
         G::theme = s.theme;
         G::lang = s.lang;
         G::scene = s.scene;
+        G::levels = s.levels;
         G::tuning = s.tuning;
         G::worldZ = s.worldZ;
     }

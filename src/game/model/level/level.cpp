@@ -8,6 +8,7 @@
 #include "game/model/level/detail/json_read.hpp"
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
+#include "game/model/level/level_store.hpp"
 #include "game/model/level/level_utils.hpp"
 #include "game/model/run_tuning.hpp"
 #include "lib/log/log.hpp"
@@ -18,10 +19,7 @@ namespace game {
 
 namespace {
 
-lib::Json& levelsTable() {
-    static lib::Json table;
-    return table;
-}
+lib::Json& levelsTable() { return G::levels->levels; }
 
 lib::Logger& logger() { return lib::Log::use("Level"); }
 
