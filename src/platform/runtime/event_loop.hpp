@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/runtime/attachments.hpp"
 #include "platform/runtime/clock.hpp"
 #include "platform/signals/signal.hpp"
 
@@ -36,6 +37,11 @@ public:
     // tests install a loop on a manual clock with setCurrent.
     static EventLoop& current();
     static void setCurrent(EventLoop* loop);
+
+    // What the code running on this loop keeps for as long as the loop lives (the promise
+    // queue's and the HTTP client's state, the storage settings): installing another loop, as
+    // a test does, starts from fresh ones. Destroyed after every queued task.
+    Attachments& attachments() { return m_attachments; }
 
     Clock& clock() const { return m_clock; }
     double nowMs() const { return m_clock.nowMs(); }
@@ -83,6 +89,7 @@ private:
     void fireDueTimers();
     void maybeFrame();
 
+    Attachments m_attachments;  // first: outlives the tasks that may still reach it
     Clock& m_clock;
     std::vector<Task> m_zeroDelay;
     std::map<TimerKey, Task> m_timers;

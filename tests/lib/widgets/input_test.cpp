@@ -84,12 +84,11 @@ TEST(Button, CursorAndSecureClicks) {
     b->enableSecureClick();  // the switch is off: nothing changes
     w.tap({10, 10});
     EXPECT_EQ(clicks, 1);
-    Button::secureClicksEnabled = true;
+    lib::SecureClicks::of(w.stage).enabled = true;
     b->enableSecureClick();
     w.tap({10, 10});
     EXPECT_EQ(clicks, 2) << "runs from the stage's click instead";
     b->disableSecureClick();
-    Button::secureClicksEnabled = false;
     w.tap({10, 10});
     EXPECT_EQ(clicks, 3);
 }
