@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
+#include "platform/runtime/event_loop.hpp"
+
 namespace platform {
 namespace {
 
-DisplayLogHook& hook() {
-    static DisplayLogHook installed;
-    return installed;
-}
+// The installed hook, kept by the current loop.
+struct DisplayLogSettings {
+    DisplayLogHook hook;
+};
+
+DisplayLogHook& hook() { return EventLoop::current().attachments().get<DisplayLogSettings>().hook; }
 
 }  // namespace
 
