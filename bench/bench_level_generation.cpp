@@ -9,6 +9,8 @@
 #include "game/model/level/level_store.hpp"
 #include "game/g.hpp"
 #include "lib/log/log.hpp"
+#include "platform/runtime/clock.hpp"
+#include "platform/runtime/event_loop.hpp"
 
 namespace {
 
@@ -64,4 +66,14 @@ BENCHMARK(BM_ArcadeBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The program owns its loop: the generator's log timings read its clock.
+int main(int argc, char** argv) {
+    platform::RealClock clock;
+    platform::EventLoop loop(clock);
+    platform::EventLoop::setCurrent(&loop);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

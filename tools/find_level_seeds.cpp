@@ -29,6 +29,8 @@
 #include <set>
 #include <string>
 
+#include "platform/runtime/clock.hpp"
+#include "platform/runtime/event_loop.hpp"
 #include "game/g.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_data.hpp"
@@ -74,6 +76,12 @@ int main(int argc, char** argv) {
     const int kMaxCandidates = argc > 3 ? std::max(1, std::atoi(argv[3])) : 500;
     const bool keep = argc > 4 && std::string(argv[4]) == "keep";
     const int firstCandidate = argc > 5 ? std::max(0, std::atoi(argv[5])) : 0;
+
+    // The program's loop: the generator's log timings read its clock, and each proof's
+    // headless run installs its own on top of it.
+    platform::RealClock clock;
+    platform::EventLoop loop(clock);
+    platform::EventLoop::setCurrent(&loop);
 
     game::G::levels->packagedFolder = assets;
     std::optional<game::LevelData::Files> files = game::LevelData::readPackaged();

@@ -20,7 +20,7 @@ struct NoContinue : testing_support::FakeCUI {
 }  // namespace
 
 RunnerSpeeds storySpeeds(std::uint32_t id, bool touch) {
-    const double pace = touch ? 0.9 : 1;
+    const double pace = touch ? game::CRun::kTouchPace : 1;
     const game::RunTuning::StorySpeed& story = game::RunTuning::packaged().storySpeed;
     return {(story.minBase + story.minRate * id) * pace, (story.maxBase + story.maxRate * id) * pace,
             (story.accelerationBase + story.accelerationRate * id) * pace};

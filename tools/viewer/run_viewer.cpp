@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/runtime/clock.hpp"
+#include "platform/runtime/event_loop.hpp"
 #include "game/controller/key_input.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "platform/display/gl_window.hpp"
@@ -37,6 +39,10 @@ int keyCodeFor(int sdlKey) {
 
 int main(int argc, char** argv) {
     const std::string assets = argc > 1 ? argv[1] : ZLM_ASSETS_DIR;
+    // The program's own loop; the headless world below installs its manual one on top.
+    platform::RealClock clock;
+    platform::EventLoop loop(clock);
+    platform::EventLoop::setCurrent(&loop);
     auto opened = platform::GlWindow::open({.title = "Zelmo Runner - run viewer", .width = 480, .height = 720});
     if (auto* error = std::get_if<std::string>(&opened)) {
         std::fprintf(stderr, "run_viewer: no OpenGL ES 3 window: %s\n", error->c_str());

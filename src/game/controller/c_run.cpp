@@ -231,7 +231,7 @@ void CRun::buildRun() {
         maxSpeed = arcade.max;
         acceleration = arcade.acceleration;
     }
-    const double touch = G::game->isTactile() ? 0.9 : 1;
+    const double touch = G::game->isTactile() ? kTouchPace : 1;
 
     if (!G::cmap) {
         log().error("buildRun: no map controller");

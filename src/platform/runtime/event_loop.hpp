@@ -33,9 +33,13 @@ public:
     EventLoop& operator=(const EventLoop&) = delete;
     ~EventLoop();
 
-    // The loop the process runs on. Code that needs "the runtime's timers" uses this one;
-    // tests install a loop on a manual clock with setCurrent.
+    // The loop the process runs on: the one context pointer of the runtime (one thread, one
+    // loop at a time). The program's entry owns its loop and installs it, tests install one on
+    // a manual clock; everything else that must outlive a call (the promise queue, settings)
+    // is the loop's, in attachments(). Asking for it with none installed is a bug: it aborts.
     static EventLoop& current();
+    // The installed loop, or null.
+    static EventLoop* installed();
     static void setCurrent(EventLoop* loop);
 
     // What the code running on this loop keeps for as long as the loop lives (the promise
