@@ -14,7 +14,9 @@
 #include "game/controller/c_camera.hpp"
 #include "game/controller/c_sound.hpp"
 #include "game/controller/key_input.hpp"
+#include "game/g.hpp"
 #include "game/model/level/level_data.hpp"
+#include "game/model/level/level_store.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/view/map/model_cache.hpp"
@@ -26,6 +28,8 @@
 #include "platform/audio/audio.hpp"
 #include "platform/display/gl_window.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/runtime/clock.hpp"
+#include "platform/runtime/event_loop.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/scene_renderer_gl.hpp"
 
@@ -50,6 +54,10 @@ int keyCodeFor(int sdlKey) {
 
 int main(int argc, char** argv) {
     const std::string assets = argc > 1 ? argv[1] : ZLM_ASSETS_DIR;
+    // The program's own loop; the headless world below installs its manual one on top.
+    platform::RealClock clock;
+    platform::EventLoop loop(clock);
+    platform::EventLoop::setCurrent(&loop);
     auto opened = platform::GlWindow::open({.title = "Zelmo Runner - run viewer", .width = 480, .height = 720});
     if (auto* error = std::get_if<std::string>(&opened)) {
         std::fprintf(stderr, "run_viewer: no OpenGL ES 3 window: %s\n", error->c_str());
@@ -62,7 +70,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto renderer = std::move(created.value);
-    game::LevelData::packagedFolder = assets;
+    game::G::levels->packagedFolder = assets;
     if (!game::LevelData::loadPackaged()) {
         std::fprintf(stderr, "run_viewer: the level files could not be read\n");
         return 1;

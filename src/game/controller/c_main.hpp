@@ -17,7 +17,7 @@ class RunAssembly;
 // fills the registry by building the run (RunAssembly) and loads the profile; the shell's
 // screens, sounds and assets join it as they are built.
 //
-//   ready ─ G.game = this ─ RunAssembly (ran, map, member, scene, crun, cinput, cmap, ccamera,
+//   ready ─ G.game = this ─ RunAssembly (tuning, ran, map, member, scene, crun, cinput, cmap, ccamera,
 //           clevel, cpowerup) ─ profile load ─ power-ups set up on the profile
 class CMain : public lib::MiniGame, public GameObject {
 public:
