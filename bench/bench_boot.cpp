@@ -26,7 +26,6 @@
 namespace {
 
 void BM_BootToReady(benchmark::State& state) {
-    lib::setPackagedDirectory(ZLM_ASSETS_DIR);
     const std::filesystem::path base = std::filesystem::temp_directory_path() / ("zlm_bench_boot_" + std::to_string(getpid()));
     bool ready = true;
     int run = 0;
@@ -34,10 +33,12 @@ void BM_BootToReady(benchmark::State& state) {
         state.PauseTiming();
         const auto storage = base / std::to_string(run++);
         std::filesystem::create_directories(storage);
-        platform::setStorageDirectory(storage);
         state.ResumeTiming();
         {
             testing_support::ManualLoop loop;
+            // The loop's settings: where the stores go, which folder is packaged.
+            platform::setStorageDirectory(storage);
+            lib::setPackagedDirectory(ZLM_ASSETS_DIR);
             testing_support::FakeAppStage appStage;
             platform::TweenManager tweens;
             game::CMain main(game::CMain::kBuild, appStage);
@@ -60,12 +61,10 @@ void BM_BootToReady(benchmark::State& state) {
         state.PauseTiming();
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);
-        platform::setStorageDirectory({});
         state.ResumeTiming();
     }
     std::error_code ec;
     std::filesystem::remove_all(base, ec);
-    lib::setPackagedDirectory({});
     if (!ready) state.SkipWithError("a boot did not reach ready");
 }
 BENCHMARK(BM_BootToReady)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

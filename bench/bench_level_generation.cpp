@@ -6,13 +6,17 @@
 
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_data.hpp"
+#include "game/model/level/level_store.hpp"
+#include "game/g.hpp"
 #include "lib/log/log.hpp"
+#include "platform/runtime/clock.hpp"
+#include "platform/runtime/event_loop.hpp"
 
 namespace {
 
 bool loadLevels() {
     static const bool loaded = [] {
-        game::LevelData::packagedFolder = ZLM_ASSETS_DIR;
+        game::G::levels->packagedFolder = ZLM_ASSETS_DIR;
         lib::Log::globalLogLevel = lib::Log::LOG_LEVEL_WARN;  // no per-level timer lines
         return game::LevelData::loadPackaged();
     }();
@@ -62,4 +66,14 @@ BENCHMARK(BM_ArcadeBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The program owns its loop: the generator's log timings read its clock.
+int main(int argc, char** argv) {
+    platform::RealClock clock;
+    platform::EventLoop loop(clock);
+    platform::EventLoop::setCurrent(&loop);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -41,7 +41,6 @@ void change(Json& data, int round) {
 }
 
 void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
-    testing_support::TempStorage storage("/dev/shm");
     testing_support::FakeGameServer game;
     testing_support::LoopbackServer http(
         [&](testing_support::LoopbackServer&, httplib::Server& s) {
@@ -52,6 +51,7 @@ void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
         },
         1 << 30);
     testing_support::RealLoop loop;
+    testing_support::TempStorage storage("/dev/shm");  // after the loop: a setting of it
     platform::HttpTransport transport(loop.loop);
     lib::Http::useTransport(transport);
     testing_support::FakeGame host;
@@ -119,7 +119,6 @@ void BM_TransportPostOnLoopback(benchmark::State& state) {
 BENCHMARK(BM_TransportPostOnLoopback)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ClientSaveOnLoopbackSleepingLoop(benchmark::State& state) {
-    testing_support::TempStorage storage("/dev/shm");
     testing_support::FakeGameServer game;
     testing_support::LoopbackServer http(
         [&](testing_support::LoopbackServer&, httplib::Server& s) {
@@ -130,6 +129,7 @@ void BM_ClientSaveOnLoopbackSleepingLoop(benchmark::State& state) {
         },
         1 << 30);
     testing_support::RealLoop loop;
+    testing_support::TempStorage storage("/dev/shm");  // after the loop: a setting of it
     platform::HttpTransport transport(loop.loop);
     lib::Http::useTransport(transport);
     testing_support::FakeGame host;

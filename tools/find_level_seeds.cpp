@@ -29,9 +29,12 @@
 #include <set>
 #include <string>
 
+#include "platform/runtime/clock.hpp"
+#include "platform/runtime/event_loop.hpp"
 #include "game/g.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_data.hpp"
+#include "game/model/level/level_store.hpp"
 #include "level/level_passability.hpp"
 #include "level/level_replay.hpp"
 #include "lib/utils/json.hpp"
@@ -74,7 +77,13 @@ int main(int argc, char** argv) {
     const bool keep = argc > 4 && std::string(argv[4]) == "keep";
     const int firstCandidate = argc > 5 ? std::max(0, std::atoi(argv[5])) : 0;
 
-    game::LevelData::packagedFolder = assets;
+    // The program's loop: the generator's log timings read its clock, and each proof's
+    // headless run installs its own on top of it.
+    platform::RealClock clock;
+    platform::EventLoop loop(clock);
+    platform::EventLoop::setCurrent(&loop);
+
+    game::G::levels->packagedFolder = assets;
     std::optional<game::LevelData::Files> files = game::LevelData::readPackaged();
     if (!files) {
         std::fprintf(stderr, "cannot read the level files under %s/data\n", assets.c_str());

@@ -177,11 +177,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelmo_runner: %s\n", scene.error.c_str());
         return 1;
     }
-    lib::setPackagedDirectory(std::filesystem::absolute(settings.assets));
-
     platform::RealClock clock;
     platform::EventLoop loop(clock);
     platform::EventLoop::setCurrent(&loop);
+    // Settings of the loop in use: the packaged folder the game reads.
+    lib::setPackagedDirectory(std::filesystem::absolute(settings.assets));
     platform::HttpTransport transport(loop);
     lib::Http::useTransport(transport);
     auto fonts = std::make_shared<platform::FontRegistry>();

@@ -1,21 +1,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string_view>
-
-namespace platform {
-class Bitmap;
-}
 
 namespace game {
 
 // The game's fixed constants: draw layers, lanes, run speeds, jump and gravity, and the two
-// country lists of the World Cup schedule. Only the background picture is a variable: the boot
-// stores the packaged 640x960 picture in it for the splash and login screens.
+// country lists of the World Cup schedule. (The packaged background picture the boot keeps for
+// the splash and login screens is the game object's `backgroundBitmapData`.)
 struct C {
-    static std::shared_ptr<platform::Bitmap> backgroundBitmapData;
-
     // Clear colour of the 3D scene behind the sky.
     static constexpr std::uint32_t SKY_COLOR = 0x87CEEB;
 

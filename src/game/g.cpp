@@ -1,6 +1,8 @@
 #include "game/g.hpp"
 
 #include "game/controller/c_world_cup.hpp"
+#include "game/model/level/level_store.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/c_sound.hpp"
 #include "game/services/c_tutorial.hpp"
 #include "game/services/c_ui.hpp"
@@ -47,6 +49,8 @@ struct NullGame : GameObject {
 NullGame s_nullGame;
 // The shared sequence exists from the start (seed 0), as ready() makes it.
 lib::MathPseudoRandom s_ran(0);
+// The boot's level tables, empty until the run assets load them.
+LevelStore s_levels;
 }  // namespace
 
 GameObject* G::game = &s_nullGame;
@@ -71,6 +75,8 @@ CAssets* G::assets = nullptr;
 Theme* G::theme = &s_nullTheme;
 lib::Lang* G::lang = nullptr;
 RunScene* G::scene = nullptr;
+LevelStore* G::levels = &s_levels;
+const RunTuning* G::tuning = &RunTuning::packaged();
 double G::worldZ = 0;
 
 }  // namespace game

@@ -27,6 +27,8 @@ class CWorldCup;
 class CAssets;
 class Theme;
 class RunScene;
+struct RunTuning;
+struct LevelStore;
 
 // The registry of the objects that live for one boot: the game's only global. Every run-side
 // class reaches the others through it. Nothing here is owned: the game object's ready() fills
@@ -64,6 +66,11 @@ class RunScene;
     X(lib::Lang*, lang)                                                       \
     /* What the run uses of the asset manager's 3D scene: its tick and speed. */ \
     X(RunScene*, scene)                                                       \
+    /* The level tables and their packaged folder; the registry's own store until swapped. */ \
+    X(LevelStore*, levels)                                                    \
+    /* The configuration's numbers the run and the profile play by, read at set-up; the  \
+       packaged record until then. */                                         \
+    X(const RunTuning*, tuning)                                               \
     /* Minus the runner's z after each map update, 0 without a runner. */     \
     X(double, worldZ)
 

@@ -14,8 +14,8 @@ struct RealLoop {
     platform::RealClock clock;
     platform::EventLoop loop{clock};
 
-    RealLoop() { platform::EventLoop::setCurrent(&loop); }
-    ~RealLoop() { platform::EventLoop::setCurrent(nullptr); }
+    RealLoop() : m_previous(platform::EventLoop::installed()) { platform::EventLoop::setCurrent(&loop); }
+    ~RealLoop() { platform::EventLoop::setCurrent(m_previous); }
     RealLoop(const RealLoop&) = delete;
     RealLoop& operator=(const RealLoop&) = delete;
 
@@ -33,6 +33,9 @@ struct RealLoop {
     void runFor(double ms) {
         runUntil([] { return false; }, ms);
     }
+
+private:
+    platform::EventLoop* m_previous;  // put back afterwards (a program's own loop, or none)
 };
 
 }  // namespace testing_support

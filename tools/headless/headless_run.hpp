@@ -55,6 +55,7 @@ private:
 };
 
 // The loop, the registry guard and the random source, made before the run and gone after it.
+// The loop installed before (the program's own, or none) comes back afterwards.
 struct HeadlessGround {
     platform::ManualClock clock;
     platform::EventLoop loop{clock};
@@ -62,7 +63,8 @@ struct HeadlessGround {
     std::mt19937_64 engine;
     HeadlessGame game;
 
-    HeadlessGround(lib::Json config, std::uint64_t randomSeed) : engine(randomSeed), game(std::move(config)) {
+    HeadlessGround(lib::Json config, std::uint64_t randomSeed)
+        : engine(randomSeed), game(std::move(config)), m_previousLoop(platform::EventLoop::installed()) {
         platform::EventLoop::setCurrent(&loop);
         game::RuntimeRandom::setRandomSource(
             [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(engine); });
@@ -70,10 +72,13 @@ struct HeadlessGround {
     ~HeadlessGround() {
         game::RuntimeRandom::setRandomSource({});
         registry.restore();
-        platform::EventLoop::setCurrent(nullptr);
+        platform::EventLoop::setCurrent(m_previousLoop);
     }
     HeadlessGround(const HeadlessGround&) = delete;
     HeadlessGround& operator=(const HeadlessGround&) = delete;
+
+private:
+    platform::EventLoop* m_previousLoop;
 };
 
 struct HeadlessRun : HeadlessGround, game::RunAssembly {

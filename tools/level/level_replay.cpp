@@ -5,6 +5,7 @@
 #include "game/model/level/level.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "lib/utils/number_text.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/c_ui.hpp"
 #include "headless/headless_run.hpp"
 
@@ -20,8 +21,10 @@ struct NoContinue : game::CUI {
 }  // namespace
 
 RunnerSpeeds storySpeeds(std::uint32_t id, bool touch) {
-    const double pace = touch ? 0.9 : 1;
-    return {(400 + 0.5 * id) * pace, (450.0 + id) * pace, (0.01 + 0.0001 * id) * pace};
+    const double pace = touch ? game::CRun::kTouchPace : 1;
+    const game::RunTuning::StorySpeed& story = game::RunTuning::packaged().storySpeed;
+    return {(story.minBase + story.minRate * id) * pace, (story.maxBase + story.maxRate * id) * pace,
+            (story.accelerationBase + story.accelerationRate * id) * pace};
 }
 
 Replay replayWay(std::uint32_t id, const std::vector<Move>& way, bool touch) {

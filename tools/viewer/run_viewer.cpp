@@ -20,6 +20,8 @@
 #include "game/controller/c_sound.hpp"
 #include "game/controller/key_input.hpp"
 #include "game/controller/run_assembly.hpp"
+#include "game/g.hpp"
+#include "game/model/level/level_store.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/view/map/model_cache.hpp"
 #include "game/view/map/v_map.hpp"
@@ -35,6 +37,8 @@
 #include "platform/display/gl_window.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/window_app_stage.hpp"
+#include "platform/runtime/clock.hpp"
+#include "platform/runtime/event_loop.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/scene_renderer_gl.hpp"
 #include "platform/tween/tween_manager.hpp"
@@ -71,6 +75,10 @@ bool settle(tools::HeadlessGround& ground, const lib::Promise& p, game::CAssets*
 
 int main(int argc, char** argv) {
     const std::filesystem::path assetsDir = argc > 1 ? argv[1] : ZLM_ASSETS_DIR;
+    // The program's own loop; the headless world below installs its manual one on top.
+    platform::RealClock clock;
+    platform::EventLoop programLoop(clock);
+    platform::EventLoop::setCurrent(&programLoop);
     auto opened = platform::GlWindow::open({.title = "Zelmo Runner - run viewer", .width = 480, .height = 720});
     if (auto* error = std::get_if<std::string>(&opened)) {
         std::fprintf(stderr, "run_viewer: no OpenGL ES 3 window: %s\n", error->c_str());
@@ -83,10 +91,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto renderer = std::move(created.value);
-    // The chain's packaged folder "assets/" is this directory.
-    lib::setPackagedDirectory(std::filesystem::absolute(assetsDir));
     {
         tools::HeadlessGround ground(tools::packagedConfig(assetsDir.string()), 7);
+        game::G::levels->packagedFolder = assetsDir.string();
+        // The chain's packaged folder "assets/" is this directory (a setting of the loop in use).
+        lib::setPackagedDirectory(std::filesystem::absolute(assetsDir));
         platform::WindowAppStage appStage(*window);
         bool quit = false;
         lib::MiniGame shell("1.5", appStage);
@@ -175,5 +184,6 @@ int main(int argc, char** argv) {
         (void)assets.stop();
     }
     renderer.reset();
+    platform::EventLoop::setCurrent(nullptr);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/c.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/map/elements/player.hpp"
 #include "game/view/map/v_element.hpp"
 #include "platform/scene/camera.hpp"
@@ -11,9 +12,8 @@
 namespace game {
 
 double CCamera::farPlane(int qualityLevel, const lib::Json& config) {
-    const char* key = qualityLevel < 2 ? "cameraFarLow" : "cameraFarHigh";
-    const double fallback = qualityLevel < 2 ? 3000 : 5000;
-    return jsonNumber(config, key, fallback);
+    const RunTuning tuning = RunTuning::read(config);
+    return qualityLevel < 2 ? tuning.cameraFarLow : tuning.cameraFarHigh;
 }
 
 CCamera::CCamera(platform::scene::Camera& camera, double farPlane) : m_camera(camera) {

@@ -9,6 +9,7 @@
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/map/elements/obstacle.hpp"
 #include "game/model/powerup.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/c_sound.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/game_object.hpp"
@@ -17,11 +18,9 @@ namespace game {
 
 namespace {
 
-// Points of the configuration's `score` record, read at the moment they are given.
-std::int32_t scorePoints(const char* key, double fallback) {
-    const lib::Json& config = G::game->config;
-    if (!config.is_object() || !config.contains("score")) return static_cast<std::int32_t>(fallback);
-    return static_cast<std::int32_t>(jsonNumber(config["score"], key, fallback));
+// Points of the tuning's `score` record, as whole points.
+std::int32_t scorePoints(double RunTuning::Score::*points) {
+    return static_cast<std::int32_t>(G::tuning->score.*points);
 }
 
 bool isCharacter(ElementClass c) {
@@ -33,13 +32,13 @@ void tackle(MainPlayer& runner, Player& character) {
     if (character.state().starts_with("fail")) return;
     switch (character.elementClass()) {
         case ElementClass::Referee:
-            runner.addPoints(scorePoints("tackleReferee", 200));
+            runner.addPoints(scorePoints(&RunTuning::Score::tackleReferee));
             break;
         case ElementClass::Streaker:
-            runner.addPoints(scorePoints("tackleStreaker", 500));
+            runner.addPoints(scorePoints(&RunTuning::Score::tackleStreaker));
             break;
         default:
-            runner.addPoints(scorePoints("tackleDefender", 100));
+            runner.addPoints(scorePoints(&RunTuning::Score::tackleDefender));
             break;
     }
     character.setState("fail_2_begin", false, false);
@@ -74,7 +73,7 @@ void CCollisions::update(MainPlayer& runner, const std::vector<Element*>& elemen
             }
             if (!passOver) {
                 e->y = 1;
-                runner.addPoints(scorePoints("highJump", 200));
+                runner.addPoints(scorePoints(&RunTuning::Score::highJump));
             }
             continue;
         }

@@ -23,7 +23,7 @@ struct ViewContext;
 // fills the registry by building the run (RunAssembly) and loads the profile; the shell's
 // screens, sounds and assets join it as they are built.
 //
-//   ready ─ G.game = this ─ RunAssembly (ran, map, member, scene, crun, cinput, cmap, ccamera,
+//   ready ─ G.game = this ─ RunAssembly (tuning, ran, map, member, scene, crun, cinput, cmap, ccamera,
 //           clevel, cpowerup) ─ profile load ─ power-ups set up on the profile
 //         ─ with an asset manager: the run's views on its scene, G.assets, G.c3d (C3DScene), the
 //           scene's tick driving the run, the stage's touches to the input, run files preloaded

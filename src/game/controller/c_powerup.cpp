@@ -2,6 +2,7 @@
 
 #include "game/g.hpp"
 #include "game/model/run_links.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 
@@ -9,9 +10,7 @@ namespace game {
 
 namespace {
 
-void readList(const lib::Json& config, const char* key, std::vector<std::shared_ptr<Powerup>>& out) {
-    if (!config.is_object() || !config.contains(key)) return;
-    const lib::Json& entries = config[key];
+void readList(const lib::Json& entries, const char* key, std::vector<std::shared_ptr<Powerup>>& out) {
     if (!entries.is_array()) {
         lib::Log::use("CPowerup").warn("configuration's", key, "is not a list: ignored");
         return;
@@ -30,9 +29,8 @@ void readList(const lib::Json& config, const char* key, std::vector<std::shared_
 }  // namespace
 
 CPowerup::CPowerup() {
-    const lib::Json& config = G::game->config;
-    readList(config, "powerups", m_defaultPowerups);
-    readList(config, "powerups_hidden", m_defaultPowerups);
+    readList(G::tuning->powerups, "powerups", m_defaultPowerups);
+    readList(G::tuning->powerupsHidden, "powerups_hidden", m_defaultPowerups);
 }
 
 void CPowerup::setup(std::vector<std::shared_ptr<Powerup>>& profilePowerups) {

@@ -15,7 +15,7 @@ class CPowerup {
 public:
     using Hashmap = std::map<std::string, Powerup>;
 
-    // Reads the configuration's `powerups` then `powerups_hidden` (as G.game->config holds them).
+    // Reads the tuning's `powerups` then `powerups_hidden` (G.tuning, as the set-up read them).
     CPowerup();
 
     // Merges by name with the profile's list (the profile's `powerups`, not owned, kept):

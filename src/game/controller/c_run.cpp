@@ -4,7 +4,7 @@
 
 #include "game/c.hpp"
 #include "game/controller/c_collisions.hpp"
-#include "game/controller/detail/run_config.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/controller/c_input.hpp"
 #include "game/controller/c_level.hpp"
 #include "game/controller/c_map.hpp"
@@ -27,7 +27,6 @@ namespace game {
 
 namespace {
 
-using detail::configNumber;
 
 lib::Logger& log() { return lib::Log::use("CRun"); }
 
@@ -177,7 +176,7 @@ void CRun::startLevel(std::uint32_t levelId) {
         log().info("initRun: level is null");
         return;
     }
-    if (member && levelId >= configNumber({"consumeLivesAtLevel"}, 6)) member->consumeLife();
+    if (member && levelId >= G::tuning->consumeLivesAtLevel) member->consumeLife();
     G::game->trackEvent("level", "start_" + std::to_string(levelId));
     G::game->addAction("/level/start", lib::Json{{"level", levelId}});
     G::cworldcup->setCurrentLevelId(static_cast<std::int32_t>(levelId));
@@ -227,16 +226,17 @@ void CRun::buildRun() {
     double speed, maxSpeed, acceleration;
     if (m_level->mode == Level::MODE_STORY) {
         const double n = m_level->id;
-        speed = configNumber({"speed", "story", "minBase"}, 400) + configNumber({"speed", "story", "minRate"}, 0.5) * n;
-        maxSpeed = configNumber({"speed", "story", "maxBase"}, 450) + configNumber({"speed", "story", "maxRate"}, 1) * n;
-        acceleration = configNumber({"speed", "story", "accelerationBase"}, 0.01) +
-                       configNumber({"speed", "story", "accelerationRate"}, 0.0001) * n;
+        const RunTuning::StorySpeed& story = G::tuning->storySpeed;
+        speed = story.minBase + story.minRate * n;
+        maxSpeed = story.maxBase + story.maxRate * n;
+        acceleration = story.accelerationBase + story.accelerationRate * n;
     } else {
-        speed = configNumber({"speed", "arcade", "min"}, C::RUNNING_MIN_SPEED);
-        maxSpeed = configNumber({"speed", "arcade", "max"}, C::RUNNING_MAX_SPEED);
-        acceleration = configNumber({"speed", "arcade", "acceleration"}, C::RUNNING_ACCELERATION);
+        const RunTuning::ArcadeSpeed& arcade = G::tuning->arcadeSpeed;
+        speed = arcade.min;
+        maxSpeed = arcade.max;
+        acceleration = arcade.acceleration;
     }
-    const double touch = G::game->isTactile() ? 0.9 : 1;
+    const double touch = G::game->isTactile() ? kTouchPace : 1;
 
     if (!G::cmap) {
         log().error("buildRun: no map controller");

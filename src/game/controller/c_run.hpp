@@ -42,6 +42,8 @@ public:
     };
 
     static constexpr double kMaxTickSeconds = 0.1;
+    // On a touch screen the runner's speeds are this share of the configured ones.
+    static constexpr double kTouchPace = 0.9;
     static constexpr double kShotSpeedFactor = 0.6;
     static constexpr double kContinueOfferDelayMs = 1000;
     static constexpr double kGoalSoundDelayMs = 1100;

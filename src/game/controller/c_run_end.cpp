@@ -1,7 +1,7 @@
 #include "game/controller/c_run.hpp"
 
 #include "game/controller/c_map.hpp"
-#include "game/controller/detail/run_config.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/g.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/member.hpp"
@@ -19,7 +19,6 @@ namespace game {
 
 namespace {
 
-using detail::configNumber;
 
 // The language table's text; the key itself before a table is loaded (headless runs).
 std::string text(const std::string& key) { return G::lang ? G::lang->t(key) : key; }
@@ -50,8 +49,8 @@ void CRun::nextLevel() {
     const std::uint32_t n = m_level->id > 0 ? static_cast<std::uint32_t>(m_level->id) : 0;
     const std::uint32_t stars = m_level->scoreStep(runner->score);
     const bool replay = G::member && n < G::member->unlockedLevel;
-    const double perLevel = configNumber({replay ? "replayBonusTokensPerLevel" : "endBonusTokensPerLevel"}, 50);
-    const double base = configNumber({replay ? "replayBonusTokensBase" : "endBonusTokensBase"}, 0);
+    const RunTuning::EndBonus& end = replay ? G::tuning->replayBonus : G::tuning->endBonus;
+    const double perLevel = end.perLevel, base = end.base;
     const auto bonus = static_cast<std::uint32_t>((n + 1) * perLevel + base);
     LevelScore score(true, runner->score, runner->coins, bonus, stars);
     G::game->addAction("/level/success", lib::Json{{"level", n}, {"stars", stars}, {"score", runner->score}});

@@ -3,11 +3,13 @@
 #include "game/controller/c_camera.hpp"
 #include "game/g.hpp"
 #include "game/model/map/runtime_random.hpp"
+#include "game/services/game_object.hpp"
 
 namespace game {
 
-RunAssembly::RunAssembly(GameObject& game, Options options) {
+RunAssembly::RunAssembly(GameObject& game, Options options) : tuning(RunTuning::read(game.config)) {
     G::game = &game;
+    G::tuning = &tuning;
     // randomize() has its own generator: the runtime source, which a replay seeds.
     ran.setRandomSource([] { return RuntimeRandom::random(); });
     G::ran = &ran;
@@ -51,6 +53,8 @@ RunAssembly::~RunAssembly() {
     if (G::member == &member) G::member = nullptr;
     if (G::map == &map) G::map = nullptr;
     // `game` and `ran` keep pointing here until the next fill: callers never test them for null.
+    // The tuning goes back to the packaged record, which outlives every set-up.
+    if (G::tuning == &tuning) G::tuning = &RunTuning::packaged();
 }
 
 }  // namespace game

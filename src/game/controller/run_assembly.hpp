@@ -10,6 +10,7 @@
 #include "game/model/map/elements/element_view.hpp"
 #include "game/model/map/map.hpp"
 #include "game/model/member.hpp"
+#include "game/model/run_tuning.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 
 namespace platform::scene {
@@ -41,7 +42,8 @@ struct RunOptions {
 
 // The run's objects for one boot, built and put into the registry in the order G is filled:
 // game, ran, map, member, [theme, lang, assets], scene, cui, crun, cinput, cmap, ccamera,
-// clevel, cfacebook, cpowerup, csound, ctutorial. CMain::ready builds one; tests, benchmarks
+// clevel, cfacebook, cpowerup, csound, ctutorial; before them all, the tuning read once from
+// the game object's configuration as it stands at set-up (G.tuning). CMain::ready builds one; tests, benchmarks
 // and tools build the same one over their own game object and services. Owns what it builds;
 // the registry only points at it. Destroyed in reverse, clearing the slots it filled that
 // still point at its objects (the runner and the world offset included).
@@ -54,6 +56,8 @@ public:
     RunAssembly(const RunAssembly&) = delete;
     RunAssembly& operator=(const RunAssembly&) = delete;
 
+    // Read first: the objects below may take their numbers from it as they are made.
+    RunTuning tuning;
     lib::MathPseudoRandom ran{0};
     Map map;
     Member member;

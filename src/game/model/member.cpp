@@ -6,6 +6,7 @@
 
 #include "game/g.hpp"
 #include "game/model/level/detail/json_read.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/portal/member.hpp"
@@ -19,10 +20,6 @@ namespace game {
 namespace {
 
 constexpr std::uint32_t kUInt32Max = std::numeric_limits<std::uint32_t>::max();
-// The shipped configuration's values, for a configuration without them.
-constexpr std::uint32_t kShippedMaxLives = 7;
-constexpr double kShippedLifeRecoverTime = 900000;
-constexpr double kShippedLivesRequestDelay = 21600000;
 
 lib::Logger& log() { return lib::Log::use("Member"); }
 
@@ -91,13 +88,13 @@ const lib::MetaDescriptor& Member::metaDescriptor() {
 }
 
 std::uint32_t Member::MAX_LIVES() {
-    const double n = detail::configNumber(G::game->config, {"maxLives"}, kShippedMaxLives);
-    if (!(n >= 0)) return kShippedMaxLives;
+    double n = G::tuning->maxLives;
+    if (!(n >= 0)) n = RunTuning::packaged().maxLives;  // a negative count keeps the shipped one
     return n >= kUInt32Max ? kUInt32Max : static_cast<std::uint32_t>(n);
 }
 
 double Member::LIFE_RECOVER_TIME() {
-    return detail::configNumber(G::game->config, {"lifeRecoverTime"}, kShippedLifeRecoverTime);
+    return G::tuning->lifeRecoverTimeMs;
 }
 
 Member::Member(const lib::Json& json)
@@ -255,7 +252,7 @@ void Member::pruneReceivedRequests(double now) {
         receivededRequest = lib::Json::object();
         return;
     }
-    const double oldest = now - detail::configNumber(G::game->config, {"livesRequestDelay"}, kShippedLivesRequestDelay);
+    const double oldest = now - G::tuning->livesRequestDelayMs;
     for (auto it = receivededRequest.begin(); it != receivededRequest.end();) {
         // A time that is no number cannot be young: it goes too.
         if (it->is_number() && it->get<double>() >= oldest) {

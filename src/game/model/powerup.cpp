@@ -1,3 +1,4 @@
+#include "game/model/run_tuning.hpp"
 #include "game/model/powerup.hpp"
 
 #include <cmath>
@@ -15,11 +16,8 @@ Powerup::Powerup(std::string name_, std::uint32_t level_, double baseDuration_, 
       hidden(hidden_) {}
 
 double Powerup::upgradeCost() const {
-    const lib::Json& config = G::game->config;
-    lib::Json costs = config.is_object() && config.contains("costs") ? config["costs"] : lib::Json::object();
-    double base = jsonNumber(costs, "powerupBase", 0);
-    double rate = jsonNumber(costs, "powerupRate", 1000);
-    double power = jsonNumber(costs, "powerupPow", 3);
+    const RunTuning::Costs& costs = G::tuning->costs;
+    const double base = costs.powerupBase, rate = costs.powerupRate, power = costs.powerupPow;
     return std::ceil((base + std::pow(level + 1.0, power) * rate) / 1000) * 1000;
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "lib/utils/json.hpp"
 
 namespace lib {
 class Member;
+}
+
+namespace platform {
+class Bitmap;
 }
 
 namespace game {
@@ -38,6 +43,10 @@ public:
     CSound* sounds = nullptr;
     CFacebook* facebook = nullptr;
     CTutorial* tutorial = nullptr;
+
+    // The packaged 640x960 background picture, kept by the boot for the splash and login
+    // screens' theme; empty until then.
+    std::shared_ptr<platform::Bitmap> backgroundBitmapData;
 
     // The player's account (one owner: the game object); its `data` hold the saved profile.
     virtual lib::Member& account() = 0;

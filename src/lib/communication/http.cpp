@@ -14,10 +14,12 @@ namespace lib {
 
 namespace {
 
-Http::Sender& sender() {
-    static Http::Sender s;
-    return s;
-}
+// The transport requests go out through, kept by the current loop.
+struct HttpSender {
+    Http::Sender send;
+};
+
+Http::Sender& sender() { return platform::EventLoop::current().attachments().get<HttpSender>().send; }
 
 Logger& httpLog() { return Log::use("HTTP"); }
 

@@ -38,6 +38,7 @@ public:
     static Promise request(const std::string& method, const std::string& url, const Value& data = Value(nullptr),
                            bool amf = false, std::uint32_t timeoutMs = 0);
 
+    // The sender is kept by the current event loop (a test's own loop starts without one).
     static void setSender(Sender sender);
     // Sends through `transport` (not owned: it must outlive every request it carries).
     static void useTransport(platform::HttpTransport& transport);

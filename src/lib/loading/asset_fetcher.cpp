@@ -11,9 +11,13 @@ namespace lib {
 
 namespace {
 
+// The fetcher in use, kept by the current loop.
+struct InstalledFetcher {
+    std::shared_ptr<AssetFetcher> fetcher;
+};
+
 std::shared_ptr<AssetFetcher>& installed() {
-    static std::shared_ptr<AssetFetcher> fetcher;
-    return fetcher;
+    return platform::EventLoop::current().attachments().get<InstalledFetcher>().fetcher;
 }
 
 Json bytesOf(const std::string& text) { return Json::binary(std::vector<std::uint8_t>(text.begin(), text.end())); }

@@ -29,7 +29,8 @@ public:
     // The fetcher folders use when none is given: files, and the network through lib::Http
     // (whatever sender the start-up installed).
     static std::shared_ptr<AssetFetcher> standard();
-    static void setStandard(std::shared_ptr<AssetFetcher> fetcher);  // null: back to the built-in one
+    // Kept by the current event loop; null: back to the built-in one.
+    static void setStandard(std::shared_ptr<AssetFetcher> fetcher);
 
     static Json failure(const std::string& type, const std::string& text, long status = 0);
     // A text member of a failure record; "" when absent or not a text.

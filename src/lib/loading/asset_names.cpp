@@ -9,6 +9,7 @@
 
 #include "lib/log/log.hpp"
 #include "lib/utils/safe_file_name.hpp"
+#include "platform/runtime/event_loop.hpp"
 
 namespace lib {
 
@@ -16,9 +17,13 @@ namespace {
 
 constexpr int kMaxVersionDepth = 16;
 
+// The start-up's (or a test's) packaged folder, kept by the current loop.
+struct PackagedDirectory {
+    std::filesystem::path path;
+};
+
 std::filesystem::path& packagedOverride() {
-    static std::filesystem::path p;
-    return p;
+    return platform::EventLoop::current().attachments().get<PackagedDirectory>().path;
 }
 
 void replaceFirst(std::string& text, std::string_view from, std::string_view to) {

@@ -50,7 +50,8 @@ public:
 // "assets/" and "config/" (the repository's assets/ directory). It is "assets" under the
 // working directory unless the start-up or a test sets another.
 std::filesystem::path packagedDirectory();
-void setPackagedDirectory(std::filesystem::path directory);  // empty: back to the default
+// A setting of the current event loop; empty: back to the default.
+void setPackagedDirectory(std::filesystem::path directory);
 // A packaged name ("assets/data/levels.json", "config/config.json") as a file path; the
 // package's leading "assets/" is the packaged directory itself. Nullopt for an unsafe name.
 std::optional<std::filesystem::path> packagedPath(const std::string& name);

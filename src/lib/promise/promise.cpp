@@ -5,6 +5,7 @@
 
 #include "lib/log/log.hpp"
 #include "lib/promise/detail/resolver.hpp"
+#include "platform/runtime/event_loop.hpp"
 
 namespace lib {
 
@@ -23,10 +24,15 @@ struct LoggerEntry {
     Promise::Logger logger;
 };
 
-std::vector<LoggerEntry>& loggers() {
-    static auto* list = new std::vector<LoggerEntry>();
-    return *list;
-}
+// The registered loggers, kept by the current loop.
+struct PromiseLoggers {
+    std::vector<LoggerEntry> list;
+    Promise::LoggerId lastId = 0;
+};
+
+PromiseLoggers& promiseLoggers() { return platform::EventLoop::current().attachments().get<PromiseLoggers>(); }
+
+std::vector<LoggerEntry>& loggers() { return promiseLoggers().list; }
 
 // Runs a completion callback of always() or log(): an error object it throws is raised
 // again on a later tick and leaves the outcome alone; any other thrown value escapes and so
@@ -119,8 +125,7 @@ bool Promise::isRejected() const {
 const Value& Promise::result() const { return m_resolver->completionValue(); }
 
 Promise::LoggerId Promise::registerLogger(Logger logger) {
-    static LoggerId nextId = 0;
-    LoggerId id = ++nextId;
+    LoggerId id = ++promiseLoggers().lastId;
     loggers().push_back(LoggerEntry{id, std::move(logger)});
     return id;
 }

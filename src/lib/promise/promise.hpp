@@ -108,6 +108,7 @@ public:
 
     using Adapter = std::function<std::optional<Promise>(const Value&)>;
     using AdapterId = std::uint64_t;
+    // Adapters and loggers are kept by the current event loop, as long as it lives.
     static AdapterId registerAdapter(Adapter adapter);
     static void unregisterAdapter(AdapterId id);
 

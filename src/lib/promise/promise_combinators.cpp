@@ -28,10 +28,15 @@ struct AdapterEntry {
     Promise::Adapter adapter;
 };
 
-std::vector<AdapterEntry>& adapters() {
-    static auto* list = new std::vector<AdapterEntry>();
-    return *list;
-}
+// The registered adapters, kept by the current loop.
+struct PromiseAdapters {
+    std::vector<AdapterEntry> list;
+    Promise::AdapterId lastId = 0;
+};
+
+PromiseAdapters& promiseAdapters() { return platform::EventLoop::current().attachments().get<PromiseAdapters>(); }
+
+std::vector<AdapterEntry>& adapters() { return promiseAdapters().list; }
 
 void requireList(const Value& list) {
     if (!list.isList() && !Promise::isThenable(list)) throw std::invalid_argument(kInvalidList);
@@ -107,8 +112,7 @@ Promise Promise::when(Value value) {
 }
 
 Promise::AdapterId Promise::registerAdapter(Adapter adapter) {
-    static AdapterId nextId = 0;
-    AdapterId id = ++nextId;
+    AdapterId id = ++promiseAdapters().lastId;
     adapters().push_back(AdapterEntry{id, std::move(adapter)});
     return id;
 }

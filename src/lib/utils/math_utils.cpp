@@ -3,19 +3,23 @@
 #include <cmath>
 #include <random>
 
+#include "platform/runtime/event_loop.hpp"
+
 namespace lib {
 
 namespace {
 
-std::function<double()>& source() {
-    static std::function<double()> s;
-    return s;
-}
+// The runtime's random source, kept by the current loop: a test's swap ends with its loop.
+struct RandomSource {
+    std::function<double()> swapped;
+    std::mt19937_64 engine{std::random_device{}()};
+};
 
-double defaultRandom() {
-    static std::mt19937_64 engine{std::random_device{}()};
-    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
-}
+RandomSource& randomSource() { return platform::EventLoop::current().attachments().get<RandomSource>(); }
+
+std::function<double()>& source() { return randomSource().swapped; }
+
+double defaultRandom() { return std::uniform_real_distribution<double>(0.0, 1.0)(randomSource().engine); }
 
 // Square and multiply on a non-negative exponent.
 double powUnsigned(double base, std::int64_t exp) {

@@ -17,7 +17,7 @@ public:
     };
 
     // Uniform in [0, 1). Tests swap the source with setRandomSource; an empty one restores
-    // the default generator.
+    // the default generator. Source and generator are the current event loop's.
     static double random();
     static void setRandomSource(std::function<double()> source);
 

@@ -8,6 +8,8 @@
 
 namespace lib {
 
+SecureClicks& SecureClicks::of(platform::Stage& stage) { return stage.attachments().get<SecureClicks>(); }
+
 SyncClickListener::SyncClickListener(platform::Stage& stage) : m_stage(stage.handle()) {
     m_connection = stage.signalClick.add([this](platform::Point p) { onClick(p); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/display/display_object.hpp"
@@ -14,6 +15,18 @@ namespace lib {
 // registered object that is visible and under the click, in registration order. The route of
 // the buttons' secure clicks. Objects are held by handle: a registration never keeps a
 // destroyed object, it is skipped. The stage is held by handle too.
+class SyncClickListener;
+
+// A stage's secure-click route: the switch (off in this game: the route is kept for the buttons
+// that name it) and the one dispatcher its buttons share, made by the first button that needs
+// it. Owned by the stage (its attachments); a test turns the switch on its own stage.
+struct SecureClicks {
+    bool enabled = false;
+    std::shared_ptr<SyncClickListener> listener;
+
+    static SecureClicks& of(platform::Stage& stage);
+};
+
 class SyncClickListener {
 public:
     explicit SyncClickListener(platform::Stage& stage);

@@ -9,6 +9,7 @@ namespace platform {
 // lines go to stderr.
 using DisplayLogHook = std::function<void(std::string_view component, std::string_view message)>;
 
+// The hook is a setting of the current event loop.
 void setDisplayLogHook(DisplayLogHook hook);
 void displayLog(std::string_view component, std::string_view message);
 

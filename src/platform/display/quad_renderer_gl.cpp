@@ -7,6 +7,8 @@
 
 #include "platform/display/painter.hpp"
 #include "platform/display/texture_root.hpp"
+#include "platform/gl/gl_program.hpp"
+#include "platform/gl/gl_state_guard.hpp"
 
 namespace platform {
 namespace {
@@ -37,79 +39,6 @@ void main() {
 }
 )";
 
-std::string shaderLog(GLuint shader) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    return log;
-}
-
-std::variant<GLuint, std::string> compile(GLenum type, const char* source, const char* stage) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::string log = shaderLog(shader);
-        glDeleteShader(shader);
-        return std::string("2D ") + stage + " shader (GLSL ES 3.00) failed to compile: " + log;
-    }
-    return shader;
-}
-
-// The state draw() changes, read before and written back after.
-struct SavedState {
-    GLint program, vertexArray, arrayBuffer, activeTexture, texture;
-    GLint viewport[4], scissorBox[4];
-    GLint blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha, blendEqRgb, blendEqAlpha;
-    GLboolean blend, scissor, depthTest, cullFace, stencilTest;
-
-    void save() {
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-        glActiveTexture(GL_TEXTURE0);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
-        glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
-        glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb);
-        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha);
-        glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
-        glGetIntegerv(GL_BLEND_EQUATION_RGB, &blendEqRgb);
-        glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &blendEqAlpha);
-        blend = glIsEnabled(GL_BLEND);
-        scissor = glIsEnabled(GL_SCISSOR_TEST);
-        depthTest = glIsEnabled(GL_DEPTH_TEST);
-        cullFace = glIsEnabled(GL_CULL_FACE);
-        stencilTest = glIsEnabled(GL_STENCIL_TEST);
-    }
-
-    static void enable(GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); }
-
-    void restore() const {
-        glUseProgram(static_cast<GLuint>(program));
-        glBindVertexArray(static_cast<GLuint>(vertexArray));
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-        glActiveTexture(static_cast<GLenum>(activeTexture));
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
-        glBlendFuncSeparate(static_cast<GLenum>(blendSrcRgb), static_cast<GLenum>(blendDstRgb),
-                            static_cast<GLenum>(blendSrcAlpha), static_cast<GLenum>(blendDstAlpha));
-        glBlendEquationSeparate(static_cast<GLenum>(blendEqRgb), static_cast<GLenum>(blendEqAlpha));
-        enable(GL_BLEND, blend);
-        enable(GL_SCISSOR_TEST, scissor);
-        enable(GL_DEPTH_TEST, depthTest);
-        enable(GL_CULL_FACE, cullFace);
-        enable(GL_STENCIL_TEST, stencilTest);
-    }
-};
-
 }  // namespace
 
 struct QuadRendererGl::Gl {
@@ -123,30 +52,10 @@ struct QuadRendererGl::Gl {
 };
 
 std::variant<std::unique_ptr<QuadRendererGl>, std::string> QuadRendererGl::create() {
-    auto vs = compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
-    if (auto* error = std::get_if<std::string>(&vs)) return *error;
-    auto fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment");
-    if (auto* error = std::get_if<std::string>(&fs)) {
-        glDeleteShader(std::get<GLuint>(vs));
-        return *error;
-    }
+    auto program = gl::buildProgram(kVertexShader, kFragmentShader, "2D");
+    if (auto* error = std::get_if<std::string>(&program)) return *error;
     auto gl = std::make_unique<Gl>();
-    gl->program = glCreateProgram();
-    glAttachShader(gl->program, std::get<GLuint>(vs));
-    glAttachShader(gl->program, std::get<GLuint>(fs));
-    glLinkProgram(gl->program);
-    glDeleteShader(std::get<GLuint>(vs));
-    glDeleteShader(std::get<GLuint>(fs));
-    GLint linked = 0;
-    glGetProgramiv(gl->program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        GLint length = 0;
-        glGetProgramiv(gl->program, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(gl->program, length, nullptr, log.data());
-        glDeleteProgram(gl->program);
-        return "2D shader program (GLSL ES 3.00) failed to link: " + log;
-    }
+    gl->program = std::get<GLuint>(program);
     gl->stageSizeLocation = glGetUniformLocation(gl->program, "uStageSize");
 
     GLint savedArray = 0, savedBuffer = 0, savedTexture = 0;
@@ -251,8 +160,7 @@ void QuadRendererGl::bindTexture(const TextureRoot* root, int smoothing) {
 void QuadRendererGl::draw(const RenderList& list, int pixelWidth, int pixelHeight) {
     deleteReleased();
     if (list.batches.empty() || pixelWidth <= 0 || pixelHeight <= 0) return;
-    SavedState saved{};
-    saved.save();
+    const gl::GlStateGuard saved;  // puts back what this draw changes
 
     std::size_t quads = list.vertices.size() / 4;
     glUseProgram(m_gl->program);
@@ -301,7 +209,6 @@ void QuadRendererGl::draw(const RenderList& list, int pixelWidth, int pixelHeigh
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.numQuads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 * sizeof(GLuint)));
     }
-    saved.restore();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/display/display_object_container.hpp"
 #include "platform/display/touch.hpp"
+#include "platform/runtime/attachments.hpp"
 
 namespace platform {
 
@@ -68,6 +69,10 @@ public:
     FontRegistry& fonts() { return *m_fonts; }
     const std::shared_ptr<FontRegistry>& sharedFonts() const { return m_fonts; }
 
+    // What upper layers keep per stage (the secure-click route, ...); it goes first when the
+    // stage goes, while the stage's children and signals still stand.
+    Attachments& attachments() { return m_attachments; }
+
     // The overlay first, then the children; the stage itself when nothing else is hit.
     DisplayObject* hitTest(Point localPoint) override;
 
@@ -85,6 +90,7 @@ private:
     std::vector<Touch> m_touches;
     DisplayHandle m_focus;
     MouseCursor m_cursor = MouseCursor::Auto;
+    Attachments m_attachments;  // last: destroyed first
 };
 
 }  // namespace platform

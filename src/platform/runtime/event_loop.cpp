@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace platform {
 
 namespace {
 
+// The loop the process runs on; owned by the program's entry (or a test), never made here.
 EventLoop* g_current = nullptr;
-
-EventLoop& defaultLoop() {
-    static RealClock clock;
-    static EventLoop loop(clock);
-    return loop;
-}
 
 void printUncaught(std::exception_ptr error) {
     try {
@@ -34,7 +30,17 @@ EventLoop::~EventLoop() {
     if (g_current == this) g_current = nullptr;
 }
 
-EventLoop& EventLoop::current() { return g_current ? *g_current : defaultLoop(); }
+EventLoop& EventLoop::current() {
+    if (!g_current) {
+        // A program that runs game code installs its loop first; going on would lose the
+        // timers, promise jobs and settings asked of a loop nobody runs.
+        std::fprintf(stderr, "EventLoop::current: no loop is installed (EventLoop::setCurrent)\n");
+        std::abort();
+    }
+    return *g_current;
+}
+
+EventLoop* EventLoop::installed() { return g_current; }
 
 void EventLoop::setCurrent(EventLoop* loop) { g_current = loop; }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/runtime/attachments.hpp"
 #include "platform/runtime/clock.hpp"
 #include "platform/signals/signal.hpp"
 
@@ -32,10 +33,19 @@ public:
     EventLoop& operator=(const EventLoop&) = delete;
     ~EventLoop();
 
-    // The loop the process runs on. Code that needs "the runtime's timers" uses this one;
-    // tests install a loop on a manual clock with setCurrent.
+    // The loop the process runs on: the one context pointer of the runtime (one thread, one
+    // loop at a time). The program's entry owns its loop and installs it, tests install one on
+    // a manual clock; everything else that must outlive a call (the promise queue, settings)
+    // is the loop's, in attachments(). Asking for it with none installed is a bug: it aborts.
     static EventLoop& current();
+    // The installed loop, or null.
+    static EventLoop* installed();
     static void setCurrent(EventLoop* loop);
+
+    // What the code running on this loop keeps for as long as the loop lives (the promise
+    // queue's and the HTTP client's state, the storage settings): installing another loop, as
+    // a test does, starts from fresh ones. Destroyed after every queued task.
+    Attachments& attachments() { return m_attachments; }
 
     Clock& clock() const { return m_clock; }
     double nowMs() const { return m_clock.nowMs(); }
@@ -83,6 +93,7 @@ private:
     void fireDueTimers();
     void maybeFrame();
 
+    Attachments m_attachments;  // first: outlives the tasks that may still reach it
     Clock& m_clock;
     std::vector<Task> m_zeroDelay;
     std::map<TimerKey, Task> m_timers;

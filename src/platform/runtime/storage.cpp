@@ -9,19 +9,23 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/runtime/event_loop.hpp"
+
 namespace platform {
 
 namespace {
 
-std::filesystem::path& configuredDirectory() {
-    static std::filesystem::path directory;
-    return directory;
-}
+// The start-up's (or a test's) storage directory and write fault, kept by the current loop.
+struct StorageSettings {
+    std::filesystem::path directory;
+    std::function<bool(AtomicWriteStep)> fault;
+};
 
-std::function<bool(AtomicWriteStep)>& writeFault() {
-    static std::function<bool(AtomicWriteStep)> fault;
-    return fault;
-}
+StorageSettings& settings() { return EventLoop::current().attachments().get<StorageSettings>(); }
+
+std::filesystem::path& configuredDirectory() { return settings().directory; }
+
+std::function<bool(AtomicWriteStep)>& writeFault() { return settings().fault; }
 
 bool faultAt(AtomicWriteStep step) { return writeFault() && writeFault()(step); }
 

@@ -7,7 +7,8 @@
 namespace platform {
 
 // The app's storage directory and the file operations the local stores, the configuration
-// copies and the download caches need. Everything runs on the loop's thread.
+// copies and the download caches need. Everything runs on the loop's thread; the directory
+// and the test fault below are settings of the current loop.
 
 // Where the app keeps its files: the directory set by the start-up (or a test), else
 // $XDG_DATA_HOME/zelmo-runner, else ~/.local/share/zelmo-runner.

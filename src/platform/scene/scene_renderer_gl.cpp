@@ -6,6 +6,8 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/gl/gl_program.hpp"
+#include "platform/gl/gl_state_guard.hpp"
 #include "platform/scene/geometry.hpp"
 #include "platform/scene/texture.hpp"
 
@@ -44,73 +46,6 @@ void main() {
 // Geometries and textures whose owners are gone are freed every this many frames.
 constexpr std::uint64_t kSweepFrames = 120;
 
-std::string compile(GLenum type, const char* source, GLuint& shader) {
-    shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return {};
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(std::size_t(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
-    return std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-           " shader of the 3D scene (GLSL ES 3.00) does not compile: " + log.c_str();
-}
-
-// The GL state a frame changes, read before and put back after.
-struct SavedState {
-    GLint program, vao, arrayBuffer, activeTexture, texture0, viewport[4], blendSrcRgb, blendDstRgb, blendSrcAlpha,
-        blendDstAlpha, cullMode, frontFace, depthFunc, unpackAlignment;
-    GLboolean blend, depthTest, cullFace, scissor, depthMask;
-    GLfloat clear[4];
-
-    SavedState() {
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-        glActiveTexture(GL_TEXTURE0);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture0);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
-        glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb);
-        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha);
-        glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
-        glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
-        glGetIntegerv(GL_FRONT_FACE, &frontFace);
-        glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-        blend = glIsEnabled(GL_BLEND);
-        depthTest = glIsEnabled(GL_DEPTH_TEST);
-        cullFace = glIsEnabled(GL_CULL_FACE);
-        scissor = glIsEnabled(GL_SCISSOR_TEST);
-    }
-    static void set(GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); }
-    ~SavedState() {
-        glUseProgram(GLuint(program));
-        glBindVertexArray(GLuint(vao));
-        glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer));
-        glBindTexture(GL_TEXTURE_2D, GLuint(texture0));
-        glActiveTexture(GLenum(activeTexture));
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        glBlendFuncSeparate(GLenum(blendSrcRgb), GLenum(blendDstRgb), GLenum(blendSrcAlpha), GLenum(blendDstAlpha));
-        glCullFace(GLenum(cullMode));
-        glFrontFace(GLenum(frontFace));
-        glDepthFunc(GLenum(depthFunc));
-        glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
-        glDepthMask(depthMask);
-        glClearColor(clear[0], clear[1], clear[2], clear[3]);
-        set(GL_BLEND, blend);
-        set(GL_DEPTH_TEST, depthTest);
-        set(GL_CULL_FACE, cullFace);
-        set(GL_SCISSOR_TEST, scissor);
-    }
-};
-
 void bindVertexLayout(GLsizei stride, std::size_t uvOffset, bool colours) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -146,25 +81,9 @@ LoadResult<std::unique_ptr<SceneRendererGl>> SceneRendererGl::create() {
 }
 
 std::string SceneRendererGl::buildProgram() {
-    GLuint vs = 0, fs = 0;
-    std::string error = compile(GL_VERTEX_SHADER, kVertexShader, vs);
-    if (error.empty()) error = compile(GL_FRAGMENT_SHADER, kFragmentShader, fs);
-    if (error.empty()) {
-        m_program = glCreateProgram();
-        glAttachShader(m_program, vs);
-        glAttachShader(m_program, fs);
-        glLinkProgram(m_program);
-        GLint ok = 0;
-        glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(m_program, sizeof log, nullptr, log);
-            error = std::string("the 3D scene's shader program does not link: ") + log;
-        }
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    if (!error.empty()) return error;
+    auto program = gl::buildProgram(kVertexShader, kFragmentShader, "3D scene");
+    if (auto* error = std::get_if<std::string>(&program)) return *error;
+    m_program = std::get<GLuint>(program);
     m_uMvp = glGetUniformLocation(m_program, "u_mvp");
     m_uColour = glGetUniformLocation(m_program, "u_colour");
     m_uTexture = glGetUniformLocation(m_program, "u_texture");
@@ -280,7 +199,7 @@ void SceneRendererGl::uploadBatches(const RenderFrame& frame) {
 }
 
 void SceneRendererGl::render(const RenderFrame& frame) {
-    SavedState saved;
+    const gl::GlStateGuard saved;  // puts back what this frame changes
     if (++m_frames % kSweepFrames == 0) sweep();
 
     glViewport(frame.viewport.x, frame.viewport.y, frame.viewport.z, frame.viewport.w);
@@ -301,9 +220,9 @@ void SceneRendererGl::render(const RenderFrame& frame) {
 
     for (const DrawCommand& draw : frame.draws) {
         if (draw.indexCount == 0) continue;
-        SavedState::set(GL_BLEND, draw.blend);
-        SavedState::set(GL_DEPTH_TEST, draw.depthTest);
-        SavedState::set(GL_CULL_FACE, draw.cullBack);
+        gl::GlStateGuard::set(GL_BLEND, draw.blend);
+        gl::GlStateGuard::set(GL_DEPTH_TEST, draw.depthTest);
+        gl::GlStateGuard::set(GL_CULL_FACE, draw.cullBack);
         glDepthMask(draw.depthWrite ? GL_TRUE : GL_FALSE);
         glBindTexture(GL_TEXTURE_2D, texture(draw.texture));
         if (draw.kind == DrawCommand::Kind::Batch) {

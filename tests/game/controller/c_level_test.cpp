@@ -17,6 +17,7 @@
 #include "game/model/map/map.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "support/game/scoped_registry.hpp"
+#include "support/manual_loop.hpp"
 
 namespace {
 
@@ -57,6 +58,7 @@ protected:
         return rows;
     }
 
+    testing_support::ManualLoop loop;  // the generator's log timings read its clock
     testing_support::ScopedRegistry registry;
     lib::MathPseudoRandom ran{0};
     lib::MathPseudoRandom* savedRan = G::ran;

@@ -58,8 +58,8 @@ void boot(CMain& main) {
 }  // namespace
 
 TEST(CMain, IsTheRegistrysGameObjectAndFillsTheRunInOrder) {
-    testing_support::TempStorage storage;
     testing_support::ManualLoop loop;
+    testing_support::TempStorage storage;  // after the loop: the storage folder is its setting
     testing_support::ScopedRegistry registry;
     testing_support::FakeAppStage stage;
     {
@@ -86,8 +86,8 @@ TEST(CMain, IsTheRegistrysGameObjectAndFillsTheRunInOrder) {
 }
 
 TEST(CMain, ConfigurationHookTurnsAds2IntoAds) {
-    testing_support::TempStorage storage;
     testing_support::ManualLoop loop;
+    testing_support::TempStorage storage;  // after the loop: the storage folder is its setting
     testing_support::FakeAppStage stage;
     struct Case {
         const char* name;
@@ -109,8 +109,8 @@ TEST(CMain, ConfigurationHookTurnsAds2IntoAds) {
 }
 
 TEST(CMain, ProfileSaveThroughTheStandAloneClientWritesTheAccountStore) {
-    testing_support::TempStorage storage;
     testing_support::ManualLoop loop;
+    testing_support::TempStorage storage;  // after the loop: the storage folder is its setting
     testing_support::ScopedRegistry registry;
     testing_support::FakeAppStage stage;
     Json saved;
@@ -141,9 +141,9 @@ TEST(CMain, ProfileSaveThroughTheStandAloneClientWritesTheAccountStore) {
 }
 
 TEST(CMain, ProfileSaveThroughTheRestClientSendsTheDifference) {
-    testing_support::TempStorage storage;
     RestServer server;
     testing_support::HttpTestTransport transport;
+    testing_support::TempStorage storage;  // after the loop: the storage folder is its setting
     testing_support::ScopedRegistry registry;
     testing_support::FakeAppStage stage;
     auto settled = [&](const Promise& p) {

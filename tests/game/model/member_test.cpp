@@ -46,6 +46,7 @@ TEST_F(GameMember, NewProfileDefaults) {
 TEST_F(GameMember, LifeLimitsComeFromTheConfiguration) {
     reg.game.config["maxLives"] = 5;
     reg.game.config["lifeRecoverTime"] = 60000;
+    retune();
     Member m;
     EXPECT_EQ(m.lives, 5u);
     m.lives = 3;
@@ -55,6 +56,7 @@ TEST_F(GameMember, LifeLimitsComeFromTheConfiguration) {
     EXPECT_DOUBLE_EQ(m.timeToNextLife(), 59000);
 
     reg.game.config.erase("maxLives");
+    retune();
     EXPECT_EQ(Member::MAX_LIVES(), 7u);  // the shipped value
 }
 
@@ -109,6 +111,7 @@ TEST_F(GameMember, RefillTimeThatIsNoPeriodRefillsNothing) {
     for (const Json& period : {Json(0), Json(-5)}) {
         SCOPED_TRACE(period.dump());
         reg.game.config["lifeRecoverTime"] = period;
+        retune();
         profile->lives = 2;
         profile->liveTimerStart = 0;
         profile->recoverLives();

@@ -9,6 +9,7 @@
 
 #include "game/g.hpp"
 #include "game/model/member.hpp"
+#include "game/model/run_tuning.hpp"
 #include "lib/utils/json.hpp"
 #include "support/game/scoped_registry.hpp"
 #include "support/manual_loop.hpp"
@@ -26,10 +27,16 @@ protected:
             "items": {"episode": 9},
             "skins": {"list": [0, 1, 3, 4, 5]}
         })");
+        retune();
         profile = std::make_unique<game::Member>();
         game::G::member = profile.get();
     }
 
+    // Reads the configuration into the tuning record again, as a new set-up would.
+    void retune() {
+        tuning = game::RunTuning::read(reg.game.config);
+        game::G::tuning = &tuning;
+    }
     double now() const { return loop.clock.epochMs(); }
     // Every call the fakes saw, in order, game object first.
     std::vector<std::string> calls() const {
@@ -52,6 +59,7 @@ protected:
 
     ManualLoop loop;
     ScopedRegistry reg;
+    game::RunTuning tuning = game::RunTuning::packaged();
     std::unique_ptr<game::Member> profile;
 };
 

@@ -11,8 +11,8 @@
 namespace testing_support {
 
 struct ClientHarness {
+    ManualLoop loop;  // first: the storage folder is a setting of the loop
     TempStorage storage;
-    ManualLoop loop;
     ScriptedServer net;
     FakeGame game;
     std::unique_ptr<lib::MiniGameServer> client;

@@ -216,10 +216,11 @@ TEST(MiniGame3DAssets, ANewerModelFromTheServerDecodesThroughTheWholeChain) {
     testing_support::TempDir package{"package"};
     testing_support::TempDir storage{"storage"};
     package.write("config/versions_light.json", "{}");
-    lib::setPackagedDirectory(package.path);
-    platform::setStorageDirectory(storage.path);
     {
         testing_support::AssetsWorld<lib::MiniGame3DAssets> w;
+        // Settings of the world's loop: the packaged folder and the storage folder.
+        lib::setPackagedDirectory(package.path);
+        platform::setStorageDirectory(storage.path);
         auto& assets = *w.assets;
         auto named = [&assets](lib::AssetFolder&, const std::string& p) { return assets.formatUri(p); };
         lib::AssetFolderOptions remote;
@@ -249,8 +250,6 @@ TEST(MiniGame3DAssets, ANewerModelFromTheServerDecodesThroughTheWholeChain) {
         EXPECT_TRUE(assets.hasModel3D("3d/props"));
         EXPECT_TRUE(std::filesystem::exists(storage.path / "assets/3d/props_5.glb"));
     }
-    lib::setPackagedDirectory({});
-    platform::setStorageDirectory({});
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ struct CancellingServer : MiniGameServerLocal {
 
 // A boot on the packaged assets with a headless display, on the manual clock.
 struct BootWorld {
-    testing_support::TempStorage storage;
     testing_support::ManualLoop loop;
+    testing_support::TempStorage storage;
     testing_support::FakeAppStage appStage;
     platform::TweenManager tweens;
     std::unique_ptr<MiniGame> game;

@@ -16,8 +16,8 @@ using testing_support::TempStorage;
 namespace {
 
 struct LocalBoot {
+    ManualLoop loop;  // first: the storage folder is a setting of the loop
     TempStorage storage;
-    ManualLoop loop;
     ScriptedHttpSender sender;  // would record any request; none may go out
     FakeGame game;
     std::unique_ptr<lib::MiniGameServer> client;

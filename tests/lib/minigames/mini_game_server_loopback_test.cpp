@@ -51,9 +51,9 @@ struct RestServer {
 }  // namespace
 
 TEST(MiniGameServerLoopback, EveryFaultIsSurvivedAndTheServerEndsWithTheClientsData) {
-    testing_support::TempStorage storage;
     RestServer server;
     testing_support::HttpTestTransport transport;
+    testing_support::TempStorage storage;  // after the loop: the storage folder is its setting
     RealLoop& loop = transport.loop;
 
     testing_support::FakeGame game;

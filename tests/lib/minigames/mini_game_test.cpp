@@ -15,8 +15,8 @@ using lib::Promise;
 namespace {
 
 struct Boot {
-    testing_support::TempStorage storage;
     testing_support::ManualLoop loop;
+    testing_support::TempStorage storage;  // after the loop: the storage folder is its setting
     testing_support::FakeAppStage stage;
     MiniGame game{"1.0", stage};
 };

@@ -62,7 +62,8 @@ public:
     int reboots = 0;
 };
 
-// A temporary storage folder for the local stores, removed afterwards.
+// A temporary storage folder for the local stores, removed afterwards. A setting of the current
+// loop: made after the test's loop, and gone before it.
 struct TempStorage {
     std::filesystem::path dir;
     // `base`: where the folder goes; the long property test puts it in memory (/dev/shm)

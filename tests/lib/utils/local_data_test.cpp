@@ -12,6 +12,7 @@
 #include "lib/meta/json_utils.hpp"
 #include "lib/meta/test_records.hpp"
 #include "platform/runtime/storage.hpp"
+#include "support/manual_loop.hpp"
 
 namespace {
 
@@ -43,6 +44,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    testing_support::ManualLoop m_loop;  // the storage settings are the loop's
     fs::path m_dir;
     std::size_t m_logStart = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "support/manual_loop.hpp"
+
 namespace {
 
 using lib::MathUtils;
@@ -83,9 +85,7 @@ TEST(MathUtils, ClampLetsNaNThrough) {
 }
 
 TEST(MathUtils, RandomIntCoversTheRangeInclusively) {
-    struct Restore {
-        ~Restore() { MathUtils::setRandomSource({}); }
-    } restore;
+    testing_support::ManualLoop loop;  // the source is the loop's: the swap ends with it
     MathUtils::setRandomSource([] { return 0.0; });
     EXPECT_EQ(MathUtils::randomInt(3, 5), 3);
     EXPECT_DOUBLE_EQ(MathUtils::randomNumber(2, 4), 2);

@@ -84,14 +84,39 @@ TEST(Button, CursorAndSecureClicks) {
     b->enableSecureClick();  // the switch is off: nothing changes
     w.tap({10, 10});
     EXPECT_EQ(clicks, 1);
-    Button::secureClicksEnabled = true;
+    lib::SecureClicks::of(w.stage).enabled = true;
     b->enableSecureClick();
     w.tap({10, 10});
     EXPECT_EQ(clicks, 2) << "runs from the stage's click instead";
     b->disableSecureClick();
-    Button::secureClicksEnabled = false;
     w.tap({10, 10});
     EXPECT_EQ(clicks, 3);
+}
+
+// The switch and the dispatcher are each stage's own; a button taken off a stage that then
+// goes leaves nothing behind that points at it.
+TEST(Button, SecureClicksBelongToTheirStage) {
+    testing_support::WidgetWorld w;
+    lib::SecureClicks::of(w.stage).enabled = true;
+    platform::Stage other(100, 100);
+    EXPECT_FALSE(lib::SecureClicks::of(other).enabled);
+
+    auto* b = w.stage.addChild(std::make_unique<Button>());
+    b->addChild(std::make_unique<platform::Quad>(50, 50));
+    b->enableSecureClick();
+    ASSERT_NE(lib::SecureClicks::of(w.stage).listener, nullptr);
+    EXPECT_EQ(lib::SecureClicks::of(w.stage).listener->size(), 1u);
+    EXPECT_EQ(lib::SecureClicks::of(other).listener, nullptr);
+
+    std::unique_ptr<platform::DisplayObject> kept;
+    {
+        platform::Stage brief(100, 100);
+        lib::SecureClicks::of(brief).enabled = true;
+        auto* c = brief.addChild(std::make_unique<Button>());
+        static_cast<Button*>(c)->enableSecureClick();
+        kept = brief.removeChild(c);
+    }
+    kept.reset();  // its stage and dispatcher went first: nothing to unregister from
 }
 
 TEST(SyncClickListener, EveryVisibleObjectUnderTheClickInOrder) {

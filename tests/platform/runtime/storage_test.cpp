@@ -1,4 +1,5 @@
 #include "platform/runtime/storage.hpp"
+#include "support/manual_loop.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    testing_support::ManualLoop m_loop;  // the storage settings are the loop's
     fs::path m_dir;
 };
 

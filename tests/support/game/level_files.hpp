@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "game/model/level/level_data.hpp"
+#include "game/model/level/level_store.hpp"
+#include "game/g.hpp"
 #include "game/model/level/level_element.hpp"
 #include "lib/utils/number_text.hpp"
 
@@ -10,7 +12,7 @@ namespace testing_support {
 
 // Loads the packaged level files into the level stores (once per test; cheap).
 inline bool loadPackagedLevels() {
-    game::LevelData::packagedFolder = ZLM_ASSETS_DIR;
+    game::G::levels->packagedFolder = ZLM_ASSETS_DIR;
     return game::LevelData::loadPackaged();
 }
 

@@ -6,34 +6,14 @@
 #include "game/controller/run_assembly.hpp"
 #include "game/g.hpp"
 #include "game/model/map/runtime_random.hpp"
+#include "game/model/run_tuning.hpp"
 #include "support/game/scoped_registry.hpp"
 #include "support/manual_loop.hpp"
 
 namespace testing_support {
 
-// The configuration values the run reads, as shipped.
-inline lib::Json shippedRunConfig() {
-    return lib::Json::parse(R"({
-        "consumeLivesAtLevel": 6,
-        "gameOverTimer": 8000,
-        "score": {"meter": 0.02, "token": 10, "tackleDefender": 100, "tackleReferee": 200,
-                  "tackleStreaker": 500, "highJump": 200},
-        "multiplier": {"score": {"meter": 0.00005, "min": 1, "max": 10},
-                       "token": {"meter": 0, "min": 1, "max": 1}},
-        "minDistancePowerups": 3000,
-        "powerupLevelMax": 9,
-        "powerups": [{"name": "bonus", "baseDuration": 7, "durationPerLevel": 1},
-                     {"name": "boots", "baseDuration": 7, "durationPerLevel": 1},
-                     {"name": "magnet", "baseDuration": 7, "durationPerLevel": 1}],
-        "powerups_hidden": [{"name": "invincibility", "baseDuration": 2, "hidden": true}],
-        "speed": {"arcade": {"min": 400, "max": 550, "acceleration": 0.005},
-                  "story": {"minBase": 400, "minRate": 0.5, "maxBase": 450, "maxRate": 1,
-                            "accelerationBase": 0.01, "accelerationRate": 0.0001}},
-        "endBonusTokensPerLevel": 50, "endBonusTokensBase": 0,
-        "replayBonusTokensPerLevel": 50, "replayBonusTokensBase": 0,
-        "costs": {"powerupBase": 0, "powerupRate": 1000, "powerupPow": 3}
-    })");
-}
+// The configuration as shipped (the packaged config.json).
+inline lib::Json shippedRunConfig() { return game::RunTuning::packagedConfig(); }
 
 // Installs a seeded runtime random source for the test's lifetime.
 struct SeededRuntimeRandom {

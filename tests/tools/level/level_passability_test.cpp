@@ -5,6 +5,8 @@
 
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_data.hpp"
+#include "game/model/level/level_store.hpp"
+#include "game/g.hpp"
 #include "support/game/scoped_registry.hpp"
 
 namespace {
@@ -132,7 +134,7 @@ TEST(LevelPassability, ReportsWhereTheWayCloses) {
 
 TEST(LevelPassability, TheTutorialCanBeFinished) {
     testing_support::ScopedRegistry registry;
-    game::LevelData::packagedFolder = ZLM_ASSETS_DIR;
+    game::G::levels->packagedFolder = ZLM_ASSETS_DIR;
     ASSERT_TRUE(game::LevelData::loadPackaged());
     std::optional<game::Level> tutorial = game::Level::getLevel(0);
     ASSERT_TRUE(tutorial);

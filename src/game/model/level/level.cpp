@@ -8,8 +8,9 @@
 #include "game/model/level/detail/json_read.hpp"
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
+#include "game/model/level/level_store.hpp"
 #include "game/model/level/level_utils.hpp"
-#include "game/services/game_object.hpp"
+#include "game/model/run_tuning.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/number_text.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
@@ -18,14 +19,9 @@ namespace game {
 
 namespace {
 
-lib::Json& levelsTable() {
-    static lib::Json table;
-    return table;
-}
+lib::Json& levelsTable() { return G::levels->levels; }
 
 lib::Logger& logger() { return lib::Log::use("Level"); }
-
-const lib::Json& config() { return G::game->config; }
 
 std::int32_t seedOf(const lib::Json& row) {
     double seed = std::trunc(detail::numberAt(row, "seed"));
@@ -64,7 +60,7 @@ const lib::Json& Level::levels() { return levelsTable(); }
 
 LevelGenerator* Level::generator() { return LevelGenerator::getGenerator("main"); }
 
-double Level::POWERUP_DISTANCE() { return detail::configNumber(config(), {"minDistancePowerups"}, 3000); }
+double Level::POWERUP_DISTANCE() { return G::tuning->minDistancePowerups; }
 
 Level Level::generate(double length, const std::string& mode, double difficulty) {
     if (length == 0) length = DEFAULT_LENGTH;
@@ -132,12 +128,9 @@ void Level::extend(double length) {
 }
 
 double Level::scoreMax() const {
-    const lib::Json& c = config();
-    double meter = detail::configNumber(c, {"score", "meter"}, 0.02);
-    double token = detail::configNumber(c, {"score", "token"}, 10);
-    double defender = detail::configNumber(c, {"score", "tackleDefender"}, 100);
-    double referee = detail::configNumber(c, {"score", "tackleReferee"}, 200);
-    double streaker = detail::configNumber(c, {"score", "tackleStreaker"}, 500);
+    const RunTuning::Score& points = G::tuning->score;
+    const double meter = points.meter, token = points.token, defender = points.tackleDefender;
+    const double referee = points.tackleReferee, streaker = points.tackleStreaker;
 
     double coins = 0, defenders = 0, referees = 0, streakers = 0;
     for (const LevelElement& e : elements) {

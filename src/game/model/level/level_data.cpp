@@ -8,15 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/g.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
+#include "game/model/level/level_store.hpp"
 #include "lib/log/log.hpp"
 #include "platform/runtime/json_reader.hpp"
 
 namespace game {
 
-std::string LevelData::packagedFolder = "assets";
 
 namespace {
 
@@ -352,7 +353,7 @@ bool LevelData::onLoad(const Files& files) {
 }
 
 std::optional<LevelData::Files> LevelData::readPackaged() {
-    const std::string dir = packagedFolder + "/data/";
+    const std::string dir = G::levels->packagedFolder + "/data/";
     std::optional<lib::Json> levels = readJson(dir + "levels.json");
     std::optional<lib::Json> patterns = readJson(dir + "patterns.json");
     std::optional<lib::Json> generators = readJson(dir + "generators.json");

@@ -10,7 +10,8 @@ namespace game {
 // The three level data files ("data/levels.json", "data/patterns.json",
 // "data/generators.json") checked before they replace the level stores. The run assets hand
 // the parsed files to onLoad; a file that fails its check is refused with a logged error and
-// its packaged copy is used instead, so a bad download never reaches the generator.
+// its packaged copy is used instead, so a bad download never reaches the generator. The stores
+// and the packaged folder (whose data/ holds those copies) are G.levels.
 //
 // What is checked, besides the shapes: every pattern and generator name resolves; no generator
 // reaches itself through its entries; "main" and every generator it can pick have some positive
@@ -34,9 +35,6 @@ public:
                                                       .maxObjectMembers = 10000,
                                                       .maxArrayItems = 10000,
                                                       .maxStringBytes = 1024};
-
-    // The packaged folder the game reads; its data/ holds the fallback copies.
-    static std::string packagedFolder;
 
     // The reason the patterns file is refused, or nothing when it is sound.
     static std::optional<std::string> checkPatterns(const lib::Json& patterns);

@@ -6,6 +6,7 @@
 #include "game/g.hpp"
 #include "game/model/level/detail/json_read.hpp"
 #include "game/model/level/level_pattern.hpp"
+#include "game/model/level/level_store.hpp"
 #include "game/model/level/level_utils.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
@@ -14,10 +15,7 @@ namespace game {
 
 namespace {
 
-std::unordered_map<std::string, LevelGenerator>& pool() {
-    static std::unordered_map<std::string, LevelGenerator> generators;
-    return generators;
-}
+std::unordered_map<std::string, LevelGenerator>& pool() { return G::levels->generators; }
 
 lib::Logger& logger() { return lib::Log::use("LevelGenerator"); }
 

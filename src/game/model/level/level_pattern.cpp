@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "game/g.hpp"
+#include "game/model/level/level_store.hpp"
 #include "game/model/level/level_utils.hpp"
 #include "game/services/game_object.hpp"
 
@@ -10,10 +11,7 @@ namespace game {
 
 namespace {
 
-std::unordered_map<std::string, LevelPattern>& pool() {
-    static std::unordered_map<std::string, LevelPattern> patterns;
-    return patterns;
-}
+std::unordered_map<std::string, LevelPattern>& pool() { return G::levels->patterns; }
 
 }  // namespace
 

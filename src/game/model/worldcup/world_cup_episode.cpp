@@ -1,3 +1,4 @@
+#include "game/model/run_tuning.hpp"
 #include "game/model/worldcup/world_cup_episode.hpp"
 
 #include <algorithm>
@@ -60,20 +61,18 @@ const lib::MetaDescriptor& WorldCupEpisode::metaDescriptor() {
 WorldCupEpisode::WorldCupEpisode(std::uint32_t year_, bool unlocked_) : year(year_), unlocked(unlocked_) {}
 
 std::uint32_t WorldCupEpisode::tokenPrice() const {
-    const lib::Json& config = G::game->config;
     // A year before the first tournament (a corrupt record) is priced as the first, not as
     // the wrapped-around index of a huge one.
     const double k = year > kFirstYear ? static_cast<double>((year - kFirstYear) / 4) : 0;
-    const double rate = detail::configNumber(config, {"costs", "episodeRate"}, 10000);
-    const double power = detail::configNumber(config, {"costs", "episodePow"}, 2);
-    const double base = detail::configNumber(config, {"costs", "episodeBase"}, 0);
+    const RunTuning::Costs& costs = G::tuning->costs;
+    const double rate = costs.episodeRate, power = costs.episodePow, base = costs.episodeBase;
     const std::uint32_t p = toUInt32(rate * std::pow(k, power) + base);
     return toUInt32(std::ceil(p / kPriceStep) * kPriceStep);
 }
 
 bool WorldCupEpisode::buyWithBucks() {
     if (!unlocked) {
-        const double price = detail::configNumber(G::game->config, {"items", "episode"}, 9);
+        const double price = G::tuning->episodePremiumPrice;
         const auto quantity = std::min<std::uint32_t>(toUInt32(price), std::numeric_limits<int>::max());
         if (!G::game->consumePremium(static_cast<int>(quantity), "episode")) return false;
     }

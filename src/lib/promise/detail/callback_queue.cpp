@@ -9,14 +9,16 @@
 namespace lib::detail {
 
 // Rides along with the zero-delay call that will drain the queue. If the loop is destroyed
-// before making that call, the token dies unused and tells the queue.
+// before making that call, the token dies unused and tells the queue (which the loop still
+// holds: its attachments go after its tasks).
 struct CallbackQueue::Arming {
+    CallbackQueue& queue;
     bool ran = false;
-    Arming() = default;
+    explicit Arming(CallbackQueue& q) : queue(q) {}
     Arming(const Arming&) = delete;
     Arming& operator=(const Arming&) = delete;
     ~Arming() {
-        if (!ran) CallbackQueue::instance().loopLost();
+        if (!ran) queue.loopLost();
     }
 };
 
@@ -44,11 +46,7 @@ void Callback::run() noexcept {
     }
 }
 
-CallbackQueue& CallbackQueue::instance() {
-    // Never destroyed: resolvers and loop tasks may still reach it while statics go away.
-    static CallbackQueue* queue = new CallbackQueue();
-    return *queue;
-}
+CallbackQueue& CallbackQueue::instance() { return platform::EventLoop::current().attachments().get<CallbackQueue>(); }
 
 CallbackQueue::CallbackQueue() : m_jobs(kInitialCapacity) {}
 
@@ -62,10 +60,10 @@ void CallbackQueue::enqueue(Callback job) {
 }
 
 void CallbackQueue::arm() {
-    auto token = std::make_shared<Arming>();
+    auto token = std::make_shared<Arming>(*this);
     platform::EventLoop::current().callLater([token] {
         token->ran = true;
-        CallbackQueue::instance().drain();
+        token->queue.drain();
     });
 }
 

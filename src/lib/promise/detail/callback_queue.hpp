@@ -23,15 +23,18 @@ struct Callback {
     void run() noexcept;
 };
 
-// The one queue every promise handler of the process runs from, in the order the jobs were
-// queued. Idle (no job, nothing armed) or armed (at least one job and one zero-delay call
-// on the current loop). A drain runs every job queued up to its end, including those the
-// jobs themselves queue.
+// The queue every promise handler runs from, in the order the jobs were queued: one per event
+// loop, kept by the loop (its attachments) and drained on its zero-delay tick. Idle (no job,
+// nothing armed) or armed (at least one job and one zero-delay call on its loop). A drain runs
+// every job queued up to its end, including those the jobs themselves queue.
 class CallbackQueue {
 public:
     static constexpr std::size_t kInitialCapacity = 10000;
 
+    // The current loop's queue.
     static CallbackQueue& instance();
+    // Made by the loop's attachments on first use.
+    CallbackQueue();
 
     void enqueue(Callback job);
 
@@ -39,7 +42,6 @@ public:
     std::size_t capacity() const { return m_jobs.size(); }
 
 private:
-    CallbackQueue();
     void arm();
     void drain();
     // The loop that was to drain the queue was destroyed first (a test's loop): the jobs

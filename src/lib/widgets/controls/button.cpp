@@ -12,16 +12,6 @@
 
 namespace lib {
 
-bool Button::secureClicksEnabled = false;
-
-namespace {
-// The shared dispatcher of secure clicks, made on first use for the stage of that button.
-std::unique_ptr<SyncClickListener>& syncClickListener() {
-    static std::unique_ptr<SyncClickListener> listener;
-    return listener;
-}
-}  // namespace
-
 Button::Button(std::shared_ptr<platform::FontRegistry> fonts) : m_fonts(std::move(fonts)), m_touch(this) {
     m_touch.down = [this] { onDown(); };
     m_touch.up = [this] { onUp(); };
@@ -30,7 +20,7 @@ Button::Button(std::shared_ptr<platform::FontRegistry> fonts) : m_fonts(std::mov
 }
 
 Button::~Button() {
-    if (m_secureRegistered && syncClickListener()) syncClickListener()->removeListener(this);
+    if (auto listener = m_secureListener.lock(); listener && m_secureRegistered) listener->removeListener(this);
 }
 
 IButtonBackground* Button::addBackground(std::unique_ptr<IButtonBackground> background) {
@@ -181,18 +171,20 @@ void Button::onAny() {
 }
 
 void Button::enableSecureClick() {
-    if (!secureClicksEnabled) return;
     platform::Stage* s = stage();
     if (!s) return;
-    if (!syncClickListener() || syncClickListener()->stage() != s) syncClickListener() = std::make_unique<SyncClickListener>(*s);
-    syncClickListener()->addListener(this, [this] { onClick(); });
+    SecureClicks& secure = SecureClicks::of(*s);
+    if (!secure.enabled) return;
+    if (!secure.listener) secure.listener = std::make_shared<SyncClickListener>(*s);
+    secure.listener->addListener(this, [this] { onClick(); });
+    m_secureListener = secure.listener;
     m_secureRegistered = true;
     m_touch.click = nullptr;
 }
 
 void Button::disableSecureClick() {
-    if (secureClicksEnabled && syncClickListener() && m_secureRegistered) {
-        syncClickListener()->removeListener(this);
+    if (auto listener = m_secureListener.lock(); listener && m_secureRegistered) {
+        listener->removeListener(this);
         m_secureRegistered = false;
     }
     m_touch.click = [this] { onClick(); };

@@ -30,9 +30,6 @@ public:
     static constexpr const char* STATE_DISABLED = "disabled";
     static constexpr const char* STATE_SELECTED = "selected";
 
-    // Off in this game: the secure-click route is kept for the buttons that name it.
-    static bool secureClicksEnabled;
-
     explicit Button(std::shared_ptr<platform::FontRegistry> fonts = nullptr);
     ~Button() override;
 
@@ -67,6 +64,8 @@ public:
     void setW(float value) override;
     void setH(float value) override;
 
+    // Routes clicks through the stage's secure-click dispatcher when its switch is on
+    // (SecureClicks::of(stage)); off stage or with the switch off, nothing changes.
     void enableSecureClick();
     void disableSecureClick();
     TouchListener& touchListener() { return m_touch; }
@@ -102,6 +101,8 @@ private:
     Text* m_label = nullptr;
     IconLabel* m_tag = nullptr;
     bool m_secureRegistered = false;
+    // The stage's dispatcher this button registered with; it may go before the button.
+    std::weak_ptr<SyncClickListener> m_secureListener;
 };
 
 }  // namespace lib

@@ -7,6 +7,7 @@
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
+#include "game/model/level/level_store.hpp"
 #include "support/game/level_files.hpp"
 #include "lib/log/log.hpp"
 #include "support/game/scoped_registry.hpp"
@@ -18,12 +19,14 @@ using game::LevelData;
 class LevelDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LevelData::packagedFolder = ZLM_ASSETS_DIR;
+        game::G::levels = &store;  // this test's own stores; the registry puts the boot's back
+        store.packagedFolder = ZLM_ASSETS_DIR;
         std::optional<LevelData::Files> files = LevelData::readPackaged();
         ASSERT_TRUE(files);
         packaged = *files;
     }
     testing_support::ScopedRegistry registry;
+    game::LevelStore store;
     LevelData::Files packaged;
 };
 
@@ -153,7 +156,7 @@ TEST_F(LevelDataTest, RowsUnderOtherKeysAreNotChecked) {
 
 TEST_F(LevelDataTest, AnUnreadablePackagedFolderLeavesTheStoresAlone) {
     ASSERT_TRUE(LevelData::onLoad(packaged));
-    LevelData::packagedFolder = "/nonexistent";
+    store.packagedFolder = "/nonexistent";
     EXPECT_FALSE(LevelData::loadPackaged());
     EXPECT_EQ(game::LevelPattern::poolSize(), 32u);
 }

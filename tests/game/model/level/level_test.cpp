@@ -10,6 +10,7 @@
 #include "game/model/level/level_utils.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "support/game/scoped_registry.hpp"
+#include "support/manual_loop.hpp"
 
 namespace {
 
@@ -21,6 +22,7 @@ class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(testing_support::loadPackagedLevels()); }
 
+    testing_support::ManualLoop loop;  // the generator's log timings read its clock
     testing_support::ScopedRegistry registry;
     lib::MathPseudoRandom ran{0};
     lib::MathPseudoRandom* savedRan = G::ran;

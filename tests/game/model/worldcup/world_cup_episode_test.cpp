@@ -29,6 +29,7 @@ TEST_F(WorldCupEpisodeTest, TokenPriceGrowsWithTheSquareOfTheIndex) {
         EXPECT_EQ(WorldCupEpisode(c.year).tokenPrice(), c.price);
     }
     reg.game.config["costs"] = Json{{"episodeBase", 1}, {"episodeRate", 10000}, {"episodePow", 2}};
+    retune();
     EXPECT_EQ(WorldCupEpisode(2018).tokenPrice(), 20000u);  // rounded up to a whole 10000
 }
 

@@ -12,8 +12,8 @@ using namespace lib;
 namespace {
 // The server's friend values on a deferred per request, so a test decides when each lands.
 struct RankingWorld {
-    testing_support::TempStorage storage;
     testing_support::ManualLoop loop;
+    testing_support::TempStorage storage;  // after the loop: the storage folder is its setting
     Member account;
     double nowMs = 1'000'000;
     std::vector<std::pair<std::string, Deferred>> requests;

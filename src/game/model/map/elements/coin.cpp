@@ -4,12 +4,22 @@
 #include <numbers>
 
 #include "game/c.hpp"
-#include "game/model/map/map.hpp"
 #include "game/g.hpp"
 #include "game/model/map/elements/main_player.hpp"
+#include "game/model/map/map.hpp"
 #include "game/model/powerup.hpp"
 
 namespace game {
+
+namespace {
+// A caught token's flight out of the picture: it rises ever faster (units/s^2), drifts sideways
+// at this share of its rise, keeps ahead of the fastest runner by this factor and spins
+// (radians/s).
+constexpr double kCaughtLift = 2500;
+constexpr double kCaughtDriftRate = 0.8;
+constexpr double kCaughtForwardFactor = 1.5;
+constexpr double kCaughtSpin = 13;
+}  // namespace
 
 void Coin::setup(const lib::Json& args) {
     Element::setup(args);
@@ -20,11 +30,11 @@ void Coin::setup(const lib::Json& args) {
 
 void Coin::update(double elapsed) {
     if (caught) {
-        verticalSpeed += 2500 * elapsed;
+        verticalSpeed += kCaughtLift * elapsed;
         y += verticalSpeed * elapsed;
-        x += verticalSpeed * 0.8 * elapsed;
-        z += 1.5 * C::RUNNING_MAX_SPEED * elapsed;
-        angle = std::fmod(angle + 13 * elapsed, 2 * std::numbers::pi);
+        x += verticalSpeed * kCaughtDriftRate * elapsed;
+        z += kCaughtForwardFactor * C::RUNNING_MAX_SPEED * elapsed;
+        angle = std::fmod(angle + kCaughtSpin * elapsed, 2 * std::numbers::pi);
         if (y > kFlyAwayHeight && G::map) G::map->signalLeave.dispatch(*this);
         return;
     }

@@ -7,6 +7,7 @@
 #include "game/model/map/behaviours/behaviour_main_player.hpp"
 #include "game/model/map/elements/element_view.hpp"
 #include "game/model/run_links.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/game_object.hpp"
 
@@ -14,27 +15,16 @@ namespace game {
 
 namespace {
 
-const lib::Json& section(const lib::Json& j, const char* key) {
-    static const lib::Json empty = lib::Json::object();
-    if (!j.is_object()) return empty;
-    auto it = j.find(key);
-    return it != j.end() && it->is_object() ? *it : empty;
-}
-
-MainPlayer::Tuning readTuning(const lib::Json& config) {
+MainPlayer::Tuning readTuning(const RunTuning& run) {
     MainPlayer::Tuning t;
-    const lib::Json& score = section(config, "score");
-    const lib::Json& multiplier = section(config, "multiplier");
-    const lib::Json& ms = section(multiplier, "score");
-    const lib::Json& mt = section(multiplier, "token");
-    t.scoreMeter = jsonNumber(score, "meter", t.scoreMeter);
-    t.scoreToken = static_cast<std::int32_t>(jsonNumber(score, "token", t.scoreToken));
-    t.scoreMultiplierMeter = jsonNumber(ms, "meter", t.scoreMultiplierMeter);
-    t.scoreMultiplierMin = jsonNumber(ms, "min", t.scoreMultiplierMin);
-    t.scoreMultiplierMax = jsonNumber(ms, "max", t.scoreMultiplierMax);
-    t.tokenMultiplierMeter = jsonNumber(mt, "meter", t.tokenMultiplierMeter);
-    t.tokenMultiplierMin = jsonNumber(mt, "min", t.tokenMultiplierMin);
-    t.tokenMultiplierMax = jsonNumber(mt, "max", t.tokenMultiplierMax);
+    t.scoreMeter = run.score.meter;
+    t.scoreToken = static_cast<std::int32_t>(run.score.token);
+    t.scoreMultiplierMeter = run.scoreMultiplier.meter;
+    t.scoreMultiplierMin = run.scoreMultiplier.min;
+    t.scoreMultiplierMax = run.scoreMultiplier.max;
+    t.tokenMultiplierMeter = run.tokenMultiplier.meter;
+    t.tokenMultiplierMin = run.tokenMultiplier.min;
+    t.tokenMultiplierMax = run.tokenMultiplier.max;
     return t;
 }
 
@@ -51,7 +41,7 @@ MainPlayer::~MainPlayer() = default;
 
 void MainPlayer::setup(const lib::Json& args) {
     Player::setup(args);
-    m_tuning = readTuning(G::game->config);
+    m_tuning = readTuning(*G::tuning);
     coins = 0;
     score = 0;
     m_scoreMultiplier = m_tuning.scoreMultiplierMin;

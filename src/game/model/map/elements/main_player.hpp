@@ -68,16 +68,16 @@ public:
     platform::Signal<> signalFell;
     platform::Signal<> signalShotStarted;
 
-    // Tuning from the configuration, read at each set-up.
+    // The score and multiplier numbers of G.tuning, taken at each set-up.
     struct Tuning {
-        double scoreMeter = 0.02;
-        std::int32_t scoreToken = 10;
-        double scoreMultiplierMeter = 0.00005;
-        double scoreMultiplierMin = 1;
-        double scoreMultiplierMax = 10;
+        double scoreMeter = 0;
+        std::int32_t scoreToken = 0;
+        double scoreMultiplierMeter = 0;
+        double scoreMultiplierMin = 0;
+        double scoreMultiplierMax = 0;
         double tokenMultiplierMeter = 0;
-        double tokenMultiplierMin = 1;
-        double tokenMultiplierMax = 1;
+        double tokenMultiplierMin = 0;
+        double tokenMultiplierMax = 0;
     };
     const Tuning& tuning() const { return m_tuning; }
     double rawScoreMultiplier() const { return m_scoreMultiplier; }

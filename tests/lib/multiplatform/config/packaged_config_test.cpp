@@ -1,13 +1,12 @@
-// The packaged configuration files hold every key the game reads, with the values it ships.
-#include "lib/multiplatform/config/config_keys.hpp"
-
+// The packaged configuration files ship the values the game is balanced for, and no server address.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 
-using lib::ConfigKeys;
+#include "lib/utils/json.hpp"
+
 using lib::Json;
 
 namespace {
@@ -19,24 +18,7 @@ Json packaged(const std::string& name) {
 
 }  // namespace
 
-TEST(ConfigKeys, TheMainFileHoldsExactlyTheKeysInOrderWithTheirShippedValues) {
-    const Json config = packaged("config.json");
-    ASSERT_TRUE(config.is_object());
-    std::vector<std::string> fileKeys;
-    for (const auto& [key, value] : config.items()) fileKeys.push_back(key);
-    std::vector<std::string> known;
-    for (const auto& k : ConfigKeys::file()) {
-        known.push_back(k.key);
-        SCOPED_TRACE(k.key);
-        ASSERT_TRUE(config.contains(k.key));
-        if (!k.shipped.is_null()) {
-            EXPECT_EQ(config[k.key], k.shipped);
-        }
-    }
-    EXPECT_EQ(fileKeys, known);
-}
-
-TEST(ConfigKeys, ServerAddressesAndIdentifiersShipEmpty) {
+TEST(PackagedConfig, ServerAddressesAndIdentifiersShipEmpty) {
     const Json config = packaged("config.json");
     for (const char* key : {"configUrl", "staticUrl", "publicUrl", "restUrl", "mainUrl", "fbAppId", "fbPageUrl",
                             "supportUrl"}) {
@@ -44,7 +26,7 @@ TEST(ConfigKeys, ServerAddressesAndIdentifiersShipEmpty) {
     }
 }
 
-TEST(ConfigKeys, ShippedRecordsAndPriceLists) {
+TEST(PackagedConfig, ShippedRecordsAndPriceLists) {
     const Json config = packaged("config.json");
     EXPECT_EQ(config["score"]["meter"], 0.02);
     EXPECT_EQ(config["multiplier"]["score"]["max"], 10);
@@ -65,7 +47,7 @@ TEST(ConfigKeys, ShippedRecordsAndPriceLists) {
     EXPECT_EQ(prices["facebook"]["EUR"][2]["price"], "8.99€");
 }
 
-TEST(ConfigKeys, ShirtsAndVersions) {
+TEST(PackagedConfig, ShirtsAndVersions) {
     const Json skins = packaged("skins.json");
     EXPECT_EQ(skins["skins"]["list"], Json::parse("[0,1,3,4,5,6,7,8,9,11]"));
     EXPECT_EQ(skins["skins"]["11"], Json::parse(R"({"price":60,"premium":true,"apparels":["4140","1160"]})"));
@@ -74,12 +56,4 @@ TEST(ConfigKeys, ShirtsAndVersions) {
     EXPECT_EQ(packaged("versions_light.json"),
               Json::parse(R"({"assets":{"data":{"generators.json":7536,"levels.json":8144,"patterns.json":8144}},
                               "config":{"skins.json":7685,"config.json":9486}})"));
-}
-
-TEST(ConfigKeys, LookUp) {
-    ASSERT_NE(ConfigKeys::find("lifeRecoverTime"), nullptr);
-    EXPECT_EQ(ConfigKeys::find("lifeRecoverTime")->shipped, 900000);
-    EXPECT_NE(ConfigKeys::find("inFacebook"), nullptr);
-    EXPECT_NE(ConfigKeys::find("skins"), nullptr);
-    EXPECT_EQ(ConfigKeys::find("nothing"), nullptr);
 }
