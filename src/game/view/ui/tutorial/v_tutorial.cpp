@@ -105,8 +105,8 @@ void VTutorial::updatePositions() {
     if (m_trainer) {
         const platform::Rectangle zone = getPixelZone();
         const bool holeInUpperHalf = zone.y + zone.height / 2 < height / 2;
-        m_trainer->setPosition(width - static_cast<float>(lib::halfDown(m_trainer->width())),
-                               holeInUpperHalf ? height - static_cast<float>(padding) : cy);
+        // Its pivot is its bottom centre: half of it stands past the edge, leaning in.
+        m_trainer->setPosition(width, holeInUpperHalf ? height - static_cast<float>(padding) : cy);
     }
     if ((showingGesture || showingKey) && label()) {
         label()->setVAlign(platform::VAlign::Top);
