@@ -92,4 +92,24 @@ TEST_F(GameScreenshot, KeyboardLessonShowsTheArrowKeys) {
     EXPECT_FALSE(overlay->nextButton()->visible());
 }
 
+TEST_F(GameScreenshot, TouchLessonShowsTheSwipeGesture) {
+    if (!window) GTEST_SKIP() << "no offscreen GL";
+    testing_support::GameUIWorld w;
+    lib::MiniGameUI::TutorialStep step;
+    step.text = w.lang.t("tutorial.jump.tactile");
+    step.trigger = "none";
+    step.delayMs = 10000;
+    w.ui.showTutorial(step);
+    auto* overlay = dynamic_cast<game::VTutorial*>(w.ui.tutorial());
+    ASSERT_NE(overlay, nullptr);
+    overlay->setGesture(static_cast<float>(3 * 3.14159265358979 / 2));  // up
+    w.frames(20, 1.0 / 60);
+    platform::Bitmap frame = drawFrame(w.stage);
+    platform::saveBitmapPng(frame, "game_lesson_touch.png");
+    EXPECT_LT(dark(frame, {310, 400, 20, 160}), 50) << "the upward swipe arrow through the centre";
+    EXPECT_GT(dark(frame, {100, 400, 60, 160}), 95) << "dimmed beside it";
+    EXPECT_TRUE(overlay->finger()->visible());
+    EXPECT_FALSE(overlay->keys()->visible());
+}
+
 }  // namespace
