@@ -4,10 +4,11 @@
 #include "game/model/level/level_store.hpp"
 #include "game/model/run_tuning.hpp"
 #include "game/services/c_sound.hpp"
-#include "game/services/c_tutorial.hpp"
+#include "game/services/i_tutorial.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/game_object.hpp"
 #include "game/services/screen_controllers.hpp"
+#include "game/view/theme.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 
@@ -17,11 +18,12 @@ namespace {
 // Null services: the registry's slots for the screens, sounds and tutorial are never empty.
 CUI s_nullUI;
 CSound s_nullSound;
-CTutorial s_nullTutorial;
+ITutorial s_nullTutorial;
 CFacebook s_nullFacebook;
 CShop s_nullShop;
 CWorldCup s_nullWorldCup;
-Theme s_nullTheme;
+// A theme that was never given its display: nothing may be built from it before the UI's.
+Theme s_nullTheme{lib::MiniGameTheme::Context{}};
 
 // The null game object: its own empty configuration and a guest account, no services.
 struct NullGame : GameObject {
@@ -69,7 +71,7 @@ CFacebook* G::cfacebook = &s_nullFacebook;
 CPowerup* G::cpowerup = nullptr;
 CShop* G::cshop = &s_nullShop;
 CSound* G::csound = &s_nullSound;
-CTutorial* G::ctutorial = &s_nullTutorial;
+ITutorial* G::ctutorial = &s_nullTutorial;
 CWorldCup* G::cworldcup = &s_nullWorldCup;
 CAssets* G::assets = nullptr;
 Theme* G::theme = &s_nullTheme;

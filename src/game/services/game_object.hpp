@@ -18,7 +18,7 @@ namespace game {
 class CUI;
 class CSound;
 class CFacebook;
-class CTutorial;
+class ITutorial;
 
 // What the run and the profile ask of the game object (G.game): the merged configuration, the
 // account record, saving, the server queue and the few services-hub answers. The game object
@@ -42,11 +42,13 @@ public:
     CUI* ui = nullptr;
     CSound* sounds = nullptr;
     CFacebook* facebook = nullptr;
-    CTutorial* tutorial = nullptr;
+    ITutorial* tutorial = nullptr;
 
     // The packaged 640x960 background picture, kept by the boot for the splash and login
     // screens' theme; empty until then.
     std::shared_ptr<platform::Bitmap> backgroundBitmapData;
+    // The packaged loading spinner, read beside the background (none: the shell's own).
+    std::shared_ptr<platform::Bitmap> loadingBitmapData;
 
     // The player's account (one owner: the game object); its `data` hold the saved profile.
     virtual lib::Member& account() = 0;

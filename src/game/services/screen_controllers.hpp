@@ -27,10 +27,4 @@ public:
     virtual ~CShop() = default;
 };
 
-// The UI controller's theme (G.theme).
-class Theme {
-public:
-    virtual ~Theme() = default;
-};
-
 }  // namespace game
