@@ -15,6 +15,8 @@ namespace game {
 // stores the packaged 640x960 picture in it for the splash and login screens.
 struct C {
     static std::shared_ptr<platform::Bitmap> backgroundBitmapData;
+    // The packaged loading spinner, read by the boot beside the background (none: the shell's).
+    static std::shared_ptr<platform::Bitmap> loadingBitmapData;
 
     // Clear colour of the 3D scene behind the sky.
     static constexpr std::uint32_t SKY_COLOR = 0x87CEEB;

@@ -6,6 +6,7 @@
 #include "game/services/c_ui.hpp"
 #include "game/services/game_object.hpp"
 #include "game/services/screen_controllers.hpp"
+#include "game/view/theme.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 
@@ -19,7 +20,8 @@ CTutorial s_nullTutorial;
 CFacebook s_nullFacebook;
 CShop s_nullShop;
 CWorldCup s_nullWorldCup;
-Theme s_nullTheme;
+// A theme that was never given its display: nothing may be built from it before the UI's.
+Theme s_nullTheme{lib::MiniGameTheme::Context{}};
 
 // The null game object: its own empty configuration and a guest account, no services.
 struct NullGame : GameObject {

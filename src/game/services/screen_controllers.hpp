@@ -26,10 +26,4 @@ public:
 };
 
 
-// The UI controller's theme (G.theme).
-class Theme {
-public:
-    virtual ~Theme() = default;
-};
-
 }  // namespace game
