@@ -3,7 +3,7 @@
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/view/theme.hpp"
 #include "game/view/ui/ui_look.hpp"
-#include "game/view/ui/ui_buttons.hpp"
+#include "game/view/ui/main/v_tab_button.hpp"
 #include "game/view/ui/worldcup/v_world_cup_item.hpp"
 #include "game/view/ui_texts.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
@@ -31,7 +31,7 @@ VWorldCup::VWorldCup() {
     Theme& theme = look::theme();
     m_title = addChild(theme.createTextChromeBig());
     m_title->setText(look::text(ui_texts::kWorldCupTitle));
-    m_back = addChild(makeBackButton());
+    m_back = addChild(std::make_unique<VBackButton>(theme));
     m_list = addChild(std::make_unique<lib::InfiniteList>(
         *theme.context().tweens, [] { return std::make_unique<VWorldCupItem>(); }, rowHeight(), kRowSpacing));
     m_clickConnection = platform::ScopedConnection(m_list->signalClick, m_list->signalClick.add([this] { onListClick(); }));
