@@ -34,7 +34,7 @@ void VWorldCupBallsDialog::init() {
     m_timerText = addChild(theme.createTextChromeBig());
     m_timerText->setColor(kCountdownColor);
     m_ask = addChild(theme.createDialogButtonMainBig(std::string(ui_texts::kAskFriends), look::picture(ui_assets::kIconFacebook)));
-    m_buy = addChild(theme.createDialogButtonMainBig(std::string(ui_texts::kPurchase), look::picture(ui_assets::kIconBucks)));
+    m_buy = addChild(theme.createDialogButtonMainBig(std::string(ui_texts::kPurchase)));
     m_buy->addTag(theme.createIconLabelChrome("bucks"));
     for (lib::Button* b : {m_ask, m_buy}) b->setW(kButtonW);
     m_ask->click = [this] {
