@@ -356,3 +356,21 @@ TEST_F(GameWorldCupDialogs, LivesDialogFreeMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cleanup (before a reuse, or from dispose) stops the animation as hiding does.
+TEST_F(GameMatchEnd, CleanupKillsTheAnimation) {
+    auto* dialog = openEnd(score(true, 3));
+    world.ui.showDialog(dialog);
+    auto timeline = dialog->play();
+    double t = -0.5;
+    runTo(t, 0.2);
+    dialog->cleanup();
+    EXPECT_TRUE(timeline->isKilled());
+    const float player = dialog->image()->scaleX();
+    runTo(t, 1.0);
+    EXPECT_FLOAT_EQ(dialog->image()->scaleX(), player);
+}
+
+}  // namespace
