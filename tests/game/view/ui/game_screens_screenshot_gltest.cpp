@@ -12,6 +12,7 @@
 #include "game/view/ui/shop/v_shop.hpp"
 #include "game/view/ui/worldcup/v_world_cup.hpp"
 #include "game/view/ui/worldcup/v_world_cup_balls_dialog.hpp"
+#include "game/view/ui/worldcup/v_world_cup_gate_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_item.hpp"
 #include "game/view/ui/screen_fixture.hpp"
@@ -64,7 +65,7 @@ struct GameScreensScreenshot : testing_support::QuadScreenshotTest {
         if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR")) platform::saveBitmapPng(frame, std::string(out) + "/" + name);
     }
     lib::Image* addBackground(testing_support::GameScreenWorld& w) {
-        auto* bg = w.root->addChildAt(std::make_unique<lib::Image>(w.theme().picture(ui_assets::kBackground)), 0);
+        auto* bg = w.root->layerViews->addChildAt(std::make_unique<lib::Image>(w.theme().picture(ui_assets::kBackground)), 0);
         bg->setWidth(640);
         bg->setHeight(960);
         return bg;
@@ -98,7 +99,7 @@ TEST_F(GameScreensScreenshot, WorldCupListWithALockedGate) {
     std::vector<std::shared_ptr<WorldCupItem>> shown;
     for (auto it = items.rbegin(); it != items.rend(); ++it) shown.push_back(std::make_shared<WorldCupItem>(*it));
     const int gateRow = static_cast<int>(items.size() - 1 - gate);
-    auto* screen = w.root->addChild(std::make_unique<VWorldCup>());
+    auto* screen = w.root->layerViews->addChild(std::make_unique<VWorldCup>());
     screen->resize(640, 960);
     VWorldCup::Setup s;
     s.matches = shown;
@@ -130,6 +131,19 @@ TEST_F(GameScreensScreenshot, WorldCupListWithALockedGate) {
     EXPECT_LT(fl.x, l.x + l.width / 2);
     EXPECT_GT(fr.x, l.x + l.width / 2);
     EXPECT_LE(drawCalls, 20u);
+
+    // The gate's dialog over the list, with its three big buttons.
+    auto* dialog = w.ui.getDialog<VWorldCupGateDialog>();
+    dialog->setup({gateView->highlighted() ? items[gate].episode : nullptr, [] {}, [] {}, [] {}});
+    dialog->resize(600, 800);
+    w.ui.showDialog(dialog);
+    w.settle();
+    frame = drawFrame(w.stage);
+    save(frame, "worldcup_gate.png");
+    for (lib::Button* button : {dialog->bucksButton(), dialog->tokensButton(), dialog->askButton()}) {
+        const auto b = button->bounds(&w.stage);
+        EXPECT_GT(drawn(frame, {b.x + 20, b.y + 10, b.width - 40, b.height - 20}), 90);
+    }
 }
 
 TEST_F(GameScreensScreenshot, MatchBeginAndLivesDialogs) {
@@ -176,7 +190,7 @@ TEST_F(GameScreensScreenshot, ShopShirtTab) {
     if (!window) GTEST_SKIP() << "no offscreen GL";
     testing_support::GameScreenWorld w;
     addBackground(w);
-    auto* shop = w.root->addChild(std::make_unique<VShop>());
+    auto* shop = w.root->layerViews->addChild(std::make_unique<VShop>());
     shop->resize(640, 960);
     std::vector<std::uint32_t> previewed;
     VShop::Setup s;

@@ -23,6 +23,7 @@ std::unique_ptr<lib::Button> bigButton(std::string_view label, std::string_view 
     Theme& theme = look::theme();
     auto button = theme.createDialogButtonMainBig(std::string(label), look::picture(icon));
     if (!tagType.empty()) button->addTag(theme.createIconLabelChrome(tagType));
+    if (button->label()) button->label()->setHAlign(platform::HAlign::Left);
     button->setW(kButtonW);
     return button;
 }
