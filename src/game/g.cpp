@@ -2,7 +2,7 @@
 
 #include "game/controller/c_world_cup.hpp"
 #include "game/services/c_sound.hpp"
-#include "game/services/c_tutorial.hpp"
+#include "game/services/i_tutorial.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/game_object.hpp"
 #include "game/services/screen_controllers.hpp"
@@ -16,7 +16,7 @@ namespace {
 // Null services: the registry's slots for the screens, sounds and tutorial are never empty.
 CUI s_nullUI;
 CSound s_nullSound;
-CTutorial s_nullTutorial;
+ITutorial s_nullTutorial;
 CFacebook s_nullFacebook;
 CShop s_nullShop;
 CWorldCup s_nullWorldCup;
@@ -67,7 +67,7 @@ CFacebook* G::cfacebook = &s_nullFacebook;
 CPowerup* G::cpowerup = nullptr;
 CShop* G::cshop = &s_nullShop;
 CSound* G::csound = &s_nullSound;
-CTutorial* G::ctutorial = &s_nullTutorial;
+ITutorial* G::ctutorial = &s_nullTutorial;
 CWorldCup* G::cworldcup = &s_nullWorldCup;
 CAssets* G::assets = nullptr;
 Theme* G::theme = &s_nullTheme;

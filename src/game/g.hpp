@@ -22,7 +22,7 @@ class CFacebook;
 class CPowerup;
 class CShop;
 class CSound;
-class CTutorial;
+class ITutorial;
 class CWorldCup;
 class CAssets;
 class Theme;
@@ -57,7 +57,7 @@ class RunScene;
     X(CPowerup*, cpowerup)                                                    \
     X(CShop*, cshop)                                                          \
     X(CSound*, csound)                                                        \
-    X(CTutorial*, ctutorial)                                                  \
+    X(ITutorial*, ctutorial)                                                  \
     X(CWorldCup*, cworldcup)                                                  \
     X(CAssets*, assets)                                                       \
     X(Theme*, theme)                                                          \

@@ -8,7 +8,7 @@
 
 #include "game/c.hpp"
 #include "game/services/c_sound.hpp"
-#include "game/services/c_tutorial.hpp"
+#include "game/services/i_tutorial.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/game_object.hpp"
 #include "support/game/scoped_registry.hpp"

@@ -16,7 +16,7 @@
 #include "game/model/member.hpp"
 #include "game/services/c3d.hpp"
 #include "game/controller/c_camera.hpp"
-#include "game/services/c_tutorial.hpp"
+#include "game/services/i_tutorial.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"

@@ -20,7 +20,7 @@ namespace game {
 
 class CCamera;
 class CSound;
-class CTutorial;
+class ITutorial;
 class CUI;
 class CFacebook;
 class GameObject;
@@ -29,7 +29,7 @@ class GameObject;
 struct RunOptions {
     CUI* ui = nullptr;
     CSound* sound = nullptr;
-    CTutorial* tutorial = nullptr;
+    ITutorial* tutorial = nullptr;
     CFacebook* facebook = nullptr;
     // The pitch view and how element views are made; without them, no views at all.
     MapView* view = nullptr;

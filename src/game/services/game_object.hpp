@@ -13,7 +13,7 @@ namespace game {
 class CUI;
 class CSound;
 class CFacebook;
-class CTutorial;
+class ITutorial;
 
 // What the run and the profile ask of the game object (G.game): the merged configuration, the
 // account record, saving, the server queue and the few services-hub answers. The game object
@@ -37,7 +37,7 @@ public:
     CUI* ui = nullptr;
     CSound* sounds = nullptr;
     CFacebook* facebook = nullptr;
-    CTutorial* tutorial = nullptr;
+    ITutorial* tutorial = nullptr;
 
     // The player's account (one owner: the game object); its `data` hold the saved profile.
     virtual lib::Member& account() = 0;

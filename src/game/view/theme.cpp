@@ -1,6 +1,7 @@
 #include "game/view/theme.hpp"
 
 #include "game/c.hpp"
+#include "game/view/ui/tutorial/v_tutorial.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/view/tutorial/v_mini_game_tutorial.hpp"
 #include "lib/widgets/assets.hpp"
@@ -241,7 +242,7 @@ std::shared_ptr<const platform::Texture> Theme::getFacebookRequestTexture(const 
 // ---- tutorial ----
 
 std::unique_ptr<lib::VMiniGameTutorial> Theme::createTutorialInstance() {
-    return lib::MiniGameTheme::createTutorialInstance();
+    return std::make_unique<VTutorial>(*m_context.tweens, *this);
 }
 
 std::unique_ptr<platform::DisplayObject> Theme::createTutorialArrow() {

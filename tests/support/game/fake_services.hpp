@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/services/c_sound.hpp"
-#include "game/services/c_tutorial.hpp"
+#include "game/services/i_tutorial.hpp"
 #include "game/services/c_ui.hpp"
 #include "game/services/game_object.hpp"
 #include "game/services/screen_controllers.hpp"
@@ -165,7 +165,7 @@ public:
     void playPowerup(const std::string& type) override { log.record("playPowerup " + type); }
 };
 
-class FakeCTutorial : public game::CTutorial {
+class FakeCTutorial : public game::ITutorial {
 public:
     CallLog log;
 

@@ -52,10 +52,10 @@ public:
     void hide();
 
 protected:
-    MiniGameUI& m_ui;  // not owned
+    MiniGameUI& m_ui;      // not owned
+    const Lang* m_lang;    // not owned
 
 private:
-    const Lang* m_lang;  // not owned
     Analytics m_analytics;
     std::unique_ptr<LocalData> m_store;
     Json m_completed = Json::object();

@@ -116,13 +116,18 @@ void VHeader::cleanup() {
     disconnect();
     member = nullptr;
     portalMember = nullptr;
-    balls->cleanup();
+    if (balls) balls->cleanup();
 }
 
+// The pulse and the lives button's pop and countdown end with the header.
 void VHeader::dispose() {
     disconnect();
-    if (offerwallPulse) offerwallPulse->stop();
+    offerwallPulse.reset();
+    if (balls) balls->dispose();
     lib::Container::dispose();
+    tokens = premium = shop = nullptr;
+    balls = nullptr;
+    options = facebook = ranking = achievements = offerwall = nullptr;
 }
 
 void VHeader::update() {

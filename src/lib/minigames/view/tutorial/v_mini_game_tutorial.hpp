@@ -31,7 +31,7 @@ public:
     ~VMiniGameTutorial() override;
 
     void addOverlay(std::unique_ptr<platform::DisplayObject> overlay);
-    void addLabel(std::unique_ptr<Text> label);
+    virtual void addLabel(std::unique_ptr<Text> label);
     void addArrow(std::unique_ptr<platform::DisplayObject> arrow);
     void addNext(std::unique_ptr<Button> button);
 
@@ -64,7 +64,7 @@ public:
 
 protected:
     void update();
-    void onFrame(double elapsedSeconds);
+    virtual void onFrame(double elapsedSeconds);
     void onNext();
 
 private:

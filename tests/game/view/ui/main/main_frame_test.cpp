@@ -272,6 +272,20 @@ TEST_F(MainFrameTest, HeaderAndMenuButtonsTappedThroughTheStage) {
     EXPECT_TRUE(taps.empty()) << ::testing::PrintToString(taps);
 }
 
+TEST_F(MainFrameTest, DisposeEndsThePulseThePopAndTheCountdown) {
+    profile->lives = 3;
+    profile->liveTimerStart = w.loop.clock.epochMs();
+    const std::size_t before = w.WidgetWorld::tweens.numAnimations();
+    header().setup(record());
+    ASSERT_TRUE(header().balls->popping());
+    EXPECT_GT(w.WidgetWorld::tweens.numAnimations(), before);
+    header().dispose();
+    w.frame(0.1);
+    EXPECT_EQ(w.WidgetWorld::tweens.numAnimations(), 0u) << "no pulse nor pop left running";
+    profile->addLife();  // nobody listens any more
+    step(1);
+}
+
 TEST_F(MainFrameTest, TabAndBackButtons) {
     game::VBackButton back(w.theme());
     EXPECT_FLOAT_EQ(back.w(), 100);
