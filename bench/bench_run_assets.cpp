@@ -36,10 +36,10 @@ void settle(testing_support::ManualLoop& loop, const lib::Promise& p) {
 }
 
 void BM_RunAssetsFromThePackagedFolder(benchmark::State& state) {
-    lib::setPackagedDirectory(ZLM_ASSETS_DIR);
     bool allLoaded = true;
     for (auto _ : state) {
         testing_support::ManualLoop loop;
+        lib::setPackagedDirectory(ZLM_ASSETS_DIR);  // a setting of the loop
         testing_support::FakeAppStage stage;
         platform::TweenManager tweens;
         lib::MiniGame shell("1.5", stage);
@@ -62,7 +62,6 @@ void BM_RunAssetsFromThePackagedFolder(benchmark::State& state) {
     }
     if (!allLoaded) state.SkipWithError("a run asset did not load from the packaged folder");
     state.counters["resident_MiB"] = residentMiB();
-    lib::setPackagedDirectory({});
 }
 BENCHMARK(BM_RunAssetsFromThePackagedFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -145,6 +145,10 @@ public:
     void shareWorldCupUnlocked(std::uint32_t year) override {
         log.record("shareWorldCupUnlocked " + std::to_string(year));
     }
+    void openGraphSkinUnlocked(std::uint32_t skinId) override {
+        log.record("openGraphSkinUnlocked " + std::to_string(skinId));
+    }
+    void shareSkinUnlocked(std::uint32_t skinId) override { log.record("shareSkinUnlocked " + std::to_string(skinId)); }
 };
 
 class FakeCSound : public game::CSound {
@@ -155,6 +159,7 @@ public:
     void playSlide() override { log.record("playSlide"); }
     void playFall() override { log.record("playFall"); }
     void playCoin() override { log.record("playCoin"); }
+    void playMassCoin() override { log.record("playMassCoin"); }
     void playGoal() override { log.record("playGoal"); }
     void playWhistle() override { log.record("playWhistle"); }
     void playPowerup(const std::string& type) override { log.record("playPowerup " + type); }
