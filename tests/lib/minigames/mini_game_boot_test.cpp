@@ -149,6 +149,8 @@ TEST(MiniGameBoot, PresetValuesWinUnlessEmpty) {
     AssetFolder* last = w.chain.get();
     while (last->fallback()) last = last->fallback();
     EXPECT_EQ(last->url(), "http://static/") << "the remote folder takes staticUrl";
+    game.ui->home()->connectFn(false);  // the boot ends, nothing is left waiting
+    w.settle();
 }
 
 TEST(MiniGameBoot, SeveralErrorDialogsClosingRebootOnce) {

@@ -14,6 +14,7 @@
 #include "lib/widgets/controls/button.hpp"
 #include "lib/widgets/controls/button_toggle.hpp"
 #include "lib/widgets/text/text.hpp"
+#include "platform/runtime/event_loop.hpp"
 #include "platform/tween/tween_manager.hpp"
 
 namespace lib {
@@ -260,10 +261,16 @@ VMiniGameDialogMessage* MiniGameUI::showAlert(const std::string& text, const std
             if (alive.expired()) return;
             dialog->signalClosed.dispatch();
             m_screen->signalResized.remove(*connection);
-            if (auto* parent = dialog->parent()) {
-                dialog->dispose();
-                parent->removeChild(dialog);  // destroys it
-            }
+            // Taken away at once, destroyed on the next tick: this handler belongs to the
+            // dialog's own close button, which is still running it.
+            dialog->setVisible(false);
+            dialog->setTouchable(false);
+            platform::EventLoop::current().callLater([handle = dialog->handle()] {
+                auto* gone = dynamic_cast<VMiniGameDialogMessage*>(handle.get());
+                if (!gone) return;
+                gone->dispose();
+                if (auto* parent = gone->parent()) parent->removeChild(gone);
+            });
         };
     }
     root->addChild(std::move(made));

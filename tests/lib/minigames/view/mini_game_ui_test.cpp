@@ -103,7 +103,9 @@ TEST(MiniGameUI, ErrorTexts) {
     alert->signalClosed.add([&] { ++closed; });
     alert->close()->click();
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(w.root->numChildren(), 5u) << "closing an alert takes it away";
+    EXPECT_FALSE(alert->visible()) << "closing an alert takes it away at once";
+    w.loop.drain();
+    EXPECT_EQ(w.root->numChildren(), 5u) << "and destroys it on the next tick";
 }
 
 TEST(MiniGameUI, OptionsItemsAndResetThroughAConfirm) {
