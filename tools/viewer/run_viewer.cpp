@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
         csound.playMusic();
 
         platform::Stage stage(float(window->width()), float(window->height()));
+        // Mouse swipes steer as a finger would.
+        game::G::cinput->listen(stage, false);
         window->signalKey.add([&](int key, bool down) {
             if (!down) return;
             if (key == SDLK_ESCAPE) quit = true;
@@ -180,6 +182,7 @@ int main(int argc, char** argv) {
             window->swap();
         }
         csound.mute();
+        game::G::cinput->unlisten();
         game::G::c3d = nullptr;
         (void)assets.stop();
     }
