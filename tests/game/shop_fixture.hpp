@@ -9,6 +9,7 @@
 #include "game/controller/c_shop.hpp"
 #include "game/model/profile_fixture.hpp"
 #include "game/services/shirt_preview.hpp"
+#include "support/asset_files.hpp"
 
 namespace testing_support {
 
@@ -18,10 +19,6 @@ struct FakeShirtPreview : game::ShirtPreview {
     void unloadSkins() override { calls.push_back("unloadSkins"); }
 };
 
-inline lib::Json readAssetJson(const std::string& name) {
-    std::ifstream in(std::string(ZLM_ASSETS_DIR) + "/" + name);
-    return lib::Json::parse(in);
-}
 
 class ShopTest : public ProfileTest {
 protected:

@@ -24,6 +24,8 @@
 #include "support/offscreen_gl.hpp"
 #include "support/screenshot_pixels.hpp"
 
+#include "support/asset_files.hpp"
+
 namespace {
 
 namespace ui = game::ui_assets;
@@ -33,14 +35,8 @@ constexpr int kWidth = 1100;
 constexpr int kHeight = 1340;
 constexpr std::uint32_t kBackdrop = 0x808890;
 
-std::string assetPath(std::string_view name) { return std::string(ZLM_ASSETS_DIR) + "/" + std::string(name); }
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::assetPath;
+using testing_support::readText;
 
 // The registration's spacing corrections, as the game's asset loading applies them.
 std::string adjusted(std::string xml, int advance, int offset) {

@@ -22,18 +22,14 @@
 #include "platform/display/texture_atlas.hpp"
 #include "platform/runtime/bitmap_codec.hpp"
 
+#include "support/asset_files.hpp"
+
 namespace {
 
 namespace ui = game::ui_assets;
 
-std::string assetPath(std::string_view name) { return std::string(ZLM_ASSETS_DIR) + "/" + std::string(name); }
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::assetPath;
+using testing_support::readText;
 
 // Each atlas once, with its page.
 class Atlases {

@@ -21,18 +21,14 @@
 #include "platform/display/texture.hpp"
 #include "platform/display/texture_atlas.hpp"
 
+#include "support/asset_files.hpp"
+
 namespace {
 
 namespace texts = game::ui_texts;
 
-std::string assetPath(std::string_view name) { return std::string(ZLM_ASSETS_DIR) + "/" + std::string(name); }
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::assetPath;
+using testing_support::readText;
 
 const std::map<std::string, nlohmann::ordered_json>& languages() {
     static const auto tables = [] {
