@@ -18,7 +18,12 @@ ViewStack::ViewStack(platform::TweenManager& tweens) : m_tweens(tweens) {}
 
 ViewStack::~ViewStack() {
     *m_alive = false;
-    for (auto& [view, fade] : m_fades) fade.timeline->kill();
+    // A fade cut short by the stack's end still settles its promise, so nothing waits on it
+    // (and no group of fades keeps itself alive).
+    for (auto& [view, fade] : m_fades) {
+        fade.timeline->kill();
+        fade.deferred.resolve(Value(nullptr));
+    }
 }
 
 Value ViewStack::viewValue(Container* view) {

@@ -124,9 +124,10 @@ void VHeader::dispose() {
     disconnect();
     offerwallPulse.reset();
     if (balls) balls->dispose();
+    // Disposed already: the header's own cleanup, which dispose runs next, must not reach it.
+    balls = nullptr;
     lib::Container::dispose();
     tokens = premium = shop = nullptr;
-    balls = nullptr;
     options = facebook = ranking = achievements = offerwall = nullptr;
 }
 
