@@ -3,14 +3,16 @@
 // with a verdict, whatever the shape.
 #include <optional>
 
+#include "game/g.hpp"
 #include "game/model/level/level_data.hpp"
+#include "game/model/level/level_store.hpp"
 #include "json_fuzz_checks.hpp"
 
 namespace {
 
 const game::LevelData::Files& packaged() {
     static const game::LevelData::Files files = [] {
-        game::LevelData::packagedFolder = ZLM_ASSETS_DIR;
+        game::G::levels->packagedFolder = ZLM_ASSETS_DIR;
         std::optional<game::LevelData::Files> read = game::LevelData::readPackaged();
         if (!read) __builtin_trap();
         return *read;
