@@ -40,24 +40,38 @@ void change(Json& data, int round) {
     data["tokens"] = round;
 }
 
-void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
+// The fake game server on loopback and a REST client booted and connected to it over the real
+// transport, on a real loop; the stores live in memory where there is /dev/shm.
+struct ConnectedClient {
     testing_support::FakeGameServer game;
-    testing_support::LoopbackServer http(
-        [&](testing_support::LoopbackServer&, httplib::Server& s) {
-            s.Post(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+    testing_support::LoopbackServer http{
+        [this](testing_support::LoopbackServer&, httplib::Server& s) {
+            s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
                 auto a = game.handle(req.path, platform::HttpFields(req.params.begin(), req.params.end()));
                 res.set_content(a.body, "application/x-amf");
             });
         },
-        1 << 30);
+        1 << 30};
     testing_support::RealLoop loop;
-    testing_support::TempStorage storage("/dev/shm");  // after the loop: a setting of it
-    platform::HttpTransport transport(loop.loop);
-    lib::Http::useTransport(transport);
+    testing_support::TempStorage storage{"/dev/shm"};  // after the loop: a setting of it
+    platform::HttpTransport transport{loop.loop};
     testing_support::FakeGame host;
-    auto client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));
-    auto connected = client->connection();
-    loop.runUntil([&] { return !connected.isPending(); });
+    std::unique_ptr<lib::MiniGameServer> client;
+
+    ConnectedClient() {
+        lib::Http::useTransport(transport);
+        client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));
+        auto connected = client->connection();
+        loop.runUntil([&] { return !connected.isPending(); });
+    }
+    ~ConnectedClient() { lib::Http::setSender({}); }
+};
+
+void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
+    ConnectedClient c;
+    auto& loop = c.loop;
+    auto& host = c.host;
+    auto& client = c.client;
     int round = 0;
     for (auto _ : state) {
         change(host.account->data, ++round);
@@ -68,7 +82,6 @@ void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
         if (!saved.isFulfilled()) state.SkipWithError("save failed");
     }
     state.SetItemsProcessed(state.iterations());
-    lib::Http::setSender({});
 }
 BENCHMARK(BM_RequestsPerSecondOnLoopback)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -119,23 +132,10 @@ void BM_TransportPostOnLoopback(benchmark::State& state) {
 BENCHMARK(BM_TransportPostOnLoopback)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ClientSaveOnLoopbackSleepingLoop(benchmark::State& state) {
-    testing_support::FakeGameServer game;
-    testing_support::LoopbackServer http(
-        [&](testing_support::LoopbackServer&, httplib::Server& s) {
-            s.Post(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
-                auto a = game.handle(req.path, platform::HttpFields(req.params.begin(), req.params.end()));
-                res.set_content(a.body, "application/x-amf");
-            });
-        },
-        1 << 30);
-    testing_support::RealLoop loop;
-    testing_support::TempStorage storage("/dev/shm");  // after the loop: a setting of it
-    platform::HttpTransport transport(loop.loop);
-    lib::Http::useTransport(transport);
-    testing_support::FakeGame host;
-    auto client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));
-    auto connected = client->connection();
-    loop.runUntil([&] { return !connected.isPending(); });
+    ConnectedClient c;
+    auto& loop = c.loop;
+    auto& host = c.host;
+    auto& client = c.client;
     int round = 0;
     for (auto _ : state) {
         change(host.account->data, ++round);
@@ -145,7 +145,6 @@ void BM_ClientSaveOnLoopbackSleepingLoop(benchmark::State& state) {
         if (!saved.isFulfilled()) state.SkipWithError("save failed");
     }
     state.SetItemsProcessed(state.iterations());
-    lib::Http::setSender({});
 }
 BENCHMARK(BM_ClientSaveOnLoopbackSleepingLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
