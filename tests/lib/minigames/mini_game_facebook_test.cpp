@@ -6,9 +6,7 @@
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/time_utils.hpp"
-#include "server_fixture.hpp"
-#include "support/fake_app_stage.hpp"
-#include "view/ui_fixture.hpp"
+#include "shell_game_world.hpp"
 
 using namespace lib;
 
@@ -37,10 +35,7 @@ struct GiftsSocial : MiniGameFacebook {
     Json getRequestTypes() const override { return Json{{"lives", {"Send me a ball", "Here is a ball"}}}; }
 };
 
-struct SocialWorld : testing_support::UIWorld {
-    testing_support::TempStorage storage;
-    testing_support::FakeAppStage appStage;
-    MiniGame game{"test", appStage};
+struct SocialWorld : testing_support::ShellGameWorld {
     ScriptedSocial* social = nullptr;
     GiftsSocial facebook{game};
 
@@ -49,9 +44,7 @@ struct SocialWorld : testing_support::UIWorld {
         social = network.get();
         game.external().facebook = std::move(network);
         game.external().network = std::make_unique<OnlineNetwork>();
-        game.ui = &ui;
-        game.init();
-        loop.drain();
+        start();
         Member& me = game.account();
         me.facebookId = "100";
         for (const char* id : {"1", "2", "3"}) {

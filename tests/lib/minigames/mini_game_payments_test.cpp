@@ -10,9 +10,7 @@
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/widgets/controls/button.hpp"
-#include "server_fixture.hpp"
-#include "support/fake_app_stage.hpp"
-#include "view/ui_fixture.hpp"
+#include "shell_game_world.hpp"
 
 using namespace lib;
 
@@ -26,10 +24,7 @@ struct ScriptedPayment : PaymentAPI {
     }
 };
 
-struct PaymentsWorld : testing_support::UIWorld {
-    testing_support::TempStorage storage;
-    testing_support::FakeAppStage appStage;
-    MiniGame game{"test", appStage};
+struct PaymentsWorld : testing_support::ShellGameWorld {
     ScriptedPayment* payment = nullptr;
     MiniGamePayments payments{game};
 
@@ -37,9 +32,7 @@ struct PaymentsWorld : testing_support::UIWorld {
         auto store = std::make_unique<ScriptedPayment>();
         payment = store.get();
         game.external().payment = std::move(store);
-        game.ui = &ui;
-        game.init();
-        loop.drain();
+        start();
     }
     VMiniGamePaymentDialog* shop() { return dynamic_cast<VMiniGamePaymentDialog*>(root->layerDialogs->current()); }
     std::size_t queued() { return game.account().actions.size(); }
