@@ -5,9 +5,10 @@
 #include "game/model/run_tuning.hpp"
 #include "game/services/c_sound.hpp"
 #include "game/services/i_tutorial.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
-#include "game/services/screen_controllers.hpp"
+#include "game/controller/c_shop.hpp"
+#include "game/services/game_social.hpp"
 #include "game/view/theme.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
@@ -16,10 +17,10 @@ namespace game {
 
 namespace {
 // Null services: the registry's slots for the screens, sounds and tutorial are never empty.
-CUI s_nullUI;
+RunScreens s_nullUI;
 CSound s_nullSound;
 ITutorial s_nullTutorial;
-CFacebook s_nullFacebook;
+GameSocial s_nullFacebook;
 CShop s_nullShop;
 CWorldCup s_nullWorldCup;
 // A theme that was never given its display: nothing may be built from it before the UI's.
@@ -60,14 +61,14 @@ lib::MathPseudoRandom* G::ran = &s_ran;
 Member* G::member = nullptr;
 Map* G::map = nullptr;
 MainPlayer* G::mainplayer = nullptr;
-CUI* G::cui = &s_nullUI;
+RunScreens* G::cui = &s_nullUI;
 C3D* G::c3d = nullptr;
 CMap* G::cmap = nullptr;
 CRun* G::crun = nullptr;
 CInput* G::cinput = nullptr;
 CLevel* G::clevel = nullptr;
 CCamera* G::ccamera = nullptr;
-CFacebook* G::cfacebook = &s_nullFacebook;
+GameSocial* G::cfacebook = &s_nullFacebook;
 CPowerup* G::cpowerup = nullptr;
 CShop* G::cshop = &s_nullShop;
 CSound* G::csound = &s_nullSound;

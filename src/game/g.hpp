@@ -11,14 +11,14 @@ class GameObject;
 class Member;
 class Map;
 class MainPlayer;
-class CUI;
+class RunScreens;
 class C3D;
 class CMap;
 class CRun;
 class CInput;
 class CLevel;
 class CCamera;
-class CFacebook;
+class GameSocial;
 class CPowerup;
 class CShop;
 class CSound;
@@ -48,14 +48,14 @@ struct LevelStore;
     X(Member*, member)                                                        \
     X(Map*, map)                                                              \
     X(MainPlayer*, mainplayer)                                                \
-    X(CUI*, cui)                                                              \
+    X(RunScreens*, cui)                                                              \
     X(C3D*, c3d)                                                              \
     X(CMap*, cmap)                                                            \
     X(CRun*, crun)                                                            \
     X(CInput*, cinput)                                                        \
     X(CLevel*, clevel)                                                        \
     X(CCamera*, ccamera)                                                      \
-    X(CFacebook*, cfacebook)                                                  \
+    X(GameSocial*, cfacebook)                                                  \
     X(CPowerup*, cpowerup)                                                    \
     X(CShop*, cshop)                                                          \
     X(CSound*, csound)                                                        \

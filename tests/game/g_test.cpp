@@ -9,7 +9,7 @@
 #include "game/c.hpp"
 #include "game/services/c_sound.hpp"
 #include "game/services/i_tutorial.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 #include "support/game/scoped_registry.hpp"
 
@@ -47,7 +47,7 @@ TEST(G, TheGameObjectsTutorialIsTheRegistrysTutorial) {
 }
 
 TEST(G, ScopedRegistryRestoresEverySlot) {
-    game::CUI* before = G::cui;
+    game::RunScreens* before = G::cui;
     {
         testing_support::ScopedRegistry registry;
         G::worldZ = -250;

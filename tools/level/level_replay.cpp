@@ -6,7 +6,7 @@
 #include "game/model/map/elements/main_player.hpp"
 #include "lib/utils/number_text.hpp"
 #include "game/model/run_tuning.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "headless/headless_run.hpp"
 
 namespace tools {
@@ -14,7 +14,7 @@ namespace tools {
 namespace {
 
 // A player who never takes the continue offer: a fall ends the run.
-struct NoContinue : game::CUI {
+struct NoContinue : game::RunScreens {
     lib::Promise showContinueDialog() override { return lib::Promise::rejectedWith("cancelled"); }
 };
 

@@ -22,7 +22,7 @@
 #include "game/controller/run_assembly.hpp"
 #include "game/g.hpp"
 #include "game/model/level/level_store.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/view/map/model_cache.hpp"
 #include "game/view/map/v_map.hpp"
 #include "game/view/map/view_context.hpp"
@@ -46,7 +46,7 @@
 namespace {
 
 // Falls are continued at once so the run keeps going.
-struct ContinuingCUI : game::CUI {
+struct ContinuingCUI : game::RunScreens {
     lib::Promise showContinueDialog() override { return lib::Promise::resolvedWith(true); }
 };
 

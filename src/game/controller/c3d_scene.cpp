@@ -15,7 +15,7 @@
 #include "game/model/map/elements/referee.hpp"
 #include "game/model/map/elements/stretcher.hpp"
 #include "game/model/member.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 #include "game/view/model_names.hpp"
 #include "lib/log/log.hpp"
@@ -106,7 +106,7 @@ void C3DScene::previewSkin(std::uint32_t skinId) {
     if (std::find(m_previewed.begin(), m_previewed.end(), skinId) == m_previewed.end()) m_previewed.push_back(skinId);
     preloadNextSkin(skinId);
     platform::EventLoop& loop = platform::EventLoop::current();
-    CUI* ui = G::cui;
+    RunScreens* ui = G::cui;
     auto modal = std::make_shared<platform::EventLoop::TimerId>(
         loop.setTimeout(kLoadingModalDelayMs, [ui] { ui->showLoadingModal(); }));
     m_menuPlayer->setSkin(skinId).always([&loop, modal, ui] {

@@ -11,7 +11,7 @@
 #include "game/model/powerup.hpp"
 #include "game/model/run_tuning.hpp"
 #include "game/services/c_sound.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 
 namespace game {

@@ -17,7 +17,7 @@
 #include "game/model/map/elements/streaker.hpp"
 #include "game/model/map/elements/stretcher.hpp"
 #include "game/model/map/map.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 
 namespace game {
 

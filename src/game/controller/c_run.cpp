@@ -17,7 +17,7 @@
 #include "game/services/c3d.hpp"
 #include "game/controller/c_camera.hpp"
 #include "game/services/i_tutorial.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_pseudo_random.hpp"

@@ -7,7 +7,7 @@
 #include "game/model/member.hpp"
 #include "game/services/c3d.hpp"
 #include "game/services/c_sound.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/localization/lang.hpp"
 #include "platform/runtime/event_loop.hpp"

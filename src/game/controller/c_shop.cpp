@@ -9,9 +9,9 @@
 #include "game/g.hpp"
 #include "game/model/level/detail/json_read.hpp"
 #include "game/model/member.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
-#include "game/services/screen_controllers.hpp"
+#include "game/services/game_social.hpp"
 #include "game/services/shirt_preview.hpp"
 #include "lib/log/log.hpp"
 

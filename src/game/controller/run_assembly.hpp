@@ -22,16 +22,16 @@ namespace game {
 class CCamera;
 class CSound;
 class ITutorial;
-class CUI;
-class CFacebook;
+class RunScreens;
+class GameSocial;
 class GameObject;
 
 // What the caller of RunAssembly brings. A null service leaves the registry's current provider in place.
 struct RunOptions {
-    CUI* ui = nullptr;
+    RunScreens* ui = nullptr;
     CSound* sound = nullptr;
     ITutorial* tutorial = nullptr;
-    CFacebook* facebook = nullptr;
+    GameSocial* facebook = nullptr;
     // The pitch view and how element views are made; without them, no views at all.
     MapView* view = nullptr;
     CMap::ViewFactory createView;

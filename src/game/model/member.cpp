@@ -7,7 +7,7 @@
 #include "game/g.hpp"
 #include "game/model/level/detail/json_read.hpp"
 #include "game/model/run_tuning.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/log/log.hpp"

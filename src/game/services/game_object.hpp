@@ -15,9 +15,9 @@ class Bitmap;
 
 namespace game {
 
-class CUI;
+class RunScreens;
 class CSound;
-class CFacebook;
+class GameSocial;
 class ITutorial;
 
 // What the run and the profile ask of the game object (G.game): the merged configuration, the
@@ -39,9 +39,9 @@ public:
     lib::Json& config;
     // The game's screens, sounds, social controller and tutorial as the game object holds them
     // (not owned here); the registry's cui, csound, cfacebook and ctutorial are the same ones.
-    CUI* ui = nullptr;
+    RunScreens* ui = nullptr;
     CSound* sounds = nullptr;
-    CFacebook* facebook = nullptr;
+    GameSocial* facebook = nullptr;
     ITutorial* tutorial = nullptr;
 
     // The packaged 640x960 background picture, kept by the boot for the splash and login

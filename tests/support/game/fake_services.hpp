@@ -5,9 +5,10 @@
 
 #include "game/services/c_sound.hpp"
 #include "game/services/i_tutorial.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
-#include "game/services/screen_controllers.hpp"
+#include "game/controller/c_shop.hpp"
+#include "game/services/game_social.hpp"
 #include "lib/log/log.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/number_text.hpp"
@@ -70,7 +71,7 @@ private:
     lib::Json m_config = lib::Json::object();
 };
 
-class FakeCUI : public game::CUI {
+class FakeCUI : public game::RunScreens {
 public:
     CallLog log;
     const game::LevelScore* lastScore = nullptr;
@@ -127,7 +128,7 @@ struct ContinuingCUI : FakeCUI {
     }
 };
 
-class FakeCFacebook : public game::CFacebook {
+class FakeCFacebook : public game::GameSocial {
 public:
     CallLog log;
     // What the episode request answers; the test settles it.

@@ -8,7 +8,7 @@
 #include "game/model/map/elements/element_view.hpp"
 #include "game/model/run_links.hpp"
 #include "game/model/run_tuning.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 
 namespace game {

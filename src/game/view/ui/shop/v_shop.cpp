@@ -4,7 +4,7 @@
 #include "game/g.hpp"
 #include "game/model/member.hpp"
 #include "game/model/powerup.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 #include "game/view/theme.hpp"
 #include "game/view/ui/main/v_tab_button.hpp"

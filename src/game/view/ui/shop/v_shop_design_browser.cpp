@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/g.hpp"
-#include "game/services/c_ui.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/view/theme.hpp"
 #include "game/view/ui/main/v_tab_button.hpp"
 #include "game/view/ui/ui_look.hpp"

@@ -12,12 +12,12 @@ class LevelScore;
 // end screens and the menu. The game's screens derive from it; this base is the null service
 // the registry starts with, so a headless run shows nothing. Its promises settle at once: the
 // continue offer and the confirm prompt are refused ("cancelled"), the views resolve.
-class CUI {
+class RunScreens {
 public:
-    CUI() = default;
-    virtual ~CUI() = default;
-    CUI(const CUI&) = delete;
-    CUI& operator=(const CUI&) = delete;
+    RunScreens() = default;
+    virtual ~RunScreens() = default;
+    RunScreens(const RunScreens&) = delete;
+    RunScreens& operator=(const RunScreens&) = delete;
 
     // Builds the menu scene and shows the main menu.
     virtual lib::Promise showMenu() { return lib::Promise::resolvedWith(); }
