@@ -48,14 +48,14 @@ struct LevelStore;
     X(Member*, member)                                                        \
     X(Map*, map)                                                              \
     X(MainPlayer*, mainplayer)                                                \
-    X(RunScreens*, cui)                                                              \
+    X(RunScreens*, cui)                                                       \
     X(C3D*, c3d)                                                              \
     X(CMap*, cmap)                                                            \
     X(CRun*, crun)                                                            \
     X(CInput*, cinput)                                                        \
     X(CLevel*, clevel)                                                        \
     X(CCamera*, ccamera)                                                      \
-    X(GameSocial*, cfacebook)                                                  \
+    X(GameSocial*, cfacebook)                                                 \
     X(CPowerup*, cpowerup)                                                    \
     X(CShop*, cshop)                                                          \
     X(CSound*, csound)                                                        \
