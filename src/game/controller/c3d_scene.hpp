@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/services/c3d.hpp"
+#include "game/services/shirt_preview.hpp"
 
 namespace game {
 
@@ -16,7 +17,7 @@ class PlayerShop;
 // ready() over its asset manager; reaches the map, the run loop and the camera through G.
 //   initMenuScene ─ map reset ─ camera to the menu ─ world resumed ─ showcase player added
 //   loadRun (once) ─ loadRunAssets ─ warm-up set ─ dressed ─ waitFrames(5)
-class C3DScene : public C3D {
+class C3DScene : public C3D, public ShirtPreview {
 public:
     explicit C3DScene(CAssets& assets);
     ~C3DScene() override;
@@ -26,11 +27,11 @@ public:
     // Fulfilled after the scene has rendered `frames` more times (at least once).
     lib::Promise waitFrames(int frames);
 
-    void previewSkin(std::uint32_t skinId);
+    void previewSkin(std::uint32_t skinId) override;
     void preloadNextSkin(std::uint32_t skinId);
     void preloadSkin(std::uint32_t skinId);
     // Releases the previewed shirts except the worn one.
-    void unloadSkins();
+    void unloadSkins() override;
 
     PlayerShop* menuPlayer() const { return m_menuPlayer; }
     const std::vector<std::uint32_t>& previewed() const { return m_previewed; }

@@ -2,7 +2,20 @@
 
 #include "game/controller/c3d_scene.hpp"
 #include "game/controller/c_assets.hpp"
+#include "game/controller/c_shop.hpp"
 #include "game/controller/c_sound.hpp"
+#include "game/controller/c_tutorial.hpp"
+#include "game/controller/c_ui.hpp"
+#include "game/controller/c_world_cup.hpp"
+#include "game/registry_snapshot.hpp"
+#include "game/services/game_social.hpp"
+#include "game/view/theme.hpp"
+#include "lib/minigames/mini_game_facebook.hpp"
+#include "lib/minigames/mini_game_payments.hpp"
+#include "lib/minigames/model/mini_game_ranking.hpp"
+#include "lib/multiplatform/ads/ads_api.hpp"
+#include "lib/portal/member.hpp"
+#include "platform/tween/tween_manager.hpp"
 #include "game/controller/run_assembly.hpp"
 #include "game/view/map/model_cache.hpp"
 #include "game/view/map/v_map.hpp"
@@ -23,8 +36,11 @@ lib::Logger& log() { return lib::Log::use("CMain"); }
 CMain::CMain(std::string buildText, platform::AppStage& stage)
     : lib::MiniGame(std::move(buildText), stage), GameObject(lib::MiniGame::config()) {
     languages = {"en", "fr", "de", "pt", "es"};
-    // The game's sound list is the framework's sounds.
+    // The game's sound list and screen flow are the framework's sounds and UI.
     setSounds(std::make_unique<CSound>());
+    auto cui = std::make_unique<CUI>();
+    m_cui = cui.get();
+    setUI(std::move(cui));
 }
 
 // The run goes before the framework's services it reaches through G.game, and its views
@@ -35,10 +51,14 @@ CMain::~CMain() {
     if (G::assets == m_assets) G::assets = nullptr;
     if (G::cinput && m_run && G::cinput == &m_run->input) G::cinput->unlisten();
     m_run.reset();
+    m_shop.reset();
+    m_worldCup.reset();
     m_c3d.reset();
     m_vmap.reset();
     m_viewContext.reset();
     m_models.reset();
+    // Nothing of this boot stays in the registry.
+    if (m_registryBefore) m_registryBefore->restore();
 }
 
 void CMain::setGameAssets(std::unique_ptr<CAssets> gameAssets) {
@@ -48,16 +68,32 @@ void CMain::setGameAssets(std::unique_ptr<CAssets> gameAssets) {
 
 void CMain::ready() {
     log().info("init");
+    if (!m_registryBefore) m_registryBefore = std::make_unique<RegistrySnapshot>();
     G::game = this;
-    // The screens, sounds, social controller and tutorial are the registry's until the shell
-    // builds the game's own: the game object and G name the same ones.
-    GameObject::ui = G::cui;
+    G::lang = lib::MiniGame::lang.get();
+    // Without an asset manager (tools, tests of the run) there is no screen to show anything on.
+    const bool screens = lib::MiniGame::ui->isSetUp();
+    if (screens) G::theme = &static_cast<Theme&>(lib::MiniGame::ui->theme());
+    G::cui = m_cui;
+    GameObject::ui = m_cui;
     auto* csound = static_cast<CSound*>(lib::MiniGame::sounds);
     GameObject::sounds = csound;
+    if (auto* social = dynamic_cast<GameSocial*>(lib::MiniGame::facebook)) G::cfacebook = social;
     GameObject::facebook = G::cfacebook;
-    GameObject::tutorial = G::ctutorial;
+    m_shop = std::make_unique<CShop>();
+    G::cshop = m_shop.get();
+    m_worldCup = std::make_unique<CWorldCup>();
+    G::cworldcup = m_worldCup.get();
+    auto tutorial = std::make_unique<CTutorial>(*lib::MiniGame::ui, lib::MiniGame::lang.get());
+    CTutorial* ctutorial = tutorial.get();
+    setTutorial(std::move(tutorial));
+    GameObject::tutorial = ctutorial;
+
     RunAssembly::Options options;
+    options.ui = m_cui;
     options.sound = csound;
+    options.tutorial = ctutorial;
+    options.facebook = G::cfacebook;
     platform::scene::Scene* scene = m_assets ? m_assets->scene() : nullptr;
     if (scene) {
         // The run's views stand in the asset manager's scene and take its models and pictures.
@@ -70,16 +106,52 @@ void CMain::ready() {
         options.camera = &scene->camera();
     }
     m_run = std::make_unique<RunAssembly>(*this, std::move(options));
+    if (m_assets) {
+        G::assets = m_assets;
+        m_c3d = std::make_unique<C3DScene>(*m_assets);
+        G::c3d = m_c3d.get();
+    }
     G::member->load();
+    if (screens) m_cui->init();
     G::cpowerup->setup(G::member->powerups);
+    m_shop->setup(G::member, m_c3d.get());
     wireAssets();
+    if (!screens) return;
+    m_cui->showMenu();
+    if (ctutorial->isComplete("home")) startDelayedChain();
+}
+
+void CMain::startDelayedChain() {
+    std::weak_ptr<bool> alive = m_alive;
+    if (!m_assets) return;
+    m_assets->tweens().delayedCall(kDelayedChainSeconds, [this, alive] {
+        if (alive.expired()) return;
+        lib::Promise requests = account().fid ? lib::MiniGame::facebook->showAcceptRequests()
+                                              : lib::Promise::resolvedWith();
+        requests.always([this, alive] {
+            if (alive.expired() || !lib::MiniGame::ranking) return;
+            lib::MiniGame::ranking->checkChanges("unlockedLevel")
+                .then(
+                    [this, alive](const lib::Value&) {
+                        if (alive.expired()) return;
+                        m_cui->showWorldCupRanking().always([this, alive] {
+                            if (!alive.expired()) startAds();
+                        });
+                    },
+                    [this, alive](const lib::Value&) {
+                        if (!alive.expired()) startAds();
+                    })
+                .silent();
+        });
+    });
+}
+
+void CMain::startAds() {
+    if (auto& ads = external().ads) ads->startup();
 }
 
 void CMain::wireAssets() {
     if (!m_assets) return;
-    G::assets = m_assets;
-    m_c3d = std::make_unique<C3DScene>(*m_assets);
-    G::c3d = m_c3d.get();
     if (auto* scene = m_assets->scene()) {
         // The scene's engine tick is the run's "update".
         m_sceneTick = scene->signalUpdate.add([this](double) { m_run->scene.signalUpdate.dispatch(); });
@@ -106,10 +178,7 @@ void CMain::addAction(const std::string& action, const lib::Json& data) {
 }
 
 bool CMain::consumePremium(int quantity, const std::string& type, const lib::Json& opt) {
-    (void)quantity;
-    (void)opt;
-    log().warn("consumePremium: no payments yet", type);
-    return false;
+    return payments && payments->consumePremium(quantity, type, opt);
 }
 
 bool CMain::isTactile() const {

@@ -10,23 +10,27 @@ namespace game {
 
 class CAssets;
 class C3DScene;
+class CShop;
+class CUI;
+class CWorldCup;
+struct RegistrySnapshot;
 class ModelCache;
 class RunAssembly;
 class VMap;
 struct ViewContext;
 
-// The game's own game object: the framework's MiniGame with the game's languages and
-// configuration hook, and the run's view of it (GameObject) answered from the account record,
-// the server client and the services hub. It is G.game. Both bases name slots `ui`, `sounds`,
-// `facebook` and `tutorial`: MiniGame's are the shell's services (still to come), GameObject's
-// the game's own, which the registry also holds. ready() (once per boot, after init)
-// fills the registry by building the run (RunAssembly) and loads the profile; the shell's
-// screens, sounds and assets join it as they are built.
+// The game's own game object: the framework's MiniGame with the game's languages, sound list,
+// screen flow (CUI) and configuration hook, and the run's view of it (GameObject) answered from
+// the account record, the server client and the services hub. It is G.game. Both bases name
+// slots `ui`, `sounds`, `facebook` and `tutorial`: MiniGame's are the shell's services,
+// GameObject's the same objects as the game's own classes, which the registry also holds.
 //
-//   ready ─ G.game = this ─ RunAssembly (tuning, ran, map, member, scene, crun, cinput, cmap, ccamera,
-//           clevel, cpowerup) ─ profile load ─ power-ups set up on the profile
-//         ─ with an asset manager: the run's views on its scene, G.assets, G.c3d (C3DScene), the
-//           scene's tick driving the run, the stage's touches to the input, run files preloaded
+//   ready ─ G.game, lang, theme, cui, cfacebook, cshop, cworldcup, ctutorial ─ RunAssembly (tuning,
+//           ran, map, member, scene, crun, cinput, cmap, ccamera, clevel, cpowerup) ─ assets, c3d
+//         ─ profile load ─ cui.init ─ power-ups and shop on the profile ─ run files preloaded,
+//           music ─ the menu ─ (once "home" is learnt) 2 s later: pending requests ─ ranking
+//           check ─ [ranking dialog] ─ adverts started
+// The registry as it stood before ready() is put back when the object goes.
 class CMain : public lib::MiniGame, public GameObject {
 public:
     static constexpr const char* kBuild = "1.5";
@@ -46,6 +50,10 @@ public:
     CAssets* gameAssets() const { return m_assets; }
     // The 3D scene control of this boot; null before ready() or without an asset manager.
     C3DScene* c3d() const { return m_c3d.get(); }
+    // The game's screen flow (the framework's `ui`).
+    CUI* cui() const { return m_cui; }
+    // Seconds after ready() before the pending requests, the ranking check and the adverts.
+    static constexpr double kDelayedChainSeconds = 2;
 
     // ---- GameObject ----
     lib::Member& account() override { return lib::MiniGame::account(); }
@@ -53,7 +61,7 @@ public:
     void save(const lib::Json& data) override;
     void localSave(const lib::Json& data) override;
     void addAction(const std::string& action, const lib::Json& data = lib::Json()) override;
-    // No premium payments yet: nothing is ever paid.
+    // Through the framework's payments: false (and the premium shop opens) when short.
     bool consumePremium(int quantity, const std::string& type, const lib::Json& opt = lib::Json()) override;
     bool isTactile() const override;
     int quality() const override;
@@ -68,16 +76,25 @@ protected:
 
 private:
     void wireAssets();
+    // Once "home" is learnt: pending requests, then the ranking check, then the adverts.
+    void startDelayedChain();
+    void startAds();
 
     // The framework's `assets` as the game's own class; the run and its views below go before
     // it (the framework's services are destroyed after this object's members).
     CAssets* m_assets = nullptr;
+    CUI* m_cui = nullptr;  // owned by the framework as `ui`
+    // The registry as it stood before this boot's ready(); put back when the object goes.
+    std::unique_ptr<RegistrySnapshot> m_registryBefore;
     std::unique_ptr<ModelCache> m_models;
     std::unique_ptr<ViewContext> m_viewContext;
     std::unique_ptr<VMap> m_vmap;
     std::unique_ptr<C3DScene> m_c3d;
+    std::unique_ptr<CShop> m_shop;
+    std::unique_ptr<CWorldCup> m_worldCup;
     std::unique_ptr<RunAssembly> m_run;
     platform::SignalConnection m_sceneTick = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace game

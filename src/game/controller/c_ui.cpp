@@ -134,7 +134,7 @@ void CUI::showUIGame() {
     if (main) main->setVisible(false);
     auto* root = screen().displayRoot();
     if (!gui && root) {
-        auto made = std::make_unique<VGUI>(static_cast<Theme&>(theme()));
+        auto made = std::make_unique<VGUI>();
         gui = made.get();
         gui->resize(screen().width(), screen().height());
         m_guiResize = platform::ScopedConnection(
@@ -159,7 +159,7 @@ void CUI::showUIEvent(const std::string& type, const lib::Value& value) {
     if (json.is_number()) banner.text = game()->lang ? game()->lang->number(json.get<double>()) : value.toString();
     else banner.text = json.is_string() ? json.get<std::string>() : value.toString();
     banner.priority = type == "score" ? 1 : type == "powerup" ? 2 : type == "distance" ? 3 : 0;
-    gui->event->setup(banner);
+    gui->event()->setup(banner);
 }
 
 void CUI::setBackgroundVisible(bool visible) {
@@ -184,14 +184,9 @@ lib::Promise CUI::removeView(lib::Container* view, bool dispose) {
     return main->views->removeView(view, dispose);
 }
 
-// Screens are made once, on first use, as children of the main frame's view stack.
-template <class View, class... Args>
-View* makeScreen(VMain* main, Args&&... args) {
-    auto made = std::make_unique<View>(std::forward<Args>(args)...);
-    View* raw = made.get();
-    raw->setVisible(false);
-    main->views->addChild(std::move(made));
-    return raw;
+void CUI::adoptScreen(std::unique_ptr<lib::Container> screen) {
+    screen->setVisible(false);
+    main->views->addChild(std::move(screen));
 }
 
 // ---- menu ----
@@ -201,7 +196,11 @@ lib::Promise CUI::showMenu() {
     showUIMenus();
     setHeaderType(VHeader::TYPE_MENU);
     if (!main) return lib::Promise::resolvedWith();
-    if (!m_mainMenu) m_mainMenu = makeScreen<VMainMenu>(main, static_cast<Theme&>(theme()));
+    if (!m_mainMenu) {
+        auto made = std::make_unique<VMainMenu>(static_cast<Theme&>(theme()));
+        m_mainMenu = made.get();
+        adoptScreen(std::move(made));
+    }
     VMainMenu::Setup setup;
     setup.worldCupFn = [this] { showWorldCup(true); };
     setup.arcadeFn = [] {
@@ -243,7 +242,11 @@ lib::Promise CUI::showWorldCup(bool center) {
     long long index = static_cast<long long>(matches.size()) - (member.unlockedLevel + 1 + gatesPassed);
     index = std::clamp<long long>(index, 0, std::max<long long>(0, static_cast<long long>(matches.size()) - 1));
 
-    if (!m_worldCup) m_worldCup = makeScreen<VWorldCup>(main);
+    if (!m_worldCup) {
+        auto made = std::make_unique<VWorldCup>();
+        m_worldCup = made.get();
+        adoptScreen(std::move(made));
+    }
     VWorldCup::Setup setup;
     setup.matches = matches;
     setup.playFn = [this](const std::shared_ptr<WorldCupLevel>& level) { showWorldCupMatchBegin(level); };
@@ -404,7 +407,11 @@ lib::Promise CUI::showShop(int selectedIndex) {
     showUIMenus();
     setHeaderType(VHeader::TYPE_SHOP);
     if (!main) return lib::Promise::resolvedWith();
-    if (!m_shop) m_shop = makeScreen<VShop>(main);
+    if (!m_shop) {
+        auto made = std::make_unique<VShop>();
+        m_shop = made.get();
+        adoptScreen(std::move(made));
+    }
     auto* preview = dynamic_cast<ShirtPreview*>(G::c3d);
     Member& member = profile();
     VShop::Setup setup;

@@ -94,6 +94,8 @@ protected:
 
 private:
     void setHeaderType(const std::string& type);
+    // A full screen made on first use becomes a (hidden) child of the main frame's view stack.
+    void adoptScreen(std::unique_ptr<lib::Container> screen);
     // The play button of a match: without lives the lives hint or the lives dialog, else the run.
     void playLevel(const std::shared_ptr<WorldCupLevel>& level, lib::VMiniGameDialog* dialog);
     // The friends' ranking of one level's high score (own score: the profile's, when it has one).

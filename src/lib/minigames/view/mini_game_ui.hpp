@@ -106,6 +106,8 @@ public:
     void showHome(std::function<void(bool)> connectFn);
     void hideHome();
 
+    // True once setup() has given it a screen and made its theme (a boot with an asset manager).
+    bool isSetUp() const { return m_screen && m_theme; }
     MiniGameTheme& theme() { return *m_theme; }
     MiniGame* game() const { return m_game; }
     VMiniGameTutorial* tutorial() const { return m_tutorial; }

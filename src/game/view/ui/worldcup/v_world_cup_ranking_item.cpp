@@ -3,6 +3,7 @@
 #include "game/view/theme.hpp"
 #include "game/view/ui/ui_look.hpp"
 #include "game/view/ui_texts.hpp"
+#include "lib/minigames/view/facebook/facebook_picture_source.hpp"
 #include "lib/minigames/model/facebook_ranking.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_picture.hpp"
 #include "lib/portal/facebook_friend.hpp"
@@ -23,7 +24,7 @@ void VWorldCupRankingItem::setData(const lib::Value& value) {
     auto entry = value.as<lib::FacebookRankingItem>();
     if (entry && entry->friendRecord) {
         m_picture->setFriend(entry->friendRecord);
-        m_username->setText(std::to_string(entry->position) + ". " + entry->friendRecord->name.value_or(""));
+        m_username->setText(std::to_string(entry->position) + ". " + lib::shownName(entry->friendRecord->name));
         m_score->setText(look::text(ui_texts::kLevel) + " " + look::number(entry->score + 1));
         m_score->setVisible(true);
     } else {

@@ -1,0 +1,173 @@
+#pragma once
+// The whole game on the manual clock: the real game object booted as the desktop start-up boots
+// it (packaged configuration and assets, the stand-alone server client or a REST address, a
+// headless display on a 640 x 960 stage), the login screen answered "guest", then ready(). The
+// player's hands are the stage's touches and the run's scripted input; `play` lets a simple bot
+// run. One storage folder per session, kept across reboots so a restart reads the same profile.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/controller/c_assets.hpp"
+#include "game/controller/c_input.hpp"
+#include "game/controller/c_main.hpp"
+#include "game/controller/c_ui.hpp"
+#include "game/g.hpp"
+#include "game/model/map/elements/main_player.hpp"
+#include "game/registry_snapshot.hpp"
+#include "lib/loading/asset_names.hpp"
+#include "lib/minigames/mini_game_server.hpp"
+#include "lib/minigames/view/dialogs/v_mini_game_dialog.hpp"
+#include "lib/minigames/view/mini_game_ui.hpp"
+#include "lib/minigames/view/misc/v_mini_game_home_screen.hpp"
+#include "lib/minigames/view/v_mini_game_dialog_view_stack.hpp"
+#include "lib/minigames/view/v_mini_game_display_root.hpp"
+#include "lib/multiplatform/config/config_api_app.hpp"
+#include "lib/multiplatform/external_api.hpp"
+#include "lib/widgets/containers/view_stack.hpp"
+#include "platform/display/font_registry.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/runtime/storage.hpp"
+#include "platform/tween/tween_manager.hpp"
+#include "support/fake_app_stage.hpp"
+#include "support/game/level_files.hpp"
+#include "support/game/run_bot.hpp"
+#include "support/manual_loop.hpp"
+#include "support/temp_dir.hpp"
+
+namespace testing_support {
+
+class GameSession {
+public:
+    static constexpr double kFrameMs = 1000.0 / 60;
+
+    GameSession() : m_storage("zlm_e2e") {
+        platform::setStorageDirectory(m_storage.path);
+        lib::setPackagedDirectory(ZLM_ASSETS_DIR);
+        m_tweens.attach(m_loop.loop);
+        m_appStage.width = 640;
+        m_appStage.height = 960;
+    }
+    ~GameSession() {
+        m_game.reset();
+        m_registry.restore();
+        lib::setPackagedDirectory({});
+    }
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // A new game object on this session's storage, up to ready() and the menu; `restUrl` points
+    // the server client at a REST server (none: the stand-alone client).
+    ::testing::AssertionResult boot(const std::string& restUrl = {}, std::function<void(game::CMain&)> before = nullptr) {
+        m_game.reset();
+        m_game = std::make_unique<game::CMain>(game::CMain::kBuild, m_appStage);
+        game::CMain& main = *m_game;
+        lib::ExternalAPI* hub = &main.external();
+        hub->config = std::make_unique<lib::ConfigAPIApp>(
+            game::CMain::kBuild, [hub] { return hub->network && hub->network->isConnected(); }, "config", "",
+            "versions_light.json", "config/config.json");
+        main.setGameAssets(std::make_unique<game::CAssets>(
+            lib::MiniGameAssetsContext{m_loop.loop, m_tweens, std::make_shared<platform::FontRegistry>()}));
+        if (!restUrl.empty()) {
+            main.server = std::make_unique<lib::MiniGameServer>();
+            main.config()["restUrl"] = restUrl;
+        }
+        if (before) before(main);
+        lib::Promise booted = main.init(main.gameAssets()->makeFolderChain(""));
+        for (int turn = 0; booted.isPending() && turn < 20000; ++turn) {
+            frame(1);
+            lib::MiniGameUI* ui = main.lib::MiniGame::ui;
+            if (ui->home() && ui->home()->visible()) ui->home()->connectFn(false);
+        }
+        if (!booted.isFulfilled()) return ::testing::AssertionFailure() << "the boot did not finish: " << booted.result().toString();
+        main.ready();
+        wait(1);
+        return ::testing::AssertionSuccess();
+    }
+
+    game::CMain& main() { return *m_game; }
+    game::CUI& ui() { return *m_game->cui(); }
+    platform::Stage& display() { return *m_game->gameAssets()->display(); }
+
+    // One frame: the clock, the loop's due work, the 3D and 2D frame.
+    void frame(double ms = kFrameMs) {
+        m_loop.advance(ms);
+        m_loop.drain();
+        if (m_game && m_game->gameAssets()) m_game->gameAssets()->frame(m_loop.loop.nowMs());
+    }
+    void wait(double seconds) {
+        for (double t = 0; t < seconds * 1000; t += kFrameMs) frame();
+    }
+    // Frames until `done` holds, at most `seconds` of game time; whether it came.
+    bool waitFor(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds * 1000; t += kFrameMs) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+
+    // A tap in the middle of a display object, through the stage as a finger or the mouse would.
+    ::testing::AssertionResult tap(platform::DisplayObject* target) {
+        if (!target) return ::testing::AssertionFailure() << "nothing to tap";
+        if (!shown(target)) return ::testing::AssertionFailure() << "the target is not shown";
+        const platform::Point centre = target->localToGlobal({target->width() / 2, target->height() / 2});
+        display().touchBegan(0, centre);
+        frame();
+        display().touchEnded(0, centre);
+        frame();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The dialog the dialog layer shows now (the last one shown), if any.
+    lib::VMiniGameDialog* topDialog() {
+        auto* layer = m_game->gameAssets()->displayRoot()->layerDialogs;
+        return dynamic_cast<lib::VMiniGameDialog*>(layer->current());
+    }
+    template <class D>
+    D* dialogShown() {
+        auto* d = dynamic_cast<D*>(topDialog());
+        return d && shown(d) ? d : nullptr;
+    }
+
+    // On the stage, with itself and every parent visible.
+    static bool shown(platform::DisplayObject* object) {
+        if (!object || !object->stage()) return false;
+        for (platform::DisplayObject* o = object; o; o = o->parent()) {
+            if (!o->visible()) return false;
+        }
+        return true;
+    }
+
+    // The bot plays until `done` or `seconds` of game time have passed; lessons of the tutorial
+    // level are answered with the move they wait for.
+    bool play(const std::function<bool()>& done, double seconds) {
+        return waitFor(
+            [&] {
+                if (game::MainPlayer* runner = game::G::mainplayer) {
+                    if (runner->tutoWantedInput && *runner->tutoWantedInput != "none" && game::G::cinput)
+                        game::G::cinput->triggerInput(runner->tutoWantedInput->c_str());
+                    else
+                        m_bot.act();
+                }
+                return done();
+            },
+            seconds);
+    }
+
+    const TempDir& storage() const { return m_storage; }
+    ManualLoop& loop() { return m_loop; }
+
+private:
+    ManualLoop m_loop;
+    TempDir m_storage;  // after the loop: the storage folder is one of its settings
+    game::RegistrySnapshot m_registry;
+    FakeAppStage m_appStage;
+    platform::TweenManager m_tweens;
+    RunBot m_bot;
+    std::unique_ptr<game::CMain> m_game;
+};
+
+}  // namespace testing_support
