@@ -50,6 +50,8 @@ CMain::~CMain() {
     if (G::c3d == m_c3d.get()) G::c3d = nullptr;
     if (G::assets == m_assets) G::assets = nullptr;
     if (G::cinput && m_run && G::cinput == &m_run->input) G::cinput->unlisten();
+    // The screens follow the profile and the account: they go first, with the display.
+    if (m_assets) m_assets->stopDisplay();
     m_run.reset();
     m_shop.reset();
     m_worldCup.reset();
@@ -126,7 +128,7 @@ void CMain::startDelayedChain() {
     if (!m_assets) return;
     m_assets->tweens().delayedCall(kDelayedChainSeconds, [this, alive] {
         if (alive.expired()) return;
-        lib::Promise requests = account().fid ? lib::MiniGame::facebook->showAcceptRequests()
+        lib::Promise requests = account().facebookId ? lib::MiniGame::facebook->showAcceptRequests()
                                               : lib::Promise::resolvedWith();
         requests.always([this, alive] {
             if (alive.expired() || !lib::MiniGame::ranking) return;

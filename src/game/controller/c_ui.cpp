@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/controller/c_powerup.hpp"
 #include "game/controller/c_run.hpp"
 #include "game/controller/c_shop.hpp"
 #include "game/controller/c_world_cup.hpp"
@@ -46,6 +47,8 @@
 #include "lib/widgets/assets.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "lib/widgets/containers/view_stack.hpp"
+#include "lib/widgets/display/image.hpp"
+#include "lib/widgets/text/timer.hpp"
 #include "platform/tween/tween_manager.hpp"
 
 namespace game {

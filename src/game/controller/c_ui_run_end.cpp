@@ -33,6 +33,7 @@
 #include "lib/multiplatform/videos/videos_api.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/widgets/containers/view_stack.hpp"
+#include "lib/widgets/text/timer.hpp"
 
 namespace game {
 

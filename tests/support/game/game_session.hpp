@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <string>
 
@@ -114,6 +115,17 @@ public:
         if (!target) return ::testing::AssertionFailure() << "nothing to tap";
         if (!shown(target)) return ::testing::AssertionFailure() << "the target is not shown";
         const platform::Point centre = target->localToGlobal({target->width() / 2, target->height() / 2});
+        platform::DisplayObject* hit = display().hitTest(centre);
+        bool reaches = false;
+        for (platform::DisplayObject* o = hit; o && !reaches; o = o->parent()) reaches = o == target;
+        if (!reaches) {
+            auto failure = ::testing::AssertionFailure() << "the tap at (" << centre.x << ", " << centre.y << ") lands on "
+                                                         << (hit ? typeid(*hit).name() : "nothing") << "; untouchable:";
+            for (platform::DisplayObject* o = target; o; o = o->parent()) {
+                if (!o->touchable()) failure << " " << typeid(*o).name();
+            }
+            return failure;
+        }
         display().touchBegan(0, centre);
         frame();
         display().touchEnded(0, centre);
