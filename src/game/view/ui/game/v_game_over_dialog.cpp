@@ -35,6 +35,8 @@ void leftAligned(lib::Button& button) {
 
 }  // namespace
 
+VGameOverDialog::VGameOverDialog() = default;
+
 VGameOverDialog::~VGameOverDialog() {
     disconnect();
     if (m_timer) m_timer->dispose();

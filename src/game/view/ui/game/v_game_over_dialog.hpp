@@ -38,6 +38,7 @@ public:
         lib::Member* portalMember = nullptr;  // not owned: the account, source of the balance
         std::function<void()> timeOverFn, continueFn, continueVideoFn, premiumFn;
     };
+    VGameOverDialog();
     ~VGameOverDialog() override;
 
     void init() override;
