@@ -60,6 +60,7 @@ game::VWorldCupMatchBeginDialog* openMatch(GameSession& s, std::uint32_t levelId
 
 // An arcade run from the menu, up to its runner being on the pitch.
 bool startArcade(GameSession& s) {
+    s.skipMenuHints();
     EXPECT_TRUE(s.tap(s.ui().mainMenu()->arcade));
     return s.waitFor([] { return G::mainplayer != nullptr; }, 20) && s.waitFor([&] { return s.ui().gui && GameSession::shown(s.ui().gui); }, 5);
 }
@@ -152,6 +153,7 @@ TEST(GameFlowE2E, TheShopSellsAShirtWornInTheNextRunAndUpgradesAPowerup) {
     GameSession s;
     ASSERT_TRUE(s.boot());
     G::member->addTokens(200000);
+    s.skipMenuHints();
     ASSERT_TRUE(s.tap(s.ui().main->header->shop));
     ASSERT_TRUE(s.waitFor([&] { return s.ui().shop() && GameSession::shown(s.ui().shop()); }, 3));
     const std::vector<std::uint32_t> offered = game::CShop::skinList(s.main().config());
@@ -159,7 +161,8 @@ TEST(GameFlowE2E, TheShopSellsAShirtWornInTheNextRunAndUpgradesAPowerup) {
     const std::uint32_t shirt = offered[1];
     const std::uint32_t tokens = G::member->tokens;
     G::cshop->buySkin(shirt);
-    s.wait(0.5);
+    // A new shirt is worn at once, back on the menu's showcase player.
+    EXPECT_TRUE(s.waitFor([&] { return GameSession::shown(s.ui().mainMenu()); }, 3));
     EXPECT_EQ(G::member->selectedSkin, shirt);
     EXPECT_LT(G::member->tokens, tokens);
 
@@ -173,6 +176,8 @@ TEST(GameFlowE2E, TheShopSellsAShirtWornInTheNextRunAndUpgradesAPowerup) {
     s.wait(0.5);
     EXPECT_EQ(magnet->level, level + 1);
 
+    ASSERT_TRUE(s.tap(s.ui().main->header->shop));
+    ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(s.ui().shop()); }, 3));
     ASSERT_TRUE(s.tap(s.ui().shop()->backButton()));
     ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(s.ui().mainMenu()); }, 3));
     ASSERT_TRUE(startArcade(s));
@@ -183,7 +188,7 @@ TEST(GameFlowE2E, ARestartKeepsTokensLivesShirtsAndProgress) {
     GameSession s;
     ASSERT_TRUE(s.boot());
     G::member->addTokens(4321);
-    G::member->lives = 3;
+    for (int i = 0; i < 4; ++i) G::member->consumeLife();
     G::member->skins.push_back(2);
     G::member->unlockedLevel = 5;
     G::member->save();

@@ -76,8 +76,9 @@ void CMain::ready() {
     // Without an asset manager (tools, tests of the run) there is no screen to show anything on.
     const bool screens = lib::MiniGame::ui->isSetUp();
     if (screens) G::theme = &static_cast<Theme&>(lib::MiniGame::ui->theme());
-    G::cui = m_cui;
-    GameObject::ui = m_cui;
+    // The screen flow answers the run only when it has a screen; else the registry's null one.
+    if (screens) G::cui = m_cui;
+    GameObject::ui = G::cui;
     auto* csound = static_cast<CSound*>(lib::MiniGame::sounds);
     GameObject::sounds = csound;
     if (auto* social = dynamic_cast<GameSocial*>(lib::MiniGame::facebook)) G::cfacebook = social;
@@ -92,7 +93,7 @@ void CMain::ready() {
     GameObject::tutorial = ctutorial;
 
     RunAssembly::Options options;
-    options.ui = m_cui;
+    options.ui = G::cui;
     options.sound = csound;
     options.tutorial = ctutorial;
     options.facebook = G::cfacebook;

@@ -21,6 +21,7 @@
 #include "lib/loading/asset_names.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/view/dialogs/v_mini_game_dialog.hpp"
+#include "lib/minigames/model/mini_game_tutorial.hpp"
 #include "lib/minigames/view/mini_game_ui.hpp"
 #include "lib/minigames/view/misc/v_mini_game_home_screen.hpp"
 #include "lib/minigames/view/v_mini_game_dialog_view_stack.hpp"
@@ -92,10 +93,11 @@ public:
     game::CUI& ui() { return *m_game->cui(); }
     platform::Stage& display() { return *m_game->gameAssets()->display(); }
 
-    // One frame: the clock, the loop's due work, the 3D and 2D frame.
+    // One frame: the clock, the loop's due work, the frame tick (tweens), the 3D and 2D frame.
     void frame(double ms = kFrameMs) {
         m_loop.advance(ms);
         m_loop.drain();
+        m_loop.loop.signalFrame.dispatch(m_loop.loop.nowMs());
         if (m_game && m_game->gameAssets()) m_game->gameAssets()->frame(m_loop.loop.nowMs());
     }
     void wait(double seconds) {
@@ -110,15 +112,28 @@ public:
         return done();
     }
 
-    // A tap in the middle of a display object, through the stage as a finger or the mouse would.
+    // A tap in the middle of a display object, through the stage as a finger or the mouse would;
+    // a target still fading or sliding in gets up to a second to take touches.
     ::testing::AssertionResult tap(platform::DisplayObject* target) {
         if (!target) return ::testing::AssertionFailure() << "nothing to tap";
-        if (!shown(target)) return ::testing::AssertionFailure() << "the target is not shown";
-        const platform::Point centre = target->localToGlobal({target->width() / 2, target->height() / 2});
-        platform::DisplayObject* hit = display().hitTest(centre);
-        bool reaches = false;
-        for (platform::DisplayObject* o = hit; o && !reaches; o = o->parent()) reaches = o == target;
-        if (!reaches) {
+        if (!shown(target)) {
+            auto failure = ::testing::AssertionFailure() << "the target is not shown; hidden:";
+            for (platform::DisplayObject* o = target; o; o = o->parent()) {
+                if (!o->visible()) failure << " " << typeid(*o).name();
+            }
+            return failure << (target->stage() ? "" : " (off the stage)");
+        }
+        platform::Point centre;
+        platform::DisplayObject* hit = nullptr;
+        auto reaches = [&] {
+            centre = target->localToGlobal({target->width() / 2, target->height() / 2});
+            hit = display().hitTest(centre);
+            for (platform::DisplayObject* o = hit; o; o = o->parent()) {
+                if (o == target) return true;
+            }
+            return false;
+        };
+        if (!waitFor(reaches, 1)) {
             auto failure = ::testing::AssertionFailure() << "the tap at (" << centre.x << ", " << centre.y << ") lands on "
                                                          << (hit ? typeid(*hit).name() : "nothing") << "; untouchable:";
             for (platform::DisplayObject* o = target; o; o = o->parent()) {
@@ -131,6 +146,13 @@ public:
         display().touchEnded(0, centre);
         frame();
         return ::testing::AssertionSuccess();
+    }
+
+    // A returning player: the menu hints are learnt and their overlay is gone.
+    void skipMenuHints() {
+        for (const char* step : {"home", "worldcup"}) m_game->lib::MiniGame::tutorial->complete(step);
+        m_game->lib::MiniGame::tutorial->hide();
+        frame();
     }
 
     // The dialog the dialog layer shows now (the last one shown), if any.
