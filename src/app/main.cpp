@@ -34,6 +34,7 @@
 #include "platform/display/quad_renderer_gl.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/window_app_stage.hpp"
+#include "platform/runtime/bitmap_codec.hpp"
 #include "platform/runtime/clock.hpp"
 #include "platform/runtime/event_loop.hpp"
 #include "platform/runtime/http_transport.hpp"
@@ -110,6 +111,10 @@ private:
         m_game = std::make_unique<game::CMain>(game::CMain::kBuild, m_appStage);
         game::CMain& main = *m_game;
         main.bootHandler = [this] { boot(); };
+        main.setKeys(&m_window.signalKey);
+        // The packaged background and spinner stand behind the splash and the login screen.
+        main.backgroundBitmapData = packagedPicture("images/background.png");
+        main.loadingBitmapData = packagedPicture("images/loading.png");
         main.openUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
         lib::ExternalAPI& hub = main.external();
         hub.device = std::make_unique<lib::DeviceAPIDesktop>(m_appStage, [this] { m_loop.quit(); });
@@ -135,6 +140,15 @@ private:
                 log().error("boot failed", reason);
                 return lib::Value();
             });
+    }
+
+    std::shared_ptr<platform::Bitmap> packagedPicture(const std::string& name) const {
+        auto loaded = platform::loadBitmapFile((m_settings.assets / name).string());
+        if (auto* error = std::get_if<std::string>(&loaded)) {
+            log().warn("no packaged picture", name, *error);
+            return nullptr;
+        }
+        return std::make_shared<platform::Bitmap>(std::move(std::get<platform::Bitmap>(loaded)));
     }
 
     Settings m_settings;

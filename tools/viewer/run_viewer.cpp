@@ -50,16 +50,6 @@ struct ContinuingCUI : game::RunScreens {
     lib::Promise showContinueDialog() override { return lib::Promise::resolvedWith(true); }
 };
 
-int keyCodeFor(int sdlKey) {
-    switch (sdlKey) {
-    case SDLK_LEFT: return game::KeyInput::KEY_LEFT;
-    case SDLK_UP: return game::KeyInput::KEY_UP;
-    case SDLK_RIGHT: return game::KeyInput::KEY_RIGHT;
-    case SDLK_DOWN: return game::KeyInput::KEY_DOWN;
-    default: return 0;
-    }
-}
-
 // Turns the loop until the promise settles, by real time, drawing when asked.
 bool settle(tools::HeadlessGround& ground, const lib::Promise& p, game::CAssets* drawing = nullptr) {
     for (int turns = 0; p.isPending() && turns < 100000; ++turns) {
@@ -165,7 +155,7 @@ int main(int argc, char** argv) {
         window->signalKey.add([&](int key, bool down) {
             if (!down) return;
             if (key == SDLK_ESCAPE) quit = true;
-            if (int code = keyCodeFor(key)) (void)game::G::cinput->keys.keyDown(code);
+            (void)game::G::cinput->keys.keyDown(key);
         });
         auto last = std::chrono::steady_clock::now();
         while (!quit && window->pumpEvents(stage)) {

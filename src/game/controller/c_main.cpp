@@ -160,6 +160,7 @@ void CMain::wireAssets() {
         m_sceneTick = scene->signalUpdate.add([this](double) { m_run->scene.signalUpdate.dispatch(); });
     }
     if (auto* display = m_assets->display()) G::cinput->listen(*display, isTactile());
+    if (m_keys) G::cinput->listenKeys(*m_keys);
     m_assets->preloadRunAssets();
     if (auto* csound = static_cast<CSound*>(lib::MiniGame::sounds)) csound->playMusic();
 }

@@ -50,6 +50,9 @@ public:
     CAssets* gameAssets() const { return m_assets; }
     // The 3D scene control of this boot; null before ready() or without an asset manager.
     C3DScene* c3d() const { return m_c3d.get(); }
+    // The keyboard of the window the game runs in (the desktop's arrow keys steer the runner);
+    // set by the app entry before ready(). None: touches only.
+    void setKeys(platform::Signal<int, bool>* keys) { m_keys = keys; }
     // The game's screen flow (the framework's `ui`).
     CUI* cui() const { return m_cui; }
     // Seconds after ready() before the pending requests, the ranking check and the adverts.
@@ -84,6 +87,7 @@ private:
     // it (the framework's services are destroyed after this object's members).
     CAssets* m_assets = nullptr;
     CUI* m_cui = nullptr;  // owned by the framework as `ui`
+    platform::Signal<int, bool>* m_keys = nullptr;  // the window's, not owned
     // The registry as it stood before this boot's ready(); put back when the object goes.
     std::unique_ptr<RegistrySnapshot> m_registryBefore;
     std::unique_ptr<ModelCache> m_models;

@@ -3,6 +3,7 @@
 #include "game/c.hpp"
 #include "game/g.hpp"
 #include "game/services/game_object.hpp"
+#include "lib/minigames/mini_game.hpp"
 #include "game/view/ui/tutorial/v_tutorial.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/view/tutorial/v_mini_game_tutorial.hpp"
@@ -61,8 +62,12 @@ Theme::Theme(Context context, lib::Assets* assets)
     textSettingsArcadeName.height = 38;
     // The splash and login background is the packaged 640 x 960 picture the boot keeps; the
     // spinner is the game's own when the boot has read it.
-    if (G::game && G::game->backgroundBitmapData) splashScreenBackgroundBitmapData = G::game->backgroundBitmapData;
-    if (G::game && G::game->loadingBitmapData) loadingBitmapData = G::game->loadingBitmapData;
+    // The theme is made during the boot, before the registry names the game object: it asks
+    // the game object it is made for.
+    const GameObject* owner = dynamic_cast<const GameObject*>(this->context().game);
+    if (!owner) owner = G::game;
+    if (owner && owner->backgroundBitmapData) splashScreenBackgroundBitmapData = owner->backgroundBitmapData;
+    if (owner && owner->loadingBitmapData) loadingBitmapData = owner->loadingBitmapData;
 }
 
 Theme::~Theme() = default;

@@ -24,6 +24,27 @@ struct GlWindow::Sdl {
     }
 };
 
+namespace {
+
+// SDL's key codes as the runtime's: the game's controls are written against those.
+int runtimeKeyCode(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return 37;
+        case SDLK_UP: return 38;
+        case SDLK_RIGHT: return 39;
+        case SDLK_DOWN: return 40;
+        case SDLK_SPACE: return 32;
+        case SDLK_RETURN: return 13;
+        case SDLK_ESCAPE: return 27;
+        default: break;
+    }
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    return 0;
+}
+
+}  // namespace
+
 GlWindow::GlWindow(std::unique_ptr<Sdl> sdl) : m_sdl(std::move(sdl)) {}
 GlWindow::~GlWindow() = default;
 
@@ -155,7 +176,7 @@ bool GlWindow::pumpEvents(Stage& stage) {
                     }
                     break;  // keys typed into a field are not game controls
                 }
-                if (!e.key.repeat) signalKey.dispatch(e.key.keysym.sym, down);
+                if (int code = runtimeKeyCode(e.key.keysym.sym); code && !e.key.repeat) signalKey.dispatch(code, down);
                 break;
             }
             case SDL_WINDOWEVENT:

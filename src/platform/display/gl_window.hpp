@@ -50,7 +50,9 @@ public:
     // The colour buffer as drawn so far, top row first.
     Bitmap readPixels() const;
 
-    // Keys for the game's own controls: SDL key code and pressed (true) or released.
+    // Keys for the game's own controls, by the runtime's key codes (arrows 37 to 40, letters
+    // 65 to 90 as capitals, digits 48 to 57, space 32, enter 13, escape 27), and pressed (true)
+    // or released. Other keys are not passed on.
     Signal<int, bool> signalKey;
     // The window was minimised (false) or restored (true).
     Signal<bool> signalActive;
