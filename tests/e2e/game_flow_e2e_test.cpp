@@ -33,38 +33,6 @@ using testing_support::GameSession;
 
 namespace {
 
-// The row of the World Cup list that holds the match `levelId`.
-int rowOf(game::VWorldCup& list, std::uint32_t levelId) {
-    const auto& matches = list.current().matches;
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        if (matches[i]->level && matches[i]->level->id == levelId) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-// From the menu to the match-begin dialog of `levelId` through the World Cup list.
-game::VWorldCupMatchBeginDialog* openMatch(GameSession& s, std::uint32_t levelId) {
-    EXPECT_TRUE(s.tap(s.ui().mainMenu()->worldcup));
-    if (!s.waitFor([&] { return s.ui().worldCup() && GameSession::shown(s.ui().worldCup()); }, 3)) return nullptr;
-    s.wait(0.5);
-    game::VWorldCup& list = *s.ui().worldCup();
-    const int row = rowOf(list, levelId);
-    EXPECT_GE(row, 0);
-    list.centerAt(row);
-    s.frame();
-    EXPECT_TRUE(s.tap(list.list()->getItemRenderer(row)));
-    game::VWorldCupMatchBeginDialog* begin = nullptr;
-    s.waitFor([&] { return (begin = s.dialogShown<game::VWorldCupMatchBeginDialog>()) != nullptr; }, 3);
-    return begin;
-}
-
-// An arcade run from the menu, up to its runner being on the pitch.
-bool startArcade(GameSession& s) {
-    s.skipMenuHints();
-    EXPECT_TRUE(s.tap(s.ui().mainMenu()->arcade));
-    return s.waitFor([] { return G::mainplayer != nullptr; }, 20) && s.waitFor([&] { return s.ui().gui && GameSession::shown(s.ui().gui); }, 5);
-}
-
 TEST(GameFlowE2E, FirstStartShowsTheMenuOverThePitch) {
     GameSession s;
     ASSERT_TRUE(s.boot());
@@ -81,7 +49,7 @@ TEST(GameFlowE2E, FirstStartShowsTheMenuOverThePitch) {
 TEST(GameFlowE2E, AWorldCupMatchIsPlayedToTheGoalAndTheNextMatchIsOffered) {
     GameSession s;
     ASSERT_TRUE(s.boot());
-    game::VWorldCupMatchBeginDialog* begin = openMatch(s, 0);
+    game::VWorldCupMatchBeginDialog* begin = s.openMatch(0);
     ASSERT_NE(begin, nullptr);
     const std::uint32_t livesBefore = G::member->lives;
     ASSERT_TRUE(s.tap(begin->start()));
@@ -99,7 +67,7 @@ TEST(GameFlowE2E, AWorldCupMatchIsPlayedToTheGoalAndTheNextMatchIsOffered) {
     // The reveal: the next match is highlighted and its dialog opens 1.5 s after the close.
     game::VWorldCupMatchBeginDialog* next = nullptr;
     ASSERT_TRUE(s.waitFor([&] { return (next = s.dialogShown<game::VWorldCupMatchBeginDialog>()) != nullptr; }, 3));
-    const int row = rowOf(*s.ui().worldCup(), 1);
+    const int row = s.rowOf(1);
     ASSERT_GE(row, 0);
     EXPECT_TRUE(s.ui().worldCup()->current().matches[static_cast<std::size_t>(row)]->highlighted);
 }
@@ -108,7 +76,7 @@ TEST(GameFlowE2E, AFallOffersTheContinueAndPremiumCurrencyBuysIt) {
     GameSession s;
     ASSERT_TRUE(s.boot());
     s.main().account().premium = 3;
-    ASSERT_TRUE(startArcade(s));
+    ASSERT_TRUE(s.startArcade());
     game::VGameOverDialog* offer = nullptr;
     ASSERT_TRUE(s.waitFor([&] { return (offer = s.dialogShown<game::VGameOverDialog>()) != nullptr; }, 60))
         << "with nobody steering, the runner falls and the offer comes";
@@ -125,7 +93,7 @@ TEST(GameFlowE2E, AFallOffersTheContinueAndPremiumCurrencyBuysIt) {
 TEST(GameFlowE2E, ARefusedContinueLeadsToTheArcadeResultsAndPlayAgainStartsANewRun) {
     GameSession s;
     ASSERT_TRUE(s.boot());
-    ASSERT_TRUE(startArcade(s));
+    ASSERT_TRUE(s.startArcade());
     ASSERT_TRUE(s.waitFor([&] { return s.dialogShown<game::VGameOverDialog>() != nullptr; }, 60));
     // Nobody taps: the countdown runs out and the offer goes.
     ASSERT_TRUE(s.waitFor([&] { return s.ui().arcade() && GameSession::shown(s.ui().arcade()); }, 12));
@@ -141,7 +109,7 @@ TEST(GameFlowE2E, PlayingWithoutLivesOpensTheLivesDialog) {
     GameSession s;
     ASSERT_TRUE(s.boot());
     G::member->lives = 0;
-    game::VWorldCupMatchBeginDialog* begin = openMatch(s, 0);
+    game::VWorldCupMatchBeginDialog* begin = s.openMatch(0);
     ASSERT_NE(begin, nullptr);
     ASSERT_TRUE(s.tap(begin->start()));
     EXPECT_TRUE(s.waitFor([&] { return s.dialogShown<game::VWorldCupBallsDialog>() != nullptr; }, 3));
@@ -180,7 +148,7 @@ TEST(GameFlowE2E, TheShopSellsAShirtWornInTheNextRunAndUpgradesAPowerup) {
     ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(s.ui().shop()); }, 3));
     ASSERT_TRUE(s.tap(s.ui().shop()->backButton()));
     ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(s.ui().mainMenu()); }, 3));
-    ASSERT_TRUE(startArcade(s));
+    ASSERT_TRUE(s.startArcade());
     EXPECT_EQ(G::mainplayer->skin, shirt) << "the runner wears the new shirt";
 }
 

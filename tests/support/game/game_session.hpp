@@ -16,6 +16,13 @@
 #include "game/controller/c_main.hpp"
 #include "game/controller/c_ui.hpp"
 #include "game/g.hpp"
+#include "game/model/worldcup/world_cup_item.hpp"
+#include "game/model/worldcup/world_cup_level.hpp"
+#include "game/view/ui/game/v_gui.hpp"
+#include "game/view/ui/main/v_main_menu.hpp"
+#include "game/view/ui/worldcup/v_world_cup.hpp"
+#include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
+#include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/registry_snapshot.hpp"
 #include "lib/loading/asset_names.hpp"
@@ -45,12 +52,25 @@ class GameSession {
 public:
     static constexpr double kFrameMs = 1000.0 / 60;
 
-    GameSession() : m_storage("zlm_e2e") {
+    // The renderers of a real context (GL tests); none: a headless display.
+    struct Renderers {
+        platform::QuadRenderer* quads = nullptr;
+        platform::scene::SceneRenderer* scene = nullptr;
+    };
+
+    GameSession() : GameSession(Renderers{nullptr, nullptr}) {}
+    // `stageWidth` x `stageHeight`: the device pixels the 640 x 960 screen is scaled onto.
+    explicit GameSession(Renderers renderers, double stageWidth = 640, double stageHeight = 960)
+        : m_storage("zlm_e2e"), m_renderers(renderers) {
+        // The game's own text faces, as the desktop start-up registers them.
+        (void)m_fonts->addSystemFonts(std::string(ZLM_ASSETS_DIR) + "/fonts");
         platform::setStorageDirectory(m_storage.path);
         lib::setPackagedDirectory(ZLM_ASSETS_DIR);
         m_tweens.attach(m_loop.loop);
-        m_appStage.width = 640;
-        m_appStage.height = 960;
+        m_appStage.width = stageWidth;
+        m_appStage.height = stageHeight;
+        m_appStage.screenX = static_cast<unsigned>(stageWidth);
+        m_appStage.screenY = static_cast<unsigned>(stageHeight);
     }
     ~GameSession() {
         m_game.reset();
@@ -71,7 +91,8 @@ public:
             game::CMain::kBuild, [hub] { return hub->network && hub->network->isConnected(); }, "config", "",
             "versions_light.json", "config/config.json");
         main.setGameAssets(std::make_unique<game::CAssets>(
-            lib::MiniGameAssetsContext{m_loop.loop, m_tweens, std::make_shared<platform::FontRegistry>()}));
+            lib::MiniGameAssetsContext{m_loop.loop, m_tweens, m_fonts, m_renderers.quads},
+            m_renderers.scene));
         if (!restUrl.empty()) {
             main.server = std::make_unique<lib::MiniGameServer>();
             main.config()["restUrl"] = restUrl;
@@ -191,12 +212,48 @@ public:
             seconds);
     }
 
+    // The row of the World Cup list that holds the match `levelId`; -1 when none.
+    int rowOf(std::uint32_t levelId) {
+        if (!ui().worldCup()) return -1;
+        const auto& matches = ui().worldCup()->current().matches;
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            if (matches[i]->level && matches[i]->level->id == levelId) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // From the menu to the match-begin dialog of `levelId` through the World Cup list.
+    game::VWorldCupMatchBeginDialog* openMatch(std::uint32_t levelId) {
+        EXPECT_TRUE(tap(ui().mainMenu()->worldcup));
+        if (!waitFor([&] { return ui().worldCup() && shown(ui().worldCup()); }, 3)) return nullptr;
+        wait(0.5);
+        const int row = rowOf(levelId);
+        EXPECT_GE(row, 0);
+        if (row < 0) return nullptr;
+        ui().worldCup()->centerAt(row);
+        frame();
+        EXPECT_TRUE(tap(ui().worldCup()->list()->getItemRenderer(row)));
+        game::VWorldCupMatchBeginDialog* begin = nullptr;
+        waitFor([&] { return (begin = dialogShown<game::VWorldCupMatchBeginDialog>()) != nullptr; }, 3);
+        return begin;
+    }
+
+    // An arcade run from the menu (hints learnt), up to its runner on the pitch and the HUD up.
+    bool startArcade() {
+        skipMenuHints();
+        EXPECT_TRUE(tap(ui().mainMenu()->arcade));
+        return waitFor([] { return game::G::mainplayer != nullptr; }, 20) &&
+               waitFor([&] { return ui().gui && shown(ui().gui); }, 5);
+    }
+
     const TempDir& storage() const { return m_storage; }
     ManualLoop& loop() { return m_loop; }
 
 private:
     ManualLoop m_loop;
     TempDir m_storage;  // after the loop: the storage folder is one of its settings
+    Renderers m_renderers;
+    std::shared_ptr<platform::FontRegistry> m_fonts = std::make_shared<platform::FontRegistry>();
     game::RegistrySnapshot m_registry;
     FakeAppStage m_appStage;
     platform::TweenManager m_tweens;

@@ -1,0 +1,106 @@
+// The real game drawn through both GL backends on an offscreen context (the 640 x 960 screen at
+// half size, which keeps the software renderer quick): a run with its
+// HUD, the continue offer after a fall, the arcade results, and a World Cup match played to its
+// end. Each frame is checked for the colours of its screen; with ZLM_SCREENSHOT_DIR set, each
+// picture is also written there (the README's pictures come from here).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game/view/ui/arcade/v_arcade.hpp"
+#include "game/view/ui/game/v_game_over_dialog.hpp"
+#include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
+#include "platform/display/gl_window.hpp"
+#include "platform/display/quad_renderer_gl.hpp"
+#include "platform/runtime/bitmap_codec.hpp"
+#include "platform/scene/scene_renderer_gl.hpp"
+#include "support/game/game_session.hpp"
+#include "support/offscreen_gl.hpp"
+#include "support/screenshot_pixels.hpp"
+
+namespace {
+
+using game::G;
+using testing_support::GameSession;
+using testing_support::Rgb;
+
+class GameScreenshots : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 320, kHeight = 480;
+
+    void SetUp() override {
+        testing_support::openOffscreenWindow({.title = "game", .width = kWidth, .height = kHeight, .vsync = false}, window);
+        if (!window) return;
+        auto quads = platform::QuadRendererGl::create();
+        if (auto* error = std::get_if<std::string>(&quads)) FAIL() << *error;
+        quadRenderer = std::move(std::get<std::unique_ptr<platform::QuadRendererGl>>(quads));
+        auto scene = platform::scene::SceneRendererGl::create();
+        if (!scene) FAIL() << scene.error;
+        sceneRenderer = std::move(scene.value);
+    }
+    void TearDown() override {
+        session.reset();
+        sceneRenderer.reset();
+        quadRenderer.reset();
+        window.reset();
+    }
+
+    GameSession& start() {
+        session = std::make_unique<GameSession>(GameSession::Renderers{quadRenderer.get(), sceneRenderer.get()}, kWidth, kHeight);
+        EXPECT_TRUE(session->boot());
+        return *session;
+    }
+    platform::Bitmap shot(const std::string& name) {
+        session->frame();
+        platform::Bitmap frame = window->readPixels();
+        if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR")) platform::saveBitmapPng(frame, std::string(out) + "/" + name);
+        return frame;
+    }
+    // Percent of a region whose pixels are near a colour.
+    static int share(const platform::Bitmap& frame, platform::Rectangle r, std::uint32_t colour, int tolerance) {
+        const int hits = testing_support::count(frame, r, [&](Rgb c) { return testing_support::within(c, colour, tolerance); });
+        return static_cast<int>(100.0 * hits / (r.width * r.height));
+    }
+
+    std::unique_ptr<platform::GlWindow> window;
+    std::unique_ptr<platform::QuadRendererGl> quadRenderer;
+    std::unique_ptr<platform::scene::SceneRenderer> sceneRenderer;
+    std::unique_ptr<GameSession> session;
+};
+
+TEST_F(GameScreenshots, ARunItsContinueOfferAndTheArcadeResults) {
+    if (!window) GTEST_SKIP() << "no offscreen GL";
+    GameSession& s = start();
+    ASSERT_TRUE(s.startArcade());
+    s.play([] { return false; }, 4);
+    platform::Bitmap run = shot("run_hud.png");
+    // The pitch's green fills the lower half under the runner.
+    EXPECT_GT(share(run, {0, 300, 320, 150}, 0x3C9A3C, 70), 30);
+
+    ASSERT_TRUE(s.waitFor([&] { return s.dialogShown<game::VGameOverDialog>() != nullptr; }, 60));
+    s.wait(1);
+    platform::Bitmap offer = shot("continue_offer.png");
+    // The dialog's orange continue button in the middle of the screen.
+    EXPECT_GT(share(offer, {50, 240, 220, 30}, 0xF5A623, 80), 20);
+
+    ASSERT_TRUE(s.waitFor([&] { return s.ui().arcade() && GameSession::shown(s.ui().arcade()); }, 12));
+    s.wait(1);
+    platform::Bitmap results = shot("arcade_results.png");
+    // The ranking rows' pale blue across the screen.
+    EXPECT_GT(share(results, {20, 200, 280, 150}, 0xEAF2FF, 30), 20);
+}
+
+TEST_F(GameScreenshots, AWorldCupMatchEnd) {
+    if (!window) GTEST_SKIP() << "no offscreen GL";
+    GameSession& s = start();
+    auto* begin = s.openMatch(0);
+    ASSERT_NE(begin, nullptr);
+    ASSERT_TRUE(s.tap(begin->start()));
+    ASSERT_TRUE(s.play([&] { return s.dialogShown<game::VWorldCupMatchEndDialog>() != nullptr; }, 400));
+    s.wait(3);
+    platform::Bitmap end = shot("match_end.png");
+    // The dialog's cream face over most of the screen.
+    EXPECT_GT(share(end, {30, 150, 260, 200}, 0xFFF6E0, 40), 20);
+}
+
+}  // namespace
