@@ -18,7 +18,7 @@
 #include "support/fake_app_stage.hpp"
 #include "support/game/scoped_registry.hpp"
 #include "support/http_test_transport.hpp"
-#include "support/loopback_server.hpp"
+#include "support/game/rest_server.hpp"
 #include "support/manual_loop.hpp"
 
 using game::CMain;
@@ -28,25 +28,8 @@ using lib::Promise;
 
 namespace {
 
-struct ConnectedNetwork : lib::NetworkAPI {
-    bool isConnected() const override { return true; }
-    bool isConnectedWifi() const override { return true; }
-};
-
-// The game server over HTTP on 127.0.0.1, answering from FakeGameServer.
-struct RestServer {
-    testing_support::FakeGameServer game;
-    std::mutex mutex;
-    testing_support::LoopbackServer http{[this](testing_support::LoopbackServer&, httplib::Server& s) {
-        s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            platform::HttpFields fields(req.params.begin(), req.params.end());
-            std::lock_guard lock(mutex);
-            testing_support::FakeGameServer::Answer a = game.handle(req.path, fields);
-            res.status = static_cast<int>(a.status);
-            res.set_content(a.body, "application/x-amf");
-        });
-    }};
-};
+using testing_support::ConnectedNetwork;
+using testing_support::RestServer;
 
 // The game object through its boot as far as it goes: configuration, server client, ready().
 void boot(CMain& main) {

@@ -1,0 +1,31 @@
+#pragma once
+// The game server over HTTP on 127.0.0.1, answering from the in-memory FakeGameServer, and a
+// network that is always connected. Needs cpp-httplib: link with PkgConfig::HTTPLIB.
+#include <mutex>
+
+#include "lib/minigames/fake_game_server.hpp"
+#include "lib/multiplatform/network/network_api.hpp"
+#include "support/loopback_server.hpp"
+
+namespace testing_support {
+
+struct ConnectedNetwork : lib::NetworkAPI {
+    bool isConnected() const override { return true; }
+    bool isConnectedWifi() const override { return true; }
+};
+
+struct RestServer {
+    FakeGameServer game;
+    std::mutex mutex;
+    LoopbackServer http{[this](LoopbackServer&, httplib::Server& s) {
+        s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            platform::HttpFields fields(req.params.begin(), req.params.end());
+            std::lock_guard lock(mutex);
+            FakeGameServer::Answer a = game.handle(req.path, fields);
+            res.status = static_cast<int>(a.status);
+            res.set_content(a.body, "application/x-amf");
+        });
+    }};
+};
+
+}  // namespace testing_support
