@@ -317,4 +317,9 @@ TEST_F(GameCFacebook, RequestTypesCarryTheConfiguredGift) {
     EXPECT_EQ(types["episode"][0], w.game.lang->t("fb.sendRequest.ask_episode"));
 }
 
+TEST_F(GameCFacebook, TakesTheShellsPlaceOnTheGameObject) {
+    w.game.setFacebook(std::make_unique<CFacebook>(w.game));
+    EXPECT_TRUE(dynamic_cast<game::GameSocial*>(w.game.facebook));
+}
+
 }  // namespace
