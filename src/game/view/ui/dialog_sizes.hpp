@@ -2,8 +2,8 @@
 
 namespace game {
 
-// The sizes the screen flow gives its dialogs: every dialog is kDefaultDialogW wide; the match
-// dialogs are kDefaultDialogH high, the lives dialog kDefaultDialogMediumH.
+// The sizes of the game's dialogs: every one but the continue offer is this wide; the tall ones
+// this high, the medium ones (lives, friend beaten) that high.
 constexpr unsigned kDefaultDialogW = 600, kDefaultDialogH = 800, kDefaultDialogMediumH = 700;
 
 }  // namespace game
