@@ -31,11 +31,6 @@ std::string textOf(const Json& record, const char* key) {
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 }  // namespace
 
-std::string requestType(const std::string& data) {
-    const auto underscore = data.find('_');
-    return underscore == std::string::npos ? std::string() : data.substr(underscore + 1);
-}
-
 MiniGameFacebook::MiniGameFacebook(MiniGame& game) : m_game(game) {}
 
 MiniGameFacebook::~MiniGameFacebook() {
@@ -92,6 +87,7 @@ Promise MiniGameFacebook::checkIsConnected() {
 
 Promise MiniGameFacebook::acceptRequests(const Json& requests) {
     const Json types = getRequestTypes();
+    // Askers by the answer they get: "send_<type>", with the ask's detail carried back.
     std::map<std::string, std::vector<std::string>> askers;
     bool answerAccepted = false;
     if (requests.is_array()) {
@@ -100,9 +96,16 @@ Promise MiniGameFacebook::acceptRequests(const Json& requests) {
             const std::string data = textOf(request, "data");
             const std::string type = requestType(data);
             if (type.empty() || !types.contains(type)) continue;
+            const std::string detail = requestDetail(data);
+            if (!isValidRequestDetail(detail)) {
+                logger().warn("acceptRequests: a request with a malformed detail, skipped");
+                continue;
+            }
             const std::string from = textOf(request["from"], "id");
             if (startsWith(data, "ask_")) {
-                if (!from.empty()) askers[type].push_back(from);
+                const std::string answer =
+                    "send_" + type + (detail.empty() ? std::string() : kRequestDetailSeparator + detail);
+                if (!from.empty()) askers[answer].push_back(from);
             } else if (startsWith(data, "send_")) {
                 answerAccepted = true;
                 // Ids go out as text: a social id may not fit a double exactly.
@@ -117,12 +120,11 @@ Promise MiniGameFacebook::acceptRequests(const Json& requests) {
     auto failure = std::make_shared<std::optional<Value>>();
     Promise chain = Promise::resolvedWith();
     std::weak_ptr<bool> alive = m_alive;
-    for (const auto& [type, ids] : askers) {
+    for (const auto& [data, ids] : askers) {
         std::string joined;
         for (const std::string& id : ids) joined += (joined.empty() ? "" : ",") + id;
-        const Json pair = types[type];
+        const Json pair = types[requestType(data)];
         const std::string message = pair.is_array() && pair.size() > 1 && pair[1].is_string() ? pair[1].get<std::string>() : "";
-        const std::string data = "send_" + type;
         chain = chain.then([this, alive, data, message, joined, failure](const Value&) -> Value {
             if (alive.expired()) return Value();
             return Value(sendRequest(data, message, joined).then([](const Value&) -> Value { return Value(); },
@@ -159,6 +161,8 @@ Promise MiniGameFacebook::sendRequest(const std::string& type, const std::string
         if (!network) return Promise::rejectedWith("notReady");
         return Value(network->request(message, Json(type), ids).then([this, alive, type](const Value& reply) -> Value {
             if (alive.expired() || !reply.isJson()) return reply;
+            // The server and the analytics count requests by their data without the detail.
+            const std::string counted = requestBaseData(type);
             const Json& r = reply.json();
             if (r.is_object() && r.contains("to") && r["to"].is_array()) {
                 const Json& to = r["to"];
@@ -166,10 +170,10 @@ Promise MiniGameFacebook::sendRequest(const std::string& type, const std::string
                 if (to.size() == 1) single = to[0].is_string() ? to[0] : Json(to[0].dump());
                 if (m_game.server) {
                     m_game.server->addAction("/facebook/request",
-                                             Json{{"total", to.size()}, {"to", single}, {"type", type}});
+                                             Json{{"total", to.size()}, {"to", single}, {"type", counted}});
                 }
                 if (m_game.external().analytics) {
-                    m_game.external().analytics->event("facebook", "request_" + type, Json{{"to", single}});
+                    m_game.external().analytics->event("facebook", "request_" + counted, Json{{"to", single}});
                 }
             }
             return reply;
@@ -252,8 +256,9 @@ void MiniGameFacebook::addURIRequests(Json& requests) {
         const std::string from = textOf(*query, fromKey.c_str());
         if (!from.empty() && (!own || from != *own)) {
             if (isFriend(from)) {
+                // The name is whatever the link says: plain text, cut short, before anything shows it.
                 requests.push_back(Json{{"data", "ask_" + type},
-                                        {"from", {{"id", from}, {"name", textOf(*query, nameKey.c_str())}}}});
+                                        {"from", {{"id", from}, {"name", plainName(textOf(*query, nameKey.c_str()))}}}});
             } else {
                 logger().warn("addURIRequests: a link's sender is not a friend, ignored");
             }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/minigames/social_request_data.hpp"
 #include "lib/promise/promise.hpp"
 #include "lib/utils/json.hpp"
 
@@ -17,7 +18,8 @@ class VMiniGameFacebookRequestsDialog;
 class VMiniGameFacebookShareDialog;
 
 // The shell's social layer: the request protocol between players ("ask_<type>" for a gift,
-// "send_<type>" answering it), requests to friends chosen in the picker, shares through the
+// "send_<type>" answering it, with the ask's detail when it had one: see social_request_data.hpp),
+// requests to friends chosen in the picker, shares through the
 // share dialog, open-graph stories, and the pending requests accepted in the requests dialog.
 // Everything that reaches the social network goes through the hub's social-network member;
 // what the game server must know becomes a queued action of the server client. The game
@@ -80,8 +82,5 @@ private:
     std::uint64_t m_requestConnection = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
-
-// The part of a request's data after its first underscore ("ask_lives2" -> "lives2").
-std::string requestType(const std::string& data);
 
 }  // namespace lib

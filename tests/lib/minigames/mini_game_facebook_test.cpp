@@ -1,71 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lib/minigames/mini_game.hpp"
 #include "lib/minigames/mini_game_facebook.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/time_utils.hpp"
-#include "shell_game_world.hpp"
+#include "social_world.hpp"
 
 using namespace lib;
 
 namespace {
-struct OnlineNetwork : NetworkAPI {
-    bool isConnected() const override { return true; }
-};
+using testing_support::OnlineNetwork;
 
-// The social network's request dialog answered by hand; every call recorded.
-struct ScriptedSocial : FacebookAPI {
-    struct Call {
-        std::string data, ids;
-        Deferred reply;
-    };
-    std::vector<Call> requests;
-    void logIn() { setSession("token", TimeUtils::now() + 3600000); }
-    Promise request(const std::string&, const Json& data, const std::string& ids) override {
-        requests.push_back({data.is_string() ? data.get<std::string>() : data.dump(), ids, Deferred()});
-        return requests.back().reply.promise();
-    }
-};
-
-// A game whose only request type is lives.
+// A game whose request types are lives and episode.
 struct GiftsSocial : MiniGameFacebook {
     using MiniGameFacebook::MiniGameFacebook;
-    Json getRequestTypes() const override { return Json{{"lives", {"Send me a ball", "Here is a ball"}}}; }
-};
-
-struct SocialWorld : testing_support::ShellGameWorld {
-    ScriptedSocial* social = nullptr;
-    GiftsSocial facebook{game};
-
-    SocialWorld() {
-        auto network = std::make_unique<ScriptedSocial>();
-        social = network.get();
-        game.external().facebook = std::move(network);
-        game.external().network = std::make_unique<OnlineNetwork>();
-        start();
-        Member& me = game.account();
-        me.facebookId = "100";
-        for (const char* id : {"1", "2", "3"}) {
-            auto f = std::make_shared<FacebookFriend>();
-            f->id = id;
-            f->name = std::string("friend ") + id;
-            me.facebookFriends.push_back(f);
-        }
-        social->logIn();
-    }
-    std::vector<Json> actions(const std::string& path) {
-        std::vector<Json> out;
-        for (const Json& a : game.account().actions) {
-            if (a["action"] == path) out.push_back(a);
-        }
-        return out;
-    }
-    static Json request(const char* id, const char* data, const char* from) {
-        return Json{{"id", id}, {"data", data}, {"from", {{"id", from}, {"name", "x"}}}};
+    Json getRequestTypes() const override {
+        return Json{{"lives", {"Send me a ball", "Here is a ball"}}, {"episode", {"Send me a key", "Here is a key"}}};
     }
 };
+
+using SocialWorld = testing_support::SocialWorldOf<GiftsSocial>;
 }  // namespace
 
 TEST(MiniGameFacebook, AcceptingAnAskAndAnAnswerConfirmsAndAnswersTheAskers) {
@@ -164,4 +122,82 @@ TEST(MiniGameFacebook, PickerWithoutNetworkRejectsCancelledAndLeavesNoSlot) {
     EXPECT_FALSE(second == first);
     Promise third = w.facebook.showSelectFriends();
     EXPECT_TRUE(second == third) << "single flight while the picker is open";
+}
+
+TEST(MiniGameFacebook, RequestDataTable) {
+    struct Case {
+        const char* data;
+        const char* type;
+        const char* detail;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"ask_lives2", "lives2", "", "ask_lives2"},
+        {"ask_episode:2018", "episode", "2018", "ask_episode"},
+        {"send_episode:2018", "episode", "2018", "send_episode"},
+        {"nounderscore", "", "", "nounderscore"},
+        {"ask:_x", "", "_x", "ask"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(requestType(c.data), c.type);
+        EXPECT_EQ(requestDetail(c.data), c.detail);
+        EXPECT_EQ(requestBaseData(c.data), c.base);
+    }
+    EXPECT_TRUE(isValidRequestDetail("2018"));
+    EXPECT_FALSE(isValidRequestDetail("20 18"));
+    EXPECT_FALSE(isValidRequestDetail(std::string(kMaxRequestDetailLength + 1, '1')));
+}
+
+TEST(MiniGameFacebook, AnAskWithADetailIsAnsweredWithTheSameDetail) {
+    SocialWorld w;
+    Json accepted = Json::array({SocialWorld::request("r1", "ask_episode:2018", "1"),
+                                 SocialWorld::request("r2", "ask_episode:2022", "2"),
+                                 SocialWorld::request("r3", "ask_episode:2018", "3"),
+                                 SocialWorld::request("r4", "ask_episode", "3"),
+                                 SocialWorld::request("r5", "ask_episode:20 18", "2"),
+                                 SocialWorld::request("r6", "send_episode:2018", "2")});
+    w.facebook.acceptRequests(accepted);
+    std::vector<std::pair<std::string, std::string>> sent;
+    for (int i = 0; i < 10; ++i) {
+        w.loop.drain();
+        for (auto& call : w.social->requests) {
+            if (call.reply.promise().isPending()) {
+                sent.emplace_back(call.data, call.ids);
+                call.reply.resolve(Json{{"to", {call.ids}}});
+            }
+        }
+    }
+    std::sort(sent.begin(), sent.end());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"send_episode", "3"}, {"send_episode:2018", "1,3"}, {"send_episode:2022", "2"}};
+    EXPECT_EQ(sent, expected) << "a malformed detail is skipped";
+    auto confirms = w.actions("/facebook/confirm");
+    ASSERT_EQ(confirms.size(), 1u);
+    EXPECT_EQ(confirms[0]["type"], "confirm_episode");
+    for (const Json& counted : w.actions("/facebook/request")) {
+        EXPECT_EQ(counted["type"], "send_episode") << "the server counts the data without the detail";
+    }
+}
+
+TEST(MiniGameFacebook, LaunchLinkNamesArePlainAndShort) {
+    struct Case {
+        const char* name;
+        std::string given, shown;
+    };
+    const Case cases[] = {
+        {"plain", "Zoé A", "Zoé A"},
+        {"control characters go", "Zo\n\té\x7f\xc2\x85 A\xe2\x80\xae", "Zoé A"},
+        {"bytes that are not UTF-8 go", "Zo\xc3\xc3\xa9\xff", "Zoé"},
+        {"cut to 24 characters, letters whole", std::string(23, 'a') + "éé", std::string(23, 'a') + "é"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocialWorld w;
+        w.game.config()["query"] = Json{{"lives_from", "2"}, {"lives_fromName", c.given}};
+        Json requests = Json::array();
+        w.facebook.addURIRequests(requests);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0]["from"]["name"], c.shown);
+    }
 }

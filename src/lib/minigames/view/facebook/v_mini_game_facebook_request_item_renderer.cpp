@@ -1,6 +1,7 @@
 #include "lib/minigames/view/facebook/v_mini_game_facebook_request_item_renderer.hpp"
 
 #include "lib/localization/lang.hpp"
+#include "lib/minigames/social_request_data.hpp"
 #include "lib/minigames/view/facebook/facebook_picture_source.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_picture.hpp"
 #include "lib/portal/facebook_friend.hpp"
@@ -51,7 +52,8 @@ Image* VMiniGameFacebookRequestItemRenderer::addImage(std::shared_ptr<const plat
 void VMiniGameFacebookRequestItemRenderer::setData(const Value& item) {
     if (!item.isJson() || !item.json().is_object() || !m_list) return;
     const Json& request = item.json();
-    const std::string data = textOf(request, "data");
+    // Texts and pictures follow the request's data without its detail.
+    const std::string data = requestBaseData(textOf(request, "data"));
     const Json from = request.contains("from") ? request["from"] : Json();
     auto sender = std::make_shared<FacebookFriend>();
     if (const std::string id = textOf(from, "id"); !id.empty()) sender->id = id;
