@@ -24,7 +24,9 @@
 #include "game/view/ui/worldcup/v_world_cup_balls_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
+#include "lib/minigames/view/facebook/v_mini_game_facebook_share_dialog.hpp"
 #include "lib/portal/member.hpp"
+#include "lib/widgets/controls/button.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "support/game/game_session.hpp"
 
@@ -129,6 +131,10 @@ TEST(GameFlowE2E, TheShopSellsAShirtWornInTheNextRunAndUpgradesAPowerup) {
     const std::uint32_t shirt = offered[1];
     const std::uint32_t tokens = G::member->tokens;
     G::cshop->buySkin(shirt);
+    // The new shirt is offered for sharing; the player closes the share dialog.
+    auto* share = s.dialogShown<lib::VMiniGameFacebookShareDialog>();
+    ASSERT_TRUE(s.waitFor([&] { return (share = s.dialogShown<lib::VMiniGameFacebookShareDialog>()) != nullptr; }, 2));
+    ASSERT_TRUE(s.tap(share->close()));
     // A new shirt is worn at once, back on the menu's showcase player.
     EXPECT_TRUE(s.waitFor([&] { return GameSession::shown(s.ui().mainMenu()); }, 3));
     EXPECT_EQ(G::member->selectedSkin, shirt);

@@ -2,6 +2,7 @@
 
 #include "game/controller/c3d_scene.hpp"
 #include "game/controller/c_assets.hpp"
+#include "game/controller/c_facebook.hpp"
 #include "game/controller/c_shop.hpp"
 #include "game/controller/c_sound.hpp"
 #include "game/controller/c_tutorial.hpp"
@@ -41,6 +42,8 @@ CMain::CMain(std::string buildText, platform::AppStage& stage)
     auto cui = std::make_unique<CUI>();
     m_cui = cui.get();
     setUI(std::move(cui));
+    // The game's social controller (request types, gifts, stories, shares) is the framework's.
+    setFacebook(std::make_unique<CFacebook>(*this));
 }
 
 // The run goes before the framework's services it reaches through G.game, and its views
