@@ -18,6 +18,8 @@
 #include "lib/portal/member.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "lib/widgets/controls/button.hpp"
+#include "lib/widgets/controls/progress_bar.hpp"
+#include "lib/widgets/text/text.hpp"
 #include "support/game/flow_recorders.hpp"
 #include "support/game/game_session.hpp"
 
@@ -72,8 +74,10 @@ TEST(RunEndFlowE2E, TheContinueOfferSettlesOnceWhicheverWayItGoes) {
         s.main().account().premium = 1;
         const int actionsBefore = premiumVideoActions(s);
         lib::Promise offer = s.ui().showContinueDialog();
-        game::VGameOverDialog* dialog = nullptr;
-        ASSERT_TRUE(s.waitFor([&] { return (dialog = s.dialogShown<game::VGameOverDialog>()) != nullptr; }, 1));
+        game::VGameOverDialog* dialog = dynamic_cast<game::VGameOverDialog*>(s.topDialog());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->progress()->label()->text(), "08") << "the configured 8 s";
+        ASSERT_TRUE(s.waitFor([&] { return s.dialogShown<game::VGameOverDialog>() == dialog; }, 1));
         ASSERT_TRUE(s.waitFor([&] { return dialog->playOnVideo()->enabled(); }, 1)) << "a video was found";
         s.wait(0.3);
         if (c.videoFirst) {
@@ -84,7 +88,10 @@ TEST(RunEndFlowE2E, TheContinueOfferSettlesOnceWhicheverWayItGoes) {
             EXPECT_EQ(hub.signalVideoCompleted.numListeners(), listenersBefore + 1);
         }
         switch (c.end) {
-            case End::timeOut: s.wait(8.2); break;
+            case End::timeOut:
+                s.wait(8.2);
+                EXPECT_EQ(dialog->progress()->label()->text(), game::VGameOverDialog::kTimeOverText);
+                break;
             case End::close: ASSERT_TRUE(s.tap(dialog->close())); break;
             case End::premium: ASSERT_TRUE(s.tap(dialog->playOn())); break;
             case End::video: videos->complete(); break;

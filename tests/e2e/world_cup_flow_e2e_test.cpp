@@ -152,6 +152,12 @@ TEST(WorldCupFlowE2E, TheListIsCentredOnTheCurrentStep) {
     showList(s, true);
     EXPECT_FALSE(tutorialOverlayShown(s));
     EXPECT_EQ(G::member->lives, 0u);
+    // ... while the World Cup hint of a first visit does show.
+    s.main().lib::MiniGame::tutorial->uncomplete("worldcup");
+    G::member->unlockedLevel = 0;
+    G::member->lives = game::Member::MAX_LIVES();
+    showList(s, true);
+    EXPECT_TRUE(tutorialOverlayShown(s));
 }
 
 TEST(WorldCupFlowE2E, TheHeaderFollowsEachRoad) {
