@@ -8,6 +8,9 @@
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/member.hpp"
 #include "game/view/ui/arcade/v_arcade.hpp"
+#include "game/view/ui/arcade/v_friend_beaten_dialog.hpp"
+#include "lib/minigames/model/facebook_ranking.hpp"
+#include "lib/portal/facebook_friend.hpp"
 #include "game/view/ui/game/v_game_over_dialog.hpp"
 #include "game/view/ui/game/v_gui.hpp"
 #include "game/view/ui/main/v_main_menu.hpp"
@@ -207,6 +210,47 @@ TEST(RunEndFlowE2E, TheRankingCheckAndTheAdsFollowOnlyOnceTheHomeHintIsLearnt) {
         EXPECT_EQ(ads->startups, c.startups);
         s.skipMenuHints();
         s.wait(0.2);
+    }
+}
+
+// The stand-alone server has no friends for a guest, so the beaten friend comes in a ranking
+// made here, as the rankings hand it over.
+TEST(RunEndFlowE2E, ABeatenFriendIsAnnouncedAndTheShareClosesTheDialog) {
+    GameSession s;
+    ASSERT_TRUE(s.boot());
+    s.skipMenuHints();
+    RecordingSocial social;
+    G::cfacebook = &social;
+    auto person = [](const char* id) {
+        auto f = std::make_shared<lib::FacebookFriend>();
+        f->id = id;
+        return f;
+    };
+    auto me = std::make_shared<lib::FacebookRankingItem>(person("me"), 6000);
+    auto other = std::make_shared<lib::FacebookRankingItem>(person("42"), 5500);
+    const game::LevelScore score(false, 6000, 10, 0, 0);
+
+    struct Case {
+        const char* name;
+        bool withMe, withBeaten, announced;
+    };
+    for (const Case& c : {Case{"no one beaten", true, false, false}, Case{"no own entry", false, true, false},
+                          Case{"a friend beaten", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        auto ranking = std::make_shared<lib::FacebookRanking>(std::make_shared<lib::FacebookRankingList>(lib::FacebookRankingList{me, other}));
+        if (c.withMe) ranking->me = me;
+        if (c.withBeaten) ranking->friendBeaten = other;
+        s.ui().showFriendBeaten(score, nullptr, ranking);
+        game::VFriendBeatenDialog* dialog = nullptr;
+        const bool shown = s.waitFor([&] { return (dialog = s.dialogShown<game::VFriendBeatenDialog>()) != nullptr; }, 1);
+        EXPECT_EQ(shown, c.announced);
+        if (!shown) continue;
+        ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(dialog->share()); }, 3));
+        s.wait(1.5);  // its animation
+        ASSERT_TRUE(s.tap(dialog->share()));
+        s.wait(0.5);
+        EXPECT_EQ(social.calls, std::vector<std::string>{"shareFriendBeaten 6000 42"});
+        EXPECT_EQ(s.dialogShown<game::VFriendBeatenDialog>(), nullptr);
     }
 }
 
