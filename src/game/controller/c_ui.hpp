@@ -72,8 +72,6 @@ public:
 
     // ---- shop ----
     lib::Promise showShop(int selectedIndex = 1);
-    // A token pack paid in premium currency: `key` is its premium price as text ("10").
-    void buyTokens(const std::string& key);
 
     // ---- after a run ----
     lib::Promise showWorldCupMatchEnd(const LevelScore& score);
