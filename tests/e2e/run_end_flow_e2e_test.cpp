@@ -144,7 +144,8 @@ TEST(RunEndFlowE2E, AVideoThatEndsAfterTheRunIsOverChangesNothing) {
     videos->complete();
     s.wait(0.5);
     EXPECT_EQ(premiumVideoActions(s), 0) << "no reward for a refused offer";
-    EXPECT_EQ(s.topDialog(), nullptr) << "no \"ready\" prompt over the results";
+    // A new best offers its share; no "ready" prompt comes over the results.
+    EXPECT_EQ(s.dialogShown<lib::VMiniGameDialogConfirm>(), nullptr) << "no \"ready\" prompt over the results";
     EXPECT_TRUE(GameSession::shown(s.ui().arcade()));
 }
 
