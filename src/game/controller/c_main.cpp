@@ -1,5 +1,7 @@
 #include "game/controller/c_main.hpp"
 
+#include <regex>
+
 #include "game/controller/c3d_scene.hpp"
 #include "game/controller/c_assets.hpp"
 #include "game/controller/c_facebook.hpp"
@@ -22,6 +24,7 @@
 #include "game/view/map/v_map.hpp"
 #include "game/view/map/view_context.hpp"
 #include "game/g.hpp"
+#include "game/model/level/level.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/multiplatform/external_api.hpp"
@@ -166,6 +169,20 @@ void CMain::wireAssets() {
     if (m_keys) G::cinput->listenKeys(*m_keys);
     m_assets->preloadRunAssets();
     if (auto* csound = static_cast<CSound*>(lib::MiniGame::sounds)) csound->playMusic();
+}
+
+std::string CMain::generate() {
+    std::string text;
+    for (std::int32_t id = 100; id <= 199; ++id) {
+        G::ran->randomize();
+        text += Level::generateStory(id);
+    }
+    // A zero lane offset is the default: its entry and the comma that separates it go.
+    static const std::regex zeroAfter(R"(,\s*"[lr]"\s*:\s*0(?![0-9.eE]))");
+    static const std::regex zeroBefore(R"("[lr]"\s*:\s*0(?![0-9.eE])\s*,?)");
+    text = std::regex_replace(std::regex_replace(text, zeroAfter, ""), zeroBefore, "");
+    log().info(text);
+    return text;
 }
 
 lib::Json CMain::formatConfig(lib::Json config) {

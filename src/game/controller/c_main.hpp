@@ -42,6 +42,10 @@ public:
     using lib::MiniGame::config;
 
     void ready() override;
+    // Developer tool, called by nothing in the game: the level-data lines of story levels 100 to
+    // 199, each generated from a random place of the registry's sequence, without the entries
+    // "l" and "r" that are 0; written to the debug output and returned.
+    static std::string generate();
     // The run of this boot; null before ready().
     RunAssembly* run() const { return m_run.get(); }
     // The game's asset manager, made by the app's start-up (which knows the loop, the tweens

@@ -16,6 +16,7 @@
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
 #include "support/fake_app_stage.hpp"
+#include "support/game/level_files.hpp"
 #include "support/game/scoped_registry.hpp"
 #include "support/http_test_transport.hpp"
 #include "support/game/rest_server.hpp"
@@ -166,4 +167,23 @@ TEST(CMain, ProfileSaveThroughTheRestClientSendsTheDifference) {
     const Json& held = server.game.accounts.at(main.account().memberId).data;
     EXPECT_EQ(held["tokens"], 250);
     EXPECT_EQ(held["unlockedLevel"], 7);
+}
+
+TEST(CMain, GenerateWritesALevelLineForEachStoryLevelFrom100To199) {
+    testing_support::ManualLoop loop;
+    testing_support::ScopedRegistry registry;
+    ASSERT_TRUE(testing_support::loadPackagedLevels());
+    const std::string text = CMain::generate();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("\n\t\""); at != std::string::npos; at = text.find("\n\t\"", at + 1)) ++lines;
+    EXPECT_EQ(lines, 100u);
+    EXPECT_NE(text.find("\"100\": {"), std::string::npos);
+    EXPECT_NE(text.find("\"199\": {"), std::string::npos);
+    EXPECT_EQ(text.find("\"200\""), std::string::npos);
+    // A line parses as JSON once its trailing comma is dropped.
+    const std::size_t first = text.find('{'), end = text.find('}', first);
+    lib::Json row = lib::Json::parse(text.substr(first, end - first + 1), nullptr, false);
+    ASSERT_TRUE(row.is_object());
+    EXPECT_EQ(row["length"], 5000 + 200 * 100);
+    EXPECT_DOUBLE_EQ(row["difficulty"].get<double>(), 19);
 }
