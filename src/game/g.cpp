@@ -81,5 +81,8 @@ RunScene* G::scene = nullptr;
 LevelStore* G::levels = &s_levels;
 const RunTuning* G::tuning = &RunTuning::packaged();
 double G::worldZ = 0;
+lib::Json G::friends = lib::Json::object();
+double G::width = 640;
+double G::height = 960;
 
 }  // namespace game

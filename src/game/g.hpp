@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/utils/json.hpp"
+
 namespace lib {
 class MathPseudoRandom;
 class Lang;
@@ -46,6 +48,8 @@ struct LevelStore;
     X(GameObject*, game)                                                      \
     X(lib::MathPseudoRandom*, ran)                                            \
     X(Member*, member)                                                        \
+    /* Friends' records; kept for the screens, read by nothing. */           \
+    X(lib::Json, friends)                                                     \
     X(Map*, map)                                                              \
     X(MainPlayer*, mainplayer)                                                \
     X(RunScreens*, cui)                                                       \
@@ -72,7 +76,10 @@ struct LevelStore;
        packaged record until then. */                                         \
     X(const RunTuning*, tuning)                                               \
     /* Minus the runner's z after each map update, 0 without a runner. */     \
-    X(double, worldZ)
+    X(double, worldZ)                                                         \
+    /* The logical screen (640 x 960 and the sides that follow the window). */  \
+    X(double, width)                                                          \
+    X(double, height)
 
 struct G {
 #define ZLM_G_DECLARE(type, name) static type name;

@@ -78,6 +78,7 @@ void CMain::ready() {
     log().info("init");
     if (!m_registryBefore) m_registryBefore = std::make_unique<RegistrySnapshot>();
     G::game = this;
+    G::friends = lib::Json::object();
     G::lang = lib::MiniGame::lang.get();
     // Without an asset manager (tools, tests of the run) there is no screen to show anything on.
     const bool screens = lib::MiniGame::ui->isSetUp();

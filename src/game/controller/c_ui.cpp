@@ -90,6 +90,12 @@ void CUI::analyticsPage(const std::string& page) {
 
 void CUI::init() {
     if (auto* root = screen().displayRoot()) root->layerDialogs->paddingT = kDialogTop;
+    G::width = screen().width();
+    G::height = screen().height();
+    m_screenSize = platform::ScopedConnection(screen().signalResized, screen().signalResized.add([](float w, float h) {
+                                                  G::width = w;
+                                                  G::height = h;
+                                              }));
     showUIMenus();
 }
 

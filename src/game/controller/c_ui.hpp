@@ -110,6 +110,7 @@ private:
     VWorldCup* m_worldCup = nullptr;
     VArcade* m_arcade = nullptr;
     VShop* m_shop = nullptr;
+    platform::ScopedConnection m_screenSize;  // G.width and G.height follow the screen
     platform::ScopedConnection m_mainResize;
     platform::ScopedConnection m_guiResize;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
