@@ -109,10 +109,17 @@ void C3DScene::previewSkin(std::uint32_t skinId) {
     RunScreens* ui = G::cui;
     auto modal = std::make_shared<platform::EventLoop::TimerId>(
         loop.setTimeout(kLoadingModalDelayMs, [ui] { ui->showLoadingModal(); }));
-    m_menuPlayer->setSkin(skinId).always([&loop, modal, ui] {
-        loop.clearTimeout(*modal);
-        ui->hideLoadingModal();
-    });
+    // The shirt's picture becomes a material first; then the showcase player puts it on.
+    std::weak_ptr<bool> alive = m_alive;
+    m_assets.loadShirt(skinId)
+        .always([this, alive, skinId, &loop, modal, ui] {
+            auto done = [&loop, modal, ui] {
+                loop.clearTimeout(*modal);
+                ui->hideLoadingModal();
+            };
+            if (alive.expired() || !m_menuPlayer) return done();
+            m_menuPlayer->setSkin(skinId).always(done);
+        });
 }
 
 void C3DScene::preloadNextSkin(std::uint32_t skinId) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
 private:
     CAssets& m_assets;
     PlayerShop* m_menuPlayer = nullptr;  // owned by its pool
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::optional<lib::Promise> m_loadRun;
     std::vector<std::uint32_t> m_previewed;
 };

@@ -150,6 +150,12 @@ lib::Promise CAssets::loadConnected() {
     return loadSkin3D(*m_showcaseCopy, std::string(model_names::kShirtMaterial), model_names::shirtTextureName(int(skin)));
 }
 
+lib::Promise CAssets::loadShirt(std::uint32_t skinId) {
+    if (!m_showcaseCopy) return lib::Promise::rejectedWith(lib::Value("error_loading_pivot"));
+    return loadSkin3D(*m_showcaseCopy, std::string(model_names::kShirtMaterial), model_names::shirtTextureName(int(skinId)),
+                      false);
+}
+
 void CAssets::preloadRunAssets() {
     for (const char* model : {"3d/player", "3d/props", "3d/goal"}) {
         (void)preload(std::string(model) + std::string(model_names::kModelExtension)).silent();

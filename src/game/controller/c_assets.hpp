@@ -37,6 +37,9 @@ public:
     lib::Promise loadGame() override;
     lib::Promise loadConnected() override;
     void preloadRunAssets();
+    // Loads a shirt's picture as the players' shirt material ("3d/player/<texture>"), so the
+    // views can wear it; the same promise settles at once for a shirt already loaded.
+    lib::Promise loadShirt(std::uint32_t skinId);
     // The run's models, shirts and sounds, prepared once; the same promise on every call.
     lib::Promise loadRunAssets();
     // The run loop's tick listener first, then the framework's ordered stop.
