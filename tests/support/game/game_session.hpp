@@ -1,9 +1,10 @@
 #pragma once
 // The whole game on the manual clock: the real game object booted as the desktop start-up boots
 // it (packaged configuration and assets, the stand-alone server client or a REST address, a
-// headless display on a 640 x 960 stage), the login screen answered "guest", then ready(). The
-// player's hands are the stage's touches and the run's scripted input; `play` lets a simple bot
-// run. One storage folder per session, kept across reboots so a restart reads the same profile.
+// headless display on a 640 x 960 stage, or the GL renderers a benchmark hands in), the login
+// screen answered "guest", then ready(). The player's hands are the stage's touches and the
+// run's scripted input; `play` lets a simple bot run. One storage folder per session, kept
+// across reboots so a restart reads the same profile.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,8 +31,10 @@
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/widgets/containers/view_stack.hpp"
 #include "platform/display/font_registry.hpp"
+#include "platform/display/quad_renderer.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/runtime/storage.hpp"
+#include "platform/scene/scene_renderer.hpp"
 #include "platform/tween/tween_manager.hpp"
 #include "support/fake_app_stage.hpp"
 #include "support/game/level_files.hpp"
@@ -45,7 +48,14 @@ class GameSession {
 public:
     static constexpr double kFrameMs = 1000.0 / 60;
 
-    GameSession() : m_storage("zlm_e2e") {
+    // What the display and the scene draw through (not owned; none: headless, null renderers).
+    struct Renderers {
+        platform::QuadRenderer* quads = nullptr;
+        platform::scene::SceneRenderer* scene = nullptr;
+    };
+
+    GameSession() : GameSession(Renderers{nullptr, nullptr}) {}
+    explicit GameSession(Renderers renderers) : m_storage("zlm_e2e"), m_renderers(renderers) {
         platform::setStorageDirectory(m_storage.path);
         lib::setPackagedDirectory(ZLM_ASSETS_DIR);
         m_tweens.attach(m_loop.loop);
@@ -60,9 +70,15 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // A new game object on this session's storage, up to ready() and the menu; `restUrl` points
-    // the server client at a REST server (none: the stand-alone client).
+    // A new game object on this session's storage, up to ready() and a second of the menu;
+    // `restUrl` points the server client at a REST server (none: the stand-alone client).
     ::testing::AssertionResult boot(const std::string& restUrl = {}, std::function<void(game::CMain&)> before = nullptr) {
+        ::testing::AssertionResult booted = bootToReady(restUrl, std::move(before));
+        if (booted) wait(1);
+        return booted;
+    }
+    // The same boot, up to ready() and not a frame further (the menu is only being shown).
+    ::testing::AssertionResult bootToReady(const std::string& restUrl = {}, std::function<void(game::CMain&)> before = nullptr) {
         m_game.reset();
         m_game = std::make_unique<game::CMain>(game::CMain::kBuild, m_appStage);
         game::CMain& main = *m_game;
@@ -71,7 +87,8 @@ public:
             game::CMain::kBuild, [hub] { return hub->network && hub->network->isConnected(); }, "config", "",
             "versions_light.json", "config/config.json");
         main.setGameAssets(std::make_unique<game::CAssets>(
-            lib::MiniGameAssetsContext{m_loop.loop, m_tweens, std::make_shared<platform::FontRegistry>()}));
+            lib::MiniGameAssetsContext{m_loop.loop, m_tweens, fonts(), m_renderers.quads},
+            m_renderers.scene));
         if (!restUrl.empty()) {
             main.server = std::make_unique<lib::MiniGameServer>();
             main.config()["restUrl"] = restUrl;
@@ -85,10 +102,12 @@ public:
         }
         if (!booted.isFulfilled()) return ::testing::AssertionFailure() << "the boot did not finish: " << booted.result().toString();
         main.ready();
-        wait(1);
         return ::testing::AssertionSuccess();
     }
 
+    // Later boots give their display the TrueType fonts of `dir` as the desktop start-up does
+    // (without them, "Arial" text is not drawn).
+    void useSystemFonts(std::string dir) { m_systemFonts = std::move(dir); }
     game::CMain& main() { return *m_game; }
     game::CUI& ui() { return *m_game->cui(); }
     platform::Stage& display() { return *m_game->gameAssets()->display(); }
@@ -180,27 +199,41 @@ public:
     bool play(const std::function<bool()>& done, double seconds) {
         return waitFor(
             [&] {
-                if (game::MainPlayer* runner = game::G::mainplayer) {
-                    if (runner->tutoWantedInput && *runner->tutoWantedInput != "none" && game::G::cinput)
-                        game::G::cinput->triggerInput(runner->tutoWantedInput->c_str());
-                    else
-                        m_bot.act();
-                }
+                playTurn();
                 return done();
             },
             seconds);
+    }
+    // The player's move before one frame: the lesson's move, or the bot's.
+    void playTurn() {
+        if (game::MainPlayer* runner = game::G::mainplayer) {
+            if (runner->tutoWantedInput && *runner->tutoWantedInput != "none" && game::G::cinput)
+                game::G::cinput->triggerInput(runner->tutoWantedInput->c_str());
+            else
+                m_bot.act();
+        }
     }
 
     const TempDir& storage() const { return m_storage; }
     ManualLoop& loop() { return m_loop; }
 
 private:
+    std::shared_ptr<platform::FontRegistry> fonts() const {
+        auto fonts = std::make_shared<platform::FontRegistry>();
+        if (!m_systemFonts.empty()) {
+            if (auto error = fonts->addSystemFonts(m_systemFonts)) ADD_FAILURE() << "fonts: " << *error;
+        }
+        return fonts;
+    }
+
     ManualLoop m_loop;
     TempDir m_storage;  // after the loop: the storage folder is one of its settings
     game::RegistrySnapshot m_registry;
     FakeAppStage m_appStage;
     platform::TweenManager m_tweens;
     RunBot m_bot;
+    Renderers m_renderers;
+    std::string m_systemFonts;
     std::unique_ptr<game::CMain> m_game;
 };
 
