@@ -274,8 +274,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     GlContext gl;
+    // A fixed two seconds of play: the set-up (boot, menu, run start) is not paid again for
+    // the rounds that would otherwise look for an iteration count.
     benchmark::RegisterBenchmark("BM_RunFrame", [&gl](benchmark::State& state) { BM_RunFrame(state, gl); })
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(120);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
