@@ -208,6 +208,7 @@ void QuadRendererGl::draw(const RenderList& list, int pixelWidth, int pixelHeigh
         bindTexture(batch.texture, static_cast<int>(batch.smoothing));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.numQuads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 * sizeof(GLuint)));
+        ++m_drawCalls;
     }
 }
 

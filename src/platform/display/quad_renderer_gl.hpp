@@ -23,6 +23,8 @@ public:
     void draw(const RenderList& list, int pixelWidth, int pixelHeight) override;
 
     std::size_t uploads() const { return m_uploads; }
+    // glDrawElements calls made since creation (one per batch drawn), for the benchmarks.
+    std::uint64_t drawCalls() const { return m_drawCalls; }
 
     struct Gl;
     explicit QuadRendererGl(std::unique_ptr<Gl> gl);
@@ -37,6 +39,7 @@ private:
     std::shared_ptr<std::vector<std::uint32_t>> m_released;
     std::vector<std::uint32_t> m_owned;  // every name this renderer made and has not deleted
     std::size_t m_uploads = 0;
+    std::uint64_t m_drawCalls = 0;
 };
 
 }  // namespace platform

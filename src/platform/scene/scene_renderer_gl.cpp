@@ -238,6 +238,7 @@ void SceneRendererGl::render(const RenderFrame& frame) {
         }
         glDrawElements(GL_TRIANGLES, GLsizei(draw.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(std::size_t(draw.firstIndex) * sizeof(std::uint32_t)));
+        ++m_drawCalls;
     }
 }
 

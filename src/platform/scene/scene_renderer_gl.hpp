@@ -25,6 +25,8 @@ public:
 
     std::size_t uploadedGeometries() const { return m_geometries.size(); }
     std::size_t uploadedTextures() const { return m_textures.size(); }
+    // glDrawElements calls made since creation (one per drawn command), for the benchmarks.
+    std::uint64_t drawCalls() const { return m_drawCalls; }
 
 private:
     struct GpuGeometry {
@@ -51,6 +53,7 @@ private:
     std::unordered_map<const Geometry*, GpuGeometry> m_geometries;
     std::unordered_map<const Texture*, GpuTexture> m_textures;
     std::uint64_t m_frames = 0;
+    std::uint64_t m_drawCalls = 0;
 };
 
 }  // namespace platform::scene

@@ -287,12 +287,16 @@ TEST_F(SceneGl, PutsBackTheGlStateItChanges) {
 
 TEST_F(SceneGl, ReleasedGpuCopiesUploadAgain) {
     scene->frame(0);
+    const std::uint64_t drawsPerFrame = scene->lastFrameStats().drawCalls;
+    EXPECT_GT(drawsPerFrame, 0u);
+    EXPECT_EQ(renderer->drawCalls(), drawsPerFrame) << "one GL draw per command of the frame";
     EXPECT_EQ(renderer->uploadedGeometries(), 1u);
     EXPECT_EQ(renderer->uploadedTextures(), 1u);
     renderer->releaseGpuMemory();
     EXPECT_EQ(renderer->uploadedTextures(), 0u);
     scene->frame(16);
     EXPECT_EQ(renderer->uploadedTextures(), 1u);
+    EXPECT_EQ(renderer->drawCalls(), 2 * drawsPerFrame);
     EXPECT_TRUE(near(pixel(5, kHeight - 3), 0x00A000));
 }
 

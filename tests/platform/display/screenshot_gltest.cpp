@@ -106,8 +106,10 @@ TEST_F(Screenshot, SlicedPanelBitmapLabelClipAndAccentedText) {
 
     // A second frame of the same screen draws the same and uploads nothing new.
     std::size_t uploads = renderer->uploads();
+    const std::uint64_t calls = renderer->drawCalls();
     Bitmap again = drawFrame(stage);
     EXPECT_EQ(renderer->uploads(), uploads);
+    EXPECT_EQ(renderer->drawCalls() - calls, drawCalls) << "one GL draw per batch";
     EXPECT_EQ(again.pixels, shot.pixels);
 
     // Nothing drawn: the frame under the 2D layer is left as it was.

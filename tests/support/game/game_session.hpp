@@ -1,9 +1,10 @@
 #pragma once
 // The whole game on the manual clock: the real game object booted as the desktop start-up boots
 // it (packaged configuration and assets, the stand-alone server client or a REST address, a
-// headless display on a 640 x 960 stage), the login screen answered "guest", then ready(). The
-// player's hands are the stage's touches and the run's scripted input; `play` lets a simple bot
-// run. One storage folder per session, kept across reboots so a restart reads the same profile.
+// headless display on a 640 x 960 stage, or the GL renderers a benchmark hands in), the login
+// screen answered "guest", then ready(). The player's hands are the stage's touches and the
+// run's scripted input; `play` lets a simple bot run. One storage folder per session, kept
+// across reboots so a restart reads the same profile.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -37,8 +38,10 @@
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/widgets/containers/view_stack.hpp"
 #include "platform/display/font_registry.hpp"
+#include "platform/display/quad_renderer.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/runtime/storage.hpp"
+#include "platform/scene/scene_renderer.hpp"
 #include "platform/tween/tween_manager.hpp"
 #include "support/fake_app_stage.hpp"
 #include "support/game/level_files.hpp"
@@ -80,9 +83,15 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // A new game object on this session's storage, up to ready() and the menu; `restUrl` points
-    // the server client at a REST server (none: the stand-alone client).
+    // A new game object on this session's storage, up to ready() and a second of the menu;
+    // `restUrl` points the server client at a REST server (none: the stand-alone client).
     ::testing::AssertionResult boot(const std::string& restUrl = {}, std::function<void(game::CMain&)> before = nullptr) {
+        ::testing::AssertionResult booted = bootToReady(restUrl, std::move(before));
+        if (booted) wait(1);
+        return booted;
+    }
+    // The same boot, up to ready() and not a frame further (the menu is only being shown).
+    ::testing::AssertionResult bootToReady(const std::string& restUrl = {}, std::function<void(game::CMain&)> before = nullptr) {
         m_game.reset();
         m_game = std::make_unique<game::CMain>(game::CMain::kBuild, m_appStage);
         game::CMain& main = *m_game;
@@ -106,7 +115,6 @@ public:
         }
         if (!booted.isFulfilled()) return ::testing::AssertionFailure() << "the boot did not finish: " << booted.result().toString();
         main.ready();
-        wait(1);
         return ::testing::AssertionSuccess();
     }
 
@@ -201,15 +209,19 @@ public:
     bool play(const std::function<bool()>& done, double seconds) {
         return waitFor(
             [&] {
-                if (game::MainPlayer* runner = game::G::mainplayer) {
-                    if (runner->tutoWantedInput && *runner->tutoWantedInput != "none" && game::G::cinput)
-                        game::G::cinput->triggerInput(runner->tutoWantedInput->c_str());
-                    else
-                        m_bot.act();
-                }
+                playTurn();
                 return done();
             },
             seconds);
+    }
+    // The player's move before one frame: the lesson's move, or the bot's.
+    void playTurn() {
+        if (game::MainPlayer* runner = game::G::mainplayer) {
+            if (runner->tutoWantedInput && *runner->tutoWantedInput != "none" && game::G::cinput)
+                game::G::cinput->triggerInput(runner->tutoWantedInput->c_str());
+            else
+                m_bot.act();
+        }
     }
 
     // The row of the World Cup list that holds the match `levelId`; -1 when none.
@@ -250,6 +262,7 @@ public:
     ManualLoop& loop() { return m_loop; }
 
 private:
+
     ManualLoop m_loop;
     TempDir m_storage;  // after the loop: the storage folder is one of its settings
     Renderers m_renderers;
