@@ -10,6 +10,7 @@
 #include "game/controller/c_world_cup.hpp"
 #include "game/g.hpp"
 #include "game/model/member.hpp"
+#include "game/model/premium_items.hpp"
 #include "game/model/worldcup/world_cup_episode.hpp"
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/model/worldcup/world_cup_level.hpp"
@@ -60,6 +61,7 @@ lib::Logger& log() { return lib::Log::use("CUI"); }
 constexpr std::uint32_t kFirstYear = 2014;
 // Dialogs stand below the header band.
 constexpr unsigned kDialogTop = 100;
+
 }  // namespace
 
 CUI::CUI() = default;
@@ -278,12 +280,26 @@ lib::Promise CUI::showWorldCup(bool center) {
     });
 }
 
-lib::Promise CUI::levelRanking(std::uint32_t levelId, double maxAge) {
+lib::Promise CUI::friendsRanking(const std::string& field, double own, double maxAge) {
     if (!game()->ranking) return lib::Promise::rejectedWith("no ranking");
+    return game()->ranking->getRanking(field, own, maxAge);
+}
+
+lib::Promise CUI::levelRanking(std::uint32_t levelId, double maxAge) {
     const Member& member = profile();
     const double own = levelId < member.highScores.size() ? static_cast<double>(member.highScores[levelId])
                                                           : std::numeric_limits<double>::quiet_NaN();
-    return game()->ranking->getRanking("highScores[" + std::to_string(levelId) + "]", own, maxAge);
+    return friendsRanking("highScores[" + std::to_string(levelId) + "]", own, maxAge);
+}
+
+void CUI::whenRanked(const lib::Promise& answer, std::function<void(const std::shared_ptr<lib::FacebookRanking>&)> use) {
+    std::weak_ptr<bool> alive = m_alive;
+    answer
+        .success([alive, use = std::move(use)](const lib::Value& value) {
+            if (alive.expired()) return;
+            if (auto ranking = lib::MiniGameRanking::rankingOf(value)) use(ranking);
+        })
+        .silent();
 }
 
 lib::Promise CUI::showWorldCupRanking() {
@@ -291,15 +307,8 @@ lib::Promise CUI::showWorldCupRanking() {
     VWorldCupRankingDialog::Setup setup;
     setup.inviteFn = [] { G::cfacebook->sendRequestAskLives().silent(); };
     dialog->setup(setup);
-    if (game()->ranking) {
-        std::weak_ptr<bool> alive = m_alive;
-        game()->ranking->getRanking("unlockedLevel", profile().unlockedLevel)
-            .success([alive, dialog](const lib::Value& answer) {
-                if (alive.expired()) return;
-                if (auto ranking = lib::MiniGameRanking::rankingOf(answer)) dialog->setupRanking(ranking->ranking);
-            })
-            .silent();
-    }
+    whenRanked(friendsRanking("unlockedLevel", profile().unlockedLevel, lib::MiniGameRanking::UPDATE_DELAY),
+               [dialog](const std::shared_ptr<lib::FacebookRanking>& ranking) { dialog->setupRanking(ranking->ranking); });
     dialog->resize(static_cast<float>(defaultDialogW), static_cast<float>(defaultDialogH));
     return showDialog(dialog, false);
 }
@@ -322,13 +331,8 @@ void CUI::showWorldCupMatchBegin(const std::shared_ptr<WorldCupLevel>& level) {
     setup.playFn = [this, level, dialog] { playLevel(level, dialog); };
     setup.inviteFn = [] { G::cfacebook->sendRequestAskLives().silent(); };
     dialog->setup(std::move(setup));
-    std::weak_ptr<bool> alive = m_alive;
-    levelRanking(level->id, lib::MiniGameRanking::UPDATE_DELAY)
-        .success([alive, dialog](const lib::Value& answer) {
-            if (alive.expired()) return;
-            if (auto ranking = lib::MiniGameRanking::rankingOf(answer)) dialog->setupRanking(ranking->ranking);
-        })
-        .silent();
+    whenRanked(levelRanking(level->id, lib::MiniGameRanking::UPDATE_DELAY),
+               [dialog](const std::shared_ptr<lib::FacebookRanking>& ranking) { dialog->setupRanking(ranking->ranking); });
     dialog->resize(static_cast<float>(defaultDialogW), static_cast<float>(defaultDialogH));
     dialog->play();
     showDialog(dialog, false);
@@ -394,8 +398,7 @@ void CUI::showBallsDialog() {
         });
     };
     setup.buyFn = [this, dialog] {
-        const lib::Json& items = config().contains("items") ? config()["items"] : lib::Json();
-        const std::int64_t price = items.contains("lives") && items["lives"].is_number_integer() ? items["lives"].get<std::int64_t>() : 3;
+        const auto price = static_cast<std::int64_t>(premium_items::lives(config()));
         if (game()->payments && game()->payments->consumePremium(price, "lives")) {
             profile().addLife(Member::MAX_LIVES());
             hideDialog(dialog);

@@ -96,8 +96,13 @@ private:
     void adoptScreen(std::unique_ptr<lib::Container> screen);
     // The play button of a match: without lives the lives hint or the lives dialog, else the run.
     void playLevel(const std::shared_ptr<WorldCupLevel>& level, lib::VMiniGameDialog* dialog);
+    // The friends' ranking of a field; rejected when the game object has no rankings.
+    lib::Promise friendsRanking(const std::string& field, double own, double maxAge);
     // The friends' ranking of one level's high score (own score: the profile's, when it has one).
     lib::Promise levelRanking(std::uint32_t levelId, double maxAge);
+    // `use` gets the ranking once it arrives, while this controller lives; failures only leave
+    // the screens as they were.
+    void whenRanked(const lib::Promise& answer, std::function<void(const std::shared_ptr<lib::FacebookRanking>&)> use);
     void showBallsDialog();
     void revealNext(int playedIndex, std::uint32_t starsBefore, std::uint32_t runStars);
     void analyticsPage(const std::string& page);

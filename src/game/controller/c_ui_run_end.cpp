@@ -8,9 +8,11 @@
 #include "game/controller/c_ui.hpp"
 #include "game/controller/c_world_cup.hpp"
 #include "game/g.hpp"
+#include "game/model/level/detail/json_read.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_score.hpp"
 #include "game/model/member.hpp"
+#include "game/model/premium_items.hpp"
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/model/worldcup/world_cup_level.hpp"
 #include "game/services/game_social.hpp"
@@ -40,13 +42,9 @@ namespace game {
 namespace {
 lib::Logger& log() { return lib::Log::use("CUI"); }
 
-// An entry of the configuration's `items` (a premium price or quantity), or the shipped value.
-std::int64_t itemValue(const lib::Json& config, const char* key, std::int64_t shipped) {
-    if (!config.is_object() || !config.contains("items")) return shipped;
-    const lib::Json& items = config["items"];
-    if (!items.is_object() || !items.contains(key) || !items[key].is_number()) return shipped;
-    return items[key].get<std::int64_t>();
-}
+// The configuration's values when it has none (the shipped ones).
+constexpr double kShippedGameOverMs = 8000;
+constexpr double kShippedOpenGraphLimit = 2000;
 
 // One continue offer: it settles once, and its video listener goes with it.
 struct ContinueOffer {
@@ -77,8 +75,8 @@ lib::Promise CUI::showContinueDialog() {
     const std::string continueText = t("lib.general.continue");
 
     VGameOverDialog::Setup setup;
-    const lib::Json& timer = config().contains("gameOverTimer") ? config()["gameOverTimer"] : lib::Json();
-    setup.time = timer.is_number() && timer.get<double>() > 0 ? timer.get<std::uint32_t>() : 8000;
+    const double time = detail::configNumber(config(), {"gameOverTimer"}, kShippedGameOverMs);
+    setup.time = time > 0 ? time : kShippedGameOverMs;
     setup.portalMember = &owner.account();
     setup.timeOverFn = [this, offer, dialog] {
         hideDialog(dialog);
@@ -86,7 +84,9 @@ lib::Promise CUI::showContinueDialog() {
     };
     setup.continueFn = [this, offer, dialog] {
         if (offer->settled) return;
-        if (game()->payments && game()->payments->consumePremium(itemValue(config(), "continueRun", 1), "continue")) {
+        if (game()->payments && game()->payments->consumePremium(
+                static_cast<std::int64_t>(premium_items::continueRun(config())),
+                "continue")) {
             hideDialog(dialog);
             offer->settle(true);
         }
@@ -102,7 +102,7 @@ lib::Promise CUI::showContinueDialog() {
             offer->videoListener = videos->signalVideoCompleted.add([this, alive, offer, dialog] {
                 // A video that ends after the offer settled (the run is over) changes nothing.
                 if (alive.expired() || offer->settled) return;
-                lib::Json action = {{"type", "continue_video"}, {"quantity", itemValue(config(), "video", 1)}};
+                lib::Json action = {{"type", "continue_video"}, {"quantity", static_cast<std::int64_t>(premium_items::video(config()))}};
                 if (game()->server) game()->server->addAction("/premium", action);
                 hideDialog(dialog);
                 if (G::crun) G::crun->pauseGame(true);
@@ -203,16 +203,11 @@ lib::Promise CUI::showWorldCupMatchEnd(const LevelScore& score) {
     setup.inviteFn = [] { G::cfacebook->sendRequestAskLives().silent(); };
     dialog->setup(std::move(setup));
 
-    std::weak_ptr<bool> alive = m_alive;
-    levelRanking(level->id, lib::MiniGameRanking::UPDATE_DELAY)
-        .success([this, alive, dialog, score, level](const lib::Value& answer) {
-            if (alive.expired()) return;
-            auto ranking = lib::MiniGameRanking::rankingOf(answer);
-            if (!ranking) return;
-            dialog->setupRanking(ranking->ranking);
-            showFriendBeaten(score, level, ranking);
-        })
-        .silent();
+    whenRanked(levelRanking(level->id, lib::MiniGameRanking::UPDATE_DELAY),
+               [this, dialog, score, level](const std::shared_ptr<lib::FacebookRanking>& ranking) {
+                   dialog->setupRanking(ranking->ranking);
+                   showFriendBeaten(score, level, ranking);
+               });
     // The next match's ranking is fetched now, so its dialog opens on fresh scores.
     levelRanking(level->id + 1, 0).silent();
 
@@ -251,10 +246,7 @@ lib::Promise CUI::showArcade(const LevelScore& score) {
     setHeaderType(VHeader::TYPE_ARCADE);
     if (!main) return lib::Promise::resolvedWith();
     Member& member = profile();
-    const lib::Json& scoreConfig = config().contains("score") ? config()["score"] : lib::Json();
-    const double limit = scoreConfig.is_object() && scoreConfig.contains("openGraphLimit") && scoreConfig["openGraphLimit"].is_number()
-                             ? scoreConfig["openGraphLimit"].get<double>()
-                             : 2000;
+    const double limit = detail::configNumber(config(), {"score", "openGraphLimit"}, kShippedOpenGraphLimit);
     if (score.score > limit || score.score > member.arcadeHighScore / 2.0) G::cfacebook->openGraphScore(score);
 
     if (!m_arcade) {
@@ -271,20 +263,13 @@ lib::Promise CUI::showArcade(const LevelScore& score) {
     setup.inviteFn = [] { G::cfacebook->sendRequestAskLives().silent(); };
     m_arcade->setup(std::move(setup));
 
-    if (game()->ranking) {
-        std::weak_ptr<bool> alive = m_alive;
-        game()->ranking->getRanking("arcadeHighScore", member.arcadeHighScore, 0)
-            .success([this, alive, score](const lib::Value& answer) {
-                if (alive.expired()) return;
-                auto ranking = lib::MiniGameRanking::rankingOf(answer);
-                if (!ranking) return;
-                if (m_arcade) m_arcade->setupRanking(ranking->ranking);
-                if (score.score < profile().arcadeHighScore) return;
-                if (ranking->friendBeaten) showFriendBeaten(score, nullptr, ranking);
-                else G::cfacebook->shareScore(score, nullptr);
-            })
-            .silent();
-    }
+    whenRanked(friendsRanking("arcadeHighScore", member.arcadeHighScore, 0),
+               [this, score](const std::shared_ptr<lib::FacebookRanking>& ranking) {
+                   if (m_arcade) m_arcade->setupRanking(ranking->ranking);
+                   if (score.score < profile().arcadeHighScore) return;
+                   if (ranking->friendBeaten) showFriendBeaten(score, nullptr, ranking);
+                   else G::cfacebook->shareScore(score, nullptr);
+               });
     return addView(m_arcade);
 }
 

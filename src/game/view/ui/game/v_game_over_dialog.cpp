@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/premium_items.hpp"
 #include "game/services/game_object.hpp"
 #include "game/view/theme.hpp"
 #include "game/view/ui/main/v_purchase_button.hpp"
@@ -22,7 +22,6 @@
 namespace game {
 namespace {
 
-constexpr double kShippedContinuePremium = 1;
 constexpr int kBarPadding = 20;
 constexpr float kBarShorter = 8;   // than the premium button
 constexpr float kBarDown = 4;      // below the inner top
@@ -68,7 +67,7 @@ void VGameOverDialog::init() {
     auto playOn = theme.createButtonMain(std::string(ui_texts::kContinue));
     leftAligned(*playOn);
     m_iconLabel = playOn->addTag(theme.createIconLabelChrome("bucks"));
-    playOn->setTextTag(look::number(detail::configNumber(G::game->config, {"items", "continueRun"}, kShippedContinuePremium)));
+    playOn->setTextTag(look::number(premium_items::continueRun(G::game->config)));
     playOn->setH(kPlayOnH);
     m_playOn = addChild(std::move(playOn));
     m_playOn->click = [this] { onContinue(); };

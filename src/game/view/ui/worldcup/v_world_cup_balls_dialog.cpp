@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/premium_items.hpp"
 #include "game/model/member.hpp"
 #include "game/services/game_object.hpp"
 #include "game/view/theme.hpp"
@@ -17,7 +17,6 @@
 
 namespace game {
 namespace {
-constexpr double kShippedLivesPremium = 3;
 constexpr std::uint32_t kCountdownColor = 0xFF1111;
 constexpr float kButtonW = 440;
 }  // namespace
@@ -49,7 +48,7 @@ void VWorldCupBallsDialog::setup(Setup data) {
     stopTimer();
     m_setup = std::move(data);
     title()->setText(look::text(ui_texts::kBallsTitle));
-    m_buy->setTextTag(look::number(detail::configNumber(G::game->config, {"items", "lives"}, kShippedLivesPremium)));
+    m_buy->setTextTag(look::number(premium_items::lives(G::game->config)));
     const Member* member = m_setup.member;
     const std::uint32_t lives = member ? member->lives : 0;
     const std::uint32_t maxLives = Member::MAX_LIVES();
