@@ -53,8 +53,6 @@ CMain::CMain(std::string buildText, platform::AppStage& stage)
 // before the scene they stand in.
 CMain::~CMain() {
     if (m_assets && m_assets->scene()) m_assets->scene()->signalUpdate.remove(m_sceneTick);
-    if (G::c3d == m_c3d.get()) G::c3d = nullptr;
-    if (G::assets == m_assets) G::assets = nullptr;
     if (G::cinput && m_run && G::cinput == &m_run->input) G::cinput->unlisten();
     // The screens follow the profile and the account: they go first, with the display.
     if (m_assets) m_assets->stopDisplay();
@@ -81,10 +79,12 @@ void CMain::ready() {
     G::friends = lib::Json::object();
     G::lang = lib::MiniGame::lang.get();
     // Without an asset manager (tools, tests of the run) there is no screen to show anything on.
-    const bool screens = lib::MiniGame::ui->isSetUp();
-    if (screens) G::theme = &static_cast<Theme&>(lib::MiniGame::ui->theme());
     // The screen flow answers the run only when it has a screen; else the registry's null one.
-    if (screens) G::cui = m_cui;
+    const bool screens = lib::MiniGame::ui->isSetUp();
+    if (screens) {
+        G::theme = &static_cast<Theme&>(lib::MiniGame::ui->theme());
+        G::cui = m_cui;
+    }
     GameObject::ui = G::cui;
     auto* csound = static_cast<CSound*>(lib::MiniGame::sounds);
     GameObject::sounds = csound;
