@@ -119,47 +119,13 @@ private:
 };
 
 // The window and the two GL renderers, made once for the program (Mesa does not like being set
-// up twice) and dropped in reverse order with the context current.
-struct GlContext {
-    std::unique_ptr<platform::GlWindow> window;
-    std::unique_ptr<platform::QuadRendererGl> quads;
-    std::unique_ptr<platform::scene::SceneRendererGl> scene;
-    std::string error;  // why there is no context; empty when there is one
-    double rssAtOpen = 0;  // MB, with the context and renderers made and no game yet
+// up twice), and the resident memory with them made and no game yet.
+struct GlContext : testing_support::OffscreenGameRenderers {
+    double rssAtOpen = 0;  // MB
 
-    GlContext() {
-        if (testing_support::glTestsSkipped()) {
-            error = "ZLM_SKIP_GL_TESTS is set";
-            return;
-        }
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        testing_support::keepGlDriverLoaded();
-        auto opened = platform::GlWindow::open({.title = "run frame", .width = kWidth, .height = kHeight, .vsync = false});
-        if (auto* e = std::get_if<std::string>(&opened)) {
-            error = "no offscreen OpenGL ES 3 context: " + *e;
-            return;
-        }
-        window = std::move(std::get<std::unique_ptr<platform::GlWindow>>(opened));
-        auto q = platform::QuadRendererGl::create();
-        if (auto* e = std::get_if<std::string>(&q)) {
-            error = *e;
-            return;
-        }
-        quads = std::move(std::get<std::unique_ptr<platform::QuadRendererGl>>(q));
-        auto s = platform::scene::SceneRendererGl::create();
-        if (!s.ok()) {
-            error = s.error;
-            return;
-        }
-        scene = std::move(s.value);
-        rssAtOpen = residentMb();
+    GlContext() : OffscreenGameRenderers("run frame", kWidth, kHeight) {
+        if (ok()) rssAtOpen = residentMb();
     }
-    ~GlContext() {
-        scene.reset();
-        quads.reset();
-        window.reset();
-    }
-    bool ok() const { return error.empty(); }
 };
 
 // A fallen runner: wait for the continue offer and pay it with premium currency.

@@ -10,10 +10,7 @@
 #include "game/view/ui/arcade/v_arcade.hpp"
 #include "game/view/ui/game/v_game_over_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
-#include "platform/display/gl_window.hpp"
-#include "platform/display/quad_renderer_gl.hpp"
 #include "platform/runtime/bitmap_codec.hpp"
-#include "platform/scene/scene_renderer_gl.hpp"
 #include "support/game/game_session.hpp"
 #include "support/offscreen_gl.hpp"
 #include "support/screenshot_pixels.hpp"
@@ -29,30 +26,23 @@ protected:
     static constexpr int kWidth = 320, kHeight = 480;
 
     void SetUp() override {
-        testing_support::openOffscreenWindow({.title = "game", .width = kWidth, .height = kHeight, .vsync = false}, window);
-        if (!window) return;
-        auto quads = platform::QuadRendererGl::create();
-        if (auto* error = std::get_if<std::string>(&quads)) FAIL() << *error;
-        quadRenderer = std::move(std::get<std::unique_ptr<platform::QuadRendererGl>>(quads));
-        auto scene = platform::scene::SceneRendererGl::create();
-        if (!scene) FAIL() << scene.error;
-        sceneRenderer = std::move(scene.value);
+        if (testing_support::glTestsSkipped()) GTEST_SKIP() << "ZLM_SKIP_GL_TESTS is set";
+        gl = std::make_unique<testing_support::OffscreenGameRenderers>("game", kWidth, kHeight);
+        if (!gl->ok()) FAIL() << gl->error << " (run scripts/install-deps.sh, or set ZLM_SKIP_GL_TESTS=1 where GL is unavailable)";
     }
     void TearDown() override {
         session.reset();
-        sceneRenderer.reset();
-        quadRenderer.reset();
-        window.reset();
+        gl.reset();
     }
 
     GameSession& start() {
-        session = std::make_unique<GameSession>(GameSession::Renderers{quadRenderer.get(), sceneRenderer.get()}, kWidth, kHeight);
+        session = std::make_unique<GameSession>(GameSession::Renderers{gl->quads.get(), gl->scene.get()}, kWidth, kHeight);
         EXPECT_TRUE(session->boot());
         return *session;
     }
     platform::Bitmap shot(const std::string& name) {
         session->frame();
-        platform::Bitmap frame = window->readPixels();
+        platform::Bitmap frame = gl->window->readPixels();
         if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR")) platform::saveBitmapPng(frame, std::string(out) + "/" + name);
         return frame;
     }
@@ -62,14 +52,11 @@ protected:
         return static_cast<int>(100.0 * hits / (r.width * r.height));
     }
 
-    std::unique_ptr<platform::GlWindow> window;
-    std::unique_ptr<platform::QuadRendererGl> quadRenderer;
-    std::unique_ptr<platform::scene::SceneRenderer> sceneRenderer;
+    std::unique_ptr<testing_support::OffscreenGameRenderers> gl;
     std::unique_ptr<GameSession> session;
 };
 
 TEST_F(GameScreenshots, ARunItsContinueOfferAndTheArcadeResults) {
-    if (!window) GTEST_SKIP() << "no offscreen GL";
     GameSession& s = start();
     ASSERT_TRUE(s.startArcade());
     s.play([] { return false; }, 4);
@@ -91,7 +78,6 @@ TEST_F(GameScreenshots, ARunItsContinueOfferAndTheArcadeResults) {
 }
 
 TEST_F(GameScreenshots, AWorldCupMatchEnd) {
-    if (!window) GTEST_SKIP() << "no offscreen GL";
     GameSession& s = start();
     auto* begin = s.openMatch(0);
     ASSERT_NE(begin, nullptr);

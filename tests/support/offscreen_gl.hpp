@@ -11,6 +11,8 @@
 #include <variant>
 
 #include "platform/display/gl_window.hpp"
+#include "platform/display/quad_renderer_gl.hpp"
+#include "platform/scene/scene_renderer_gl.hpp"
 
 namespace testing_support {
 
@@ -82,6 +84,52 @@ public:
 private:
     const char* m_title;
     int m_width, m_height;
+};
+
+// The game's window offscreen with both of its renderers (the 2D quads over the 3D scene), for
+// the GL tests and benchmarks that draw the whole game. `error` says why there is none (GL
+// switched off, no context, a renderer that did not start); the caller skips or fails on it.
+// Dropped in reverse order while the context is current.
+struct OffscreenGameRenderers {
+    std::unique_ptr<platform::GlWindow> window;
+    std::unique_ptr<platform::QuadRendererGl> quads;
+    std::unique_ptr<platform::scene::SceneRendererGl> scene;
+    std::string error;
+
+    OffscreenGameRenderers(const char* title, int width, int height) {
+        if (glTestsSkipped()) {
+            error = "ZLM_SKIP_GL_TESTS is set";
+            return;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        keepGlDriverLoaded();
+        auto opened = platform::GlWindow::open({.title = title, .width = width, .height = height, .vsync = false});
+        if (auto* e = std::get_if<std::string>(&opened)) {
+            error = "no offscreen OpenGL ES 3 context: " + *e;
+            return;
+        }
+        window = std::move(std::get<std::unique_ptr<platform::GlWindow>>(opened));
+        auto q = platform::QuadRendererGl::create();
+        if (auto* e = std::get_if<std::string>(&q)) {
+            error = *e;
+            return;
+        }
+        quads = std::move(std::get<std::unique_ptr<platform::QuadRendererGl>>(q));
+        auto sceneRenderer = platform::scene::SceneRendererGl::create();
+        if (!sceneRenderer.ok()) {
+            error = sceneRenderer.error;
+            return;
+        }
+        scene = std::move(sceneRenderer.value);
+    }
+    ~OffscreenGameRenderers() {
+        scene.reset();
+        quads.reset();
+        window.reset();
+    }
+    OffscreenGameRenderers(const OffscreenGameRenderers&) = delete;
+    OffscreenGameRenderers& operator=(const OffscreenGameRenderers&) = delete;
+    bool ok() const { return error.empty(); }
 };
 
 }  // namespace testing_support
