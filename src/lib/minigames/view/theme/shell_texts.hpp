@@ -28,6 +28,9 @@ inline constexpr std::string_view kCancel = "lib.general.cancel";
 inline constexpr std::string_view kContinue = "lib.general.continue";  // also the tutorial's next button
 inline constexpr std::string_view kSelectAll = "lib.general.selectAll";
 inline constexpr std::string_view kSupport = "lib.general.support";
+// What a control answers on a device that has no provider for its service (no store, no
+// social network, no videos, no offerwall).
+inline constexpr std::string_view kNotAvailable = "lib.general.notAvailable";
 
 // --- Login and options -----------------------------------------------------------------------
 inline constexpr std::string_view kLoginSocial = "lib.login.fb";
@@ -83,7 +86,7 @@ inline constexpr std::string_view kRequestsRetrieveFailed = "lib.fb.requests.ret
 // Every fixed key above, for checks over the language files.
 inline std::vector<std::string> fixedKeys() {
     std::vector<std::string> keys;
-    for (auto k : {kErrorTitle, kErrorText, kOk, kCancel, kContinue, kSelectAll, kSupport, kLoginSocial, kLoginGuest,
+    for (auto k : {kErrorTitle, kErrorText, kOk, kCancel, kContinue, kSelectAll, kSupport, kNotAvailable, kLoginSocial, kLoginGuest,
                    kLoginReset, kLoginResetConfirm, kOptionsTitle, kSoundFxOff, kSoundFxOn, kMusicOff, kMusicOn,
                    kFanPage, kPaymentsTitle, kPaymentsFree, kOfferwallFreeCredits, kPaymentError, kPremiumName,
                    kFriendsSelect, kFriendsSend, kRequestsTitle, kRequestsAccept, kRequestsSend, kShare, kInvite,
