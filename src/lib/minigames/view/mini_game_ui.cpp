@@ -8,6 +8,7 @@
 #include "lib/minigames/view/misc/v_mini_game_loading.hpp"
 #include "lib/minigames/view/misc/v_mini_game_options_dialog.hpp"
 #include "lib/minigames/view/misc/v_mini_game_splash_screen.hpp"
+#include "lib/minigames/view/theme/shell_texts.hpp"
 #include "lib/minigames/view/tutorial/v_mini_game_tutorial.hpp"
 #include "lib/minigames/view/v_mini_game_dialog_view_stack.hpp"
 #include "lib/minigames/view/v_mini_game_display_root.hpp"
@@ -293,6 +294,8 @@ std::string MiniGameUI::errorText(const Value& error, const std::string& text) c
 VMiniGameDialogMessage* MiniGameUI::showError(const Value& error, const std::string& text) {
     return showAlert(errorText(error, text), t("lib.error.title"));
 }
+
+VMiniGameDialogMessage* MiniGameUI::showNotAvailable() { return showAlert(t(std::string(shell_texts::kNotAvailable))); }
 
 // ---- splash ----
 

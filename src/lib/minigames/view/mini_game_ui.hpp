@@ -94,6 +94,9 @@ public:
     // An error alert: the code's language text with the context and code, or the context and
     // the code (or the error's JSON text) when the language has none.
     VMiniGameDialogMessage* showError(const Value& error, const std::string& text = {});
+    // The one answer of a control whose service this device has no provider for (no store,
+    // social network, videos or offerwall).
+    VMiniGameDialogMessage* showNotAvailable();
     // The text showError gives.
     std::string errorText(const Value& error, const std::string& text = {}) const;
 
