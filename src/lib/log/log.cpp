@@ -5,6 +5,7 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <string_view>
 
 #include "lib/utils/json_text.hpp"
 #include "platform/runtime/event_loop.hpp"
@@ -18,6 +19,7 @@ struct LogState {
     std::vector<std::string> only;
     std::vector<std::string> except;
     std::string text;
+    std::size_t textCharacters = 0;  // characters (not bytes) in `text`
     std::string errorMessage;
     bool hasError = false;
 };
@@ -54,6 +56,30 @@ std::string timeOfDay() {
 std::string uncaughtText(const Value& error) {
     if (error.isError()) return error.error().stackTrace();
     return "Unknown error: " + error.toString();
+}
+
+// Characters of UTF-8 text: every byte that does not continue a sequence.
+std::size_t characterCount(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Where the last `limit` characters of `text` begin, moved on to the start of a whole line.
+std::size_t tailStart(std::string_view text, std::size_t characters, std::size_t limit) {
+    if (characters <= limit) return 0;
+    std::size_t drop = characters - limit;
+    std::size_t at = 0;
+    while (at < text.size() && drop > 0) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) --drop;
+        ++at;
+    }
+    // A partly dropped line goes whole.
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    if (at > 0 && text[at - 1] != '\n') {
+        const std::size_t end = text.find('\n', at);
+        at = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    return at;
 }
 
 }  // namespace
@@ -128,7 +154,7 @@ std::string Log::logs() {
     report += "\n";
     report += std::string(28, '-');
     report += "\n";
-    report += s.text;
+    report.append(s.text, tailStart(s.text, s.textCharacters, kReportCharacters));
     return report;
 }
 
@@ -147,9 +173,16 @@ Logger& Log::instance() {
 }
 
 void Log::append(const std::string& line) {
-    auto& text = state().text;
-    text += line;
-    text += '\n';
+    auto& s = state();
+    s.text += line;
+    s.text += '\n';
+    s.textCharacters += characterCount(line) + 1;
+    // The tail is cut now and then, not on every line: twice the report's size at most.
+    if (s.textCharacters > 2 * kReportCharacters) {
+        const std::size_t start = tailStart(s.text, s.textCharacters, kReportCharacters);
+        s.textCharacters -= characterCount(std::string_view(s.text).substr(0, start));
+        s.text.erase(0, start);
+    }
     if (logListener) logListener(line);
 }
 

@@ -66,8 +66,9 @@ private:
     std::map<std::string, double> m_times;
 };
 
-// Every recorded line of the process, kept in one text in memory: the body of the error
-// report. Lines never go to a console or a file.
+// The recent lines of the process, kept in one text in memory: the body of the error report.
+// Lines never go to a console or a file. Only a tail is kept: the report holds the last
+// kReportCharacters characters (whole lines), and the text in memory at most twice that.
 //   line = time of day + level tag + "[name]" + (" " + argument)...
 class Log {
 public:
@@ -84,7 +85,10 @@ public:
     static void only(const std::vector<std::string>& names);
     static void except(const std::vector<std::string>& names);
 
-    // The report: the last uncaught error (or "No Error"), 28 dashes, then every line.
+    static constexpr std::size_t kReportCharacters = 150'000;
+
+    // The report: the last uncaught error (or "No Error"), 28 dashes, then the last lines, at
+    // most kReportCharacters characters of them.
     static std::string logs();
     static const std::string& logText();
     static const std::string& errorMessage();

@@ -96,3 +96,27 @@ TEST(Err, OnlyTheBareCancelledTextIsIgnored) {
     EXPECT_FALSE(Err::isIgnored(Value("notFound")));
     EXPECT_FALSE(Err::isWarning(Value("network.notConnected")));
 }
+
+TEST(Log, KeepsABoundedTailCountedInCharactersAndCutAtWholeLines) {
+    // "é" is two bytes: a cut by bytes would keep half as many characters, or split one.
+    const std::string line(100, 'x');
+    const std::string accented = "é";
+    std::string wide;
+    for (int i = 0; i < 50; ++i) wide += accented;
+    auto& logger = Log::use("Tail");
+    for (int i = 0; i < 6000; ++i) logger.info(i % 2 ? line : wide, i);
+    logger.info("last line");
+
+    const std::string report = Log::logs();
+    const std::string body = report.substr(report.find(std::string(28, '-')) + 29);
+    std::size_t characters = 0;
+    for (unsigned char c : body) characters += (c & 0xC0) != 0x80;
+    EXPECT_LE(characters, Log::kReportCharacters);
+    EXPECT_GT(characters, Log::kReportCharacters - 200) << "only the partly kept first line is dropped";
+    EXPECT_TRUE(std::regex_search(body.substr(0, 9), std::regex(R"(^\d\d:\d\d:\d\d )"))) << "the tail starts a line";
+    EXPECT_NE(body.find("[Tail] last line"), std::string::npos);
+
+    std::size_t kept = 0;
+    for (unsigned char c : Log::logText()) kept += (c & 0xC0) != 0x80;
+    EXPECT_LE(kept, 2 * Log::kReportCharacters) << "the text in memory is cut now and then";
+}
