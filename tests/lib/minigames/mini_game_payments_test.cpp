@@ -38,8 +38,14 @@ struct PaymentsWorld : testing_support::ShellGameWorld {
     }
     VMiniGamePaymentDialog* shop() { return dynamic_cast<VMiniGamePaymentDialog*>(root->layerDialogs->current()); }
     std::size_t queued() { return game.account().actions.size(); }
-    // The alert on top, if that is what shows.
-    VMiniGameDialogMessage* alert() { return dynamic_cast<VMiniGameDialogMessage*>(root->layerDialogs->current()); }
+    // The alert shown last (alerts stand on the display root, above the dialogs).
+    VMiniGameDialogMessage* alert() {
+        for (std::size_t i = root->numChildren(); i-- > 0;) {
+            auto* shown = dynamic_cast<VMiniGameDialogMessage*>(root->childAt(i));
+            if (shown && shown->visible()) return shown;
+        }
+        return nullptr;
+    }
 };
 
 Value onePack() {
