@@ -9,7 +9,14 @@
 
 #include "game/view/ui/arcade/v_arcade.hpp"
 #include "game/view/ui/game/v_game_over_dialog.hpp"
+#include "game/view/ui/main/v_header.hpp"
+#include "game/view/ui/main/v_main.hpp"
+#include "game/view/ui/main/v_purchase_button.hpp"
+#include "game/view/ui/shop/v_shop.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
+#include "lib/minigames/view/misc/v_mini_game_options_dialog.hpp"
+#include "lib/minigames/view/payments/v_mini_game_payment_dialog.hpp"
+#include "lib/multiplatform/device/device_api_desktop.hpp"
 #include "platform/runtime/bitmap_codec.hpp"
 #include "support/game/game_session.hpp"
 #include "support/offscreen_gl.hpp"
@@ -35,9 +42,9 @@ protected:
         gl.reset();
     }
 
-    GameSession& start() {
+    GameSession& start(std::function<void(game::CMain&)> before = nullptr) {
         session = std::make_unique<GameSession>(GameSession::Renderers{gl->quads.get(), gl->scene.get()}, kWidth, kHeight);
-        EXPECT_TRUE(session->boot());
+        EXPECT_TRUE(session->boot({}, std::move(before)));
         return *session;
     }
     platform::Bitmap shot(const std::string& name) {
@@ -52,6 +59,7 @@ protected:
         return static_cast<int>(100.0 * hits / (r.width * r.height));
     }
 
+    testing_support::FakeAppStage deviceStage;  // the desktop device's, for the tests that use one
     std::unique_ptr<testing_support::OffscreenGameRenderers> gl;
     std::unique_ptr<GameSession> session;
 };
@@ -87,6 +95,29 @@ TEST_F(GameScreenshots, AWorldCupMatchEnd) {
     platform::Bitmap end = shot("match_end.png");
     // The dialog's cream face over most of the screen.
     EXPECT_GT(share(end, {30, 150, 260, 200}, 0xFFF6E0, 40), 20);
+}
+
+TEST_F(GameScreenshots, TheOptionsDialogAndThePremiumShop) {
+    GameSession& s = start([this](game::CMain& main) {
+        main.external().device = std::make_unique<lib::DeviceAPIDesktop>(deviceStage);
+    });
+    s.skipMenuHints();
+    ASSERT_TRUE(s.tap(s.ui().main->header->options));
+    ASSERT_TRUE(s.waitFor([&] { return s.dialogShown<lib::VMiniGameOptionsDialog>() != nullptr; }, 2));
+    s.wait(1);
+    platform::Bitmap options = shot("options.png");
+    EXPECT_GT(share(options, {40, 150, 240, 200}, 0xFFF6E0, 40), 10) << "the dialog's face";
+    ASSERT_TRUE(s.tap(s.dialogShown<lib::VMiniGameOptionsDialog>()->close()));
+    s.wait(1);
+
+    ASSERT_TRUE(s.tap(s.ui().main->header->shop));
+    ASSERT_TRUE(s.waitFor([&] { return s.ui().shop() && GameSession::shown(s.ui().shop()); }, 3));
+    s.wait(0.5);
+    ASSERT_TRUE(s.tap(s.ui().main->header->premium));
+    ASSERT_TRUE(s.waitFor([&] { return s.dialogShown<lib::VMiniGamePaymentDialog>() != nullptr; }, 2));
+    s.wait(1);
+    platform::Bitmap bucks = shot("premium_shop.png");
+    EXPECT_GT(share(bucks, {40, 150, 240, 200}, 0xFFF6E0, 40), 10) << "the dialog's face";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "lib/minigames/mini_game_facebook.hpp"
 #include "lib/minigames/mini_game_payments.hpp"
 #include "lib/minigames/model/mini_game_ranking.hpp"
+#include "lib/minigames/view/mini_game_ui.hpp"
 #include "lib/multiplatform/ads/ads_api.hpp"
 #include "lib/portal/member.hpp"
 #include "platform/tween/tween_manager.hpp"
@@ -122,13 +123,33 @@ void CMain::ready() {
         G::c3d = m_c3d.get();
     }
     G::member->load();
-    if (screens) m_cui->init();
+    if (screens) {
+        m_cui->init();
+        wireOptions(*csound);
+    }
     G::cpowerup->setup(G::member->powerups);
     m_shop->setup(G::member, m_c3d.get());
     wireAssets();
     if (!screens) return;
     m_cui->showMenu();
     if (ctutorial->isComplete("home")) startDelayedChain();
+}
+
+void CMain::wireOptions(CSound& csound) {
+    lib::MiniGameUI& shell = *lib::MiniGame::ui;
+    // The switches are the sound settings themselves: muted at once and kept in "sounds".
+    shell.soundFxEnabled = [&csound] { return csound.fxEnabled(); };
+    shell.soundBgEnabled = [&csound] { return csound.bgEnabled(); };
+    shell.setSoundFxEnabled = [&csound](bool on) { csound.setFxEnabled(on); };
+    shell.setSoundBgEnabled = [&csound](bool on) { csound.setBgEnabled(on); };
+    shell.isApp = [this] {
+        const auto& device = external().device;
+        return device && device->isApp();
+    };
+    // Both pages open through openUrl, which the start-up points at the desktop's URL opener.
+    shell.goSupport = [this] { goSupport(); };
+    shell.goFacebookPage = [this] { goFacebookPage(); };
+    shell.logout = [this] { logout(); };
 }
 
 void CMain::startDelayedChain() {

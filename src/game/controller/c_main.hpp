@@ -11,6 +11,7 @@ namespace game {
 class CAssets;
 class C3DScene;
 class CShop;
+class CSound;
 class CUI;
 class CWorldCup;
 struct RegistrySnapshot;
@@ -83,6 +84,9 @@ protected:
 
 private:
     void wireAssets();
+    // The options dialog's switches and buttons: the sound settings, the support and fan pages
+    // and the account reset.
+    void wireOptions(CSound& csound);
     // Once "home" is learnt: pending requests, then the ranking check, then the adverts.
     void startDelayedChain();
     void startAds();

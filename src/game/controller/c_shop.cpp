@@ -100,7 +100,9 @@ void CShop::buySkin(std::uint32_t skinId) {
     if (!record) return;
     auto& owned = m_member->skins;
     if (std::find(owned.begin(), owned.end(), skinId) != owned.end()) {
-        // The selection travels with the next save.
+        // Kept on the device at once; the server copy follows with the next save.
+        m_member->selectedSkin = skinId;
+        m_member->save();
         wear(skinId);
         return;
     }

@@ -128,7 +128,8 @@ void CUI::showUIMenus() {
             header.achievementsType = achievements->type();
             header.achievementsFn = [this] { game()->external().achievements->show(); };
         }
-        if (owner.external().offerwall) {
+        // Without an offerwall provider the "Free" button is not shown.
+        if (owner.external().offerwall && owner.external().offerwall->isAvailable()) {
             header.offerwallFn = [this] {
                 if (game()->payments) game()->payments->showOfferwall();
             };

@@ -67,7 +67,11 @@ void MiniGamePayments::showPayments() {
     if (m_open) return;
     MiniGameUI* ui = m_game.ui;
     PaymentAPI* payment = m_game.external().payment.get();
-    if (!ui || !payment) return;
+    if (!ui) return;
+    if (!payment) {
+        ui->showNotAvailable();
+        return;
+    }
     m_open = true;
     ui->showLoadingModal();
     std::weak_ptr<bool> alive = m_alive;
@@ -98,9 +102,15 @@ void MiniGamePayments::showItems(const Value& items) {
     for (const Value& v : items.toList()) {
         if (auto pack = v.as<PaymentItem>()) packs.push_back(pack);
     }
-    auto dialog = ui->theme().createPaymentDialog();
     std::function<void()> offerwall;
     if (m_game.external().offerwall && m_game.external().offerwall->isAvailable()) offerwall = [this] { showOfferwall(); };
+    if (packs.empty() && !offerwall) {
+        // Nothing to buy and no free credits: say so rather than open an empty shop.
+        m_open = false;
+        ui->showNotAvailable();
+        return;
+    }
+    auto dialog = ui->theme().createPaymentDialog();
     std::weak_ptr<bool> alive = m_alive;
     dialog->setupPayments(
         std::move(packs),
@@ -119,6 +129,11 @@ void MiniGamePayments::showItems(const Value& items) {
 Promise MiniGamePayments::purchaseItem(const std::shared_ptr<PaymentItem>& item) {
     PaymentAPI* payment = m_game.external().payment.get();
     if (!payment || !item || !item->id) return Promise::rejectedWith("notReady");
+    if (!payment->canPurchase()) {
+        // No store on this device: the packs are shown, and a tap says so.
+        if (m_game.ui) m_game.ui->showNotAvailable();
+        return Promise::rejectedWith("notAvailable");
+    }
     if (m_game.ui) m_game.ui->showLoadingModal();
     const std::string memberId = numberToString(m_game.account().memberId);
     std::weak_ptr<bool> alive = m_alive;

@@ -35,7 +35,8 @@ TEST_F(GameCShop, BuySkinTable) {
         {"exact tokens", 1, 5000, false, true, 0,
          {"addAction /log", "trackEvent consumeTokens skin", "save ", "3d unloadSkins", "ui showMenu",
           "fb openGraphSkinUnlocked 1", "fb shareSkinUnlocked 1", "achievement skinFirst"}},
-        {"owned shirt is only selected", 0, 100, false, false, 100, {"3d unloadSkins", "ui showMenu"}},
+        // Selected and kept on the device at once (no server request).
+        {"owned shirt is only selected", 0, 100, false, false, 100, {"localSave ", "3d unloadSkins", "ui showMenu"}},
         {"off the list (catalogue record 2)", 2, 100000, false, false, 100000, {}},
         {"off the list (catalogue record 10)", 10, 100000, false, false, 100000, {}},
         {"unknown id", 42, 100000, false, false, 100000, {}},

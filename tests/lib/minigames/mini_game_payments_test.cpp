@@ -4,6 +4,8 @@
 #include "lib/minigames/mini_game_payments.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/view/dialogs/v_mini_game_dialog.hpp"
+#include "lib/minigames/view/dialogs/v_mini_game_dialog_message.hpp"
+#include "lib/widgets/text/text.hpp"
 #include "lib/minigames/view/misc/v_mini_game_loading.hpp"
 #include "lib/minigames/view/payments/v_mini_game_payment_dialog.hpp"
 #include "lib/minigames/view/v_mini_game_dialog_view_stack.hpp"
@@ -36,7 +38,23 @@ struct PaymentsWorld : testing_support::ShellGameWorld {
     }
     VMiniGamePaymentDialog* shop() { return dynamic_cast<VMiniGamePaymentDialog*>(root->layerDialogs->current()); }
     std::size_t queued() { return game.account().actions.size(); }
+    // The alert shown last (alerts stand on the display root, above the dialogs).
+    VMiniGameDialogMessage* alert() {
+        for (std::size_t i = root->numChildren(); i-- > 0;) {
+            auto* shown = dynamic_cast<VMiniGameDialogMessage*>(root->childAt(i));
+            if (shown && shown->visible()) return shown;
+        }
+        return nullptr;
+    }
 };
+
+Value onePack() {
+    auto pack = std::make_shared<PaymentItem>();
+    pack->id = "pack_10";
+    pack->price = "$0.99";
+    pack->quantity = 10;
+    return Value::list({Value::object(pack)});
+}
 }  // namespace
 
 TEST(MiniGamePayments, SpendingChecksTheBalanceWithoutWrapping) {
@@ -78,7 +96,7 @@ TEST(MiniGamePayments, ShopOpensOnceAtATimeAndAgainAfterCloseOrFailure) {
     w.payments.showPayments();
     w.payments.showPayments();
     EXPECT_EQ(w.payment->asks.size(), 1u) << "a double tap opens one shop";
-    w.payment->asks[0].resolve(Value::list({}));
+    w.payment->asks[0].resolve(onePack());
     w.settle();
     ASSERT_NE(w.shop(), nullptr);
     EXPECT_FALSE(w.ui.loadingModal()->visible());
@@ -94,4 +112,33 @@ TEST(MiniGamePayments, ShopOpensOnceAtATimeAndAgainAfterCloseOrFailure) {
     EXPECT_FALSE(w.payments.isOpen()) << "a failed item list lets the shop open again";
     w.payments.showPayments();
     EXPECT_EQ(w.payment->asks.size(), 3u);
+}
+
+TEST(MiniGamePayments, WithoutPacksOrAStoreTheShopAnswersNotAvailable) {
+    PaymentsWorld w;
+    w.payments.showPayments();
+    w.payment->asks[0].resolve(Value::list({}));
+    w.settle();
+    EXPECT_EQ(w.shop(), nullptr) << "no empty shop";
+    ASSERT_NE(w.alert(), nullptr);
+    EXPECT_EQ(w.alert()->message()->text(), w.game.lang->t("lib.general.notAvailable"));
+    EXPECT_FALSE(w.payments.isOpen());
+    w.alert()->close()->click();
+    w.settle();
+
+    // Packs but no store behind them (the base service): a chosen pack answers the same.
+    w.payments.showPayments();
+    w.payment->asks[1].resolve(onePack());
+    w.settle();
+    ASSERT_NE(w.shop(), nullptr);
+    bool failed = false;
+    w.payments.purchaseItem(w.shop()->items().front()).then(nullptr, [&](const Value&) -> Value {
+        failed = true;
+        return Value();
+    });
+    w.settle();
+    EXPECT_TRUE(failed);
+    ASSERT_NE(w.alert(), nullptr);
+    EXPECT_EQ(w.alert()->message()->text(), w.game.lang->t("lib.general.notAvailable"));
+    EXPECT_FALSE(w.ui.loadingModal()->visible());
 }

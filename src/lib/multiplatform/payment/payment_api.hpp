@@ -29,6 +29,8 @@ public:
     // The packs to show, as a list of PaymentItem objects (absent before setItems).
     virtual Promise getItems();
     virtual bool isExternal() const { return false; }
+    // Whether a store stands behind the packs: without one nothing can be bought.
+    virtual bool canPurchase() const { return false; }
     virtual Promise openExternal(const std::string& serverId, const std::string& memberId, double credits);
     // A credited Payment, or a rejection.
     virtual Promise purchase(const std::string& serverId, const std::string& memberId, const std::string& itemId);

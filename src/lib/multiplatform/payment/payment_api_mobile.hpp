@@ -56,6 +56,7 @@ public:
     ~PaymentAPIMobile() override;
 
     Promise getItems() override;
+    bool canPurchase() const override { return true; }
     Promise purchase(const std::string& serverId, const std::string& memberId, const std::string& itemId) override;
     void checkTransactions(const std::string& serverId, const std::string& memberId) override;
     void setAccount(const std::string& serverId, const std::string& memberId, const std::string& sid) override;

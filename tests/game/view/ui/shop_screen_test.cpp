@@ -124,7 +124,10 @@ TEST_F(GameShopScreen, OwnedShirtIsSelectedWithoutPrompt) {
     EXPECT_FALSE(browser().price()->visible());
     clearCalls();
     world.tapOn(*browser().buy());
-    EXPECT_EQ(calls(), std::vector<std::string>{"ui showMenu"});
+    ASSERT_EQ(calls().size(), 2u) << ::testing::PrintToString(calls());
+    EXPECT_EQ(calls()[0].rfind("localSave ", 0), 0u) << "the choice is kept on the device";
+    EXPECT_NE(calls()[0].find("\"selectedSkin\":3"), std::string::npos);
+    EXPECT_EQ(calls()[1], "ui showMenu");
     EXPECT_EQ(profile->selectedSkin, 3u);
 }
 
