@@ -57,6 +57,9 @@ public:
     void reportError(bool reportOnce) override;
     // shutdown, then the boot handler; without one only the error line.
     void reboot() override;
+    // A start-up hands over a game object only once it can reboot it: throws
+    // std::logic_error "MiniGame.boot cannot be null" without a boot handler.
+    void requireBootHandler() const;
 
     const ExternalAPI& external() const { return *m_external; }
     // The merged configuration; the app entry presets values in it before init.
