@@ -117,6 +117,16 @@ public:
     void handleError(const Value& error, const std::string& text = {});
     // The same for warnings: "cancelled" is shown too.
     void handleWarning(const Value& error, const std::string& text = {});
+    // Rejection handlers for screens and services: handleError / handleWarning with `text`
+    // (mini_game_handlers.cpp). Safe to call after the game object is gone (they do nothing).
+    std::function<void(const Value&)> getHandleError(const std::string& text = {});
+    std::function<void(const Value&)> getHandleWarning(const std::string& text = {});
+    // Shows the splash screen with the text: the game stands closed behind it.
+    void close(const std::string& text);
+    // Registers with push (no handler for opened notifications); a token is sent to the game
+    // server as "/pushToken" {pushToken, device, deviceId} when the REST client is up and the
+    // device has a type and an identifier (mini_game_push_token.cpp).
+    void askPushToken();
     // The game's id at the payment, offerwall and video services (the configuration's serverId).
     std::string serverId() const;
 
