@@ -66,6 +66,8 @@ protected:
     // The atlas picture of shareTextureName, at once; none (no picture shown) when the atlas
     // lacks it. Atlas pictures are shared: nothing is released after the dialog.
     lib::Promise getShareTexture(const std::string& type) override;
+    // Nothing: atlas pictures are shared and must not be released.
+    void giveShareTexture(const std::string& type, std::shared_ptr<platform::Texture> texture) override;
 
 private:
     // A number of the configuration, the packaged config.json's when missing.
