@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "game/controller/c_assets.hpp"
@@ -122,14 +123,37 @@ void C3DScene::previewSkin(std::uint32_t skinId) {
         });
 }
 
+std::optional<std::uint32_t> C3DScene::shirtId(const lib::Json& id) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
+    if (id.is_number_integer()) {
+        if (id.is_number_unsigned()) {
+            const std::uint64_t n = id.get<std::uint64_t>();
+            return n <= kMax ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(n)) : std::nullopt;
+        }
+        const std::int64_t n = id.get<std::int64_t>();
+        return n >= 0 && n <= static_cast<std::int64_t>(kMax) ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(n))
+                                                              : std::nullopt;
+    }
+    if (!id.is_string()) return std::nullopt;
+    const std::string& text = id.get_ref<const std::string&>();
+    // Digits only, and no more than an unsigned 32-bit number holds.
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    std::uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return n <= kMax ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(n)) : std::nullopt;
+}
+
 void C3DScene::preloadNextSkin(std::uint32_t skinId) {
     const lib::Json& config = G::game->config;
     const lib::Json* list = config.contains("skins") && config["skins"].contains("list") ? &config["skins"]["list"] : nullptr;
     if (!list || !list->is_array() || list->empty()) return;
     std::vector<std::uint32_t> ids;
     for (const lib::Json& id : *list) {
-        if (id.is_number_unsigned()) ids.push_back(id.get<std::uint32_t>());
-        if (id.is_string()) ids.push_back(static_cast<std::uint32_t>(std::stoul("0" + id.get<std::string>())));
+        if (auto shirt = shirtId(id)) ids.push_back(*shirt);
+        else log3d().warn("preloadNextSkin: not a shirt id, skipped:", id.dump());
     }
     if (ids.empty()) return;
     auto it = std::find(ids.begin(), ids.end(), skinId);

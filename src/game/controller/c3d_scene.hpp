@@ -6,6 +6,7 @@
 
 #include "game/services/c3d.hpp"
 #include "game/services/shirt_preview.hpp"
+#include "lib/utils/json.hpp"
 
 namespace game {
 
@@ -31,6 +32,9 @@ public:
     void previewSkin(std::uint32_t skinId) override;
     void preloadNextSkin(std::uint32_t skinId);
     void preloadSkin(std::uint32_t skinId);
+    // A shirt id of the configuration's list: an unsigned 32-bit number, or its digits as
+    // text; anything else (too long, signed, not a number) is none.
+    static std::optional<std::uint32_t> shirtId(const lib::Json& id);
     // Releases the previewed shirts except the worn one.
     void unloadSkins() override;
 

@@ -45,7 +45,7 @@ std::string textOf(const lib::Value& v) { return v.isString() ? v.str() : std::s
 
 }  // namespace
 
-const std::vector<std::string> CAssets::GAME_SOUNDS = {"sounds/click", "sounds/bg_music_96kbps"};
+const std::vector<std::string> CAssets::GAME_SOUNDS = {"sounds/click", "sounds/bg_music_96kbps", "coins"};
 const std::vector<std::string> CAssets::RUN_SOUNDS = {
     "sounds/coin_0",    "sounds/coin_1",      "sounds/coin_2",      "sounds/coin_3",         "sounds/cry",
     "sounds/fall",      "sounds/goal_96kbps", "sounds/jump_fall",   "sounds/jump_fall2",     "sounds/jump_fall3",

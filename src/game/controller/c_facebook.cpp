@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "game/controller/c_world_cup.hpp"
-#include "game/controller/episode_asks.hpp"
 #include "game/g.hpp"
 #include "game/model/level/detail/json_read.hpp"
 #include "game/model/member.hpp"
@@ -50,20 +49,6 @@ std::vector<std::string> chosenIds(const lib::Value& chosen) {
         for (const auto& f : *list) {
             if (f && f->id && !f->id->empty()) ids.push_back(*f->id);
         }
-    }
-    return ids;
-}
-
-// Whom a sent request reached: the dialog's recipient list when it gives one, else whom the
-// player chose.
-std::vector<std::string> recipientsOf(const lib::Value& reply, std::vector<std::string> chosen) {
-    if (!reply.isJson() || !reply.json().is_object()) return chosen;
-    auto to = reply.json().find("to");
-    if (to == reply.json().end() || !to->is_array() || to->empty()) return chosen;
-    std::vector<std::string> ids;
-    for (const lib::Json& id : *to) {
-        if (id.is_string()) ids.push_back(id.get<std::string>());
-        else if (id.is_number()) ids.push_back(lib::numberToString(id.get<double>()));
     }
     return ids;
 }
@@ -163,28 +148,25 @@ std::shared_ptr<WorldCupEpisode> CFacebook::helpWantedEpisode() const {
 }
 
 void CFacebook::giveEpisodeHelp(const std::string& from, const std::string& detail) {
-    const auto year = yearOf(detail);
-    const auto player = playerId();
-    if (!year || !player) {
-        log().warn("giveEpisodeHelp: help without a year or for a guest, not counted");
-        return;
-    }
-    if (!isFriend(from)) {
+    if (!isFriend(from) || from == playerId().value_or(std::string())) {
         log().warn("giveEpisodeHelp: help from someone who is no friend, not counted");
         return;
     }
-    EpisodeAsks asks(*player);
-    if (!asks.isAsked(*year, from)) {
-        log().warn("giveEpisodeHelp: help for", *year, "that the player did not ask this friend for, not counted");
+    // A year that is not a tournament's narrows to nothing.
+    const std::optional<std::uint32_t> year = detail.empty() ? std::nullopt : yearOf(detail);
+    if (!detail.empty() && !year) {
+        log().warn("giveEpisodeHelp: help for no tournament year, not counted");
         return;
     }
-    std::shared_ptr<WorldCupEpisode> episode =
-        G::member && G::member->episode && G::member->episode->year == *year ? G::member->episode : helpWantedEpisode();
-    if (!episode || episode->year != *year || episode->unlocked) {
-        log().info("giveEpisodeHelp: the", *year, "episode is not the one being unlocked");
+    std::shared_ptr<WorldCupEpisode> episode = helpWantedEpisode();
+    if (!episode) {
+        log().info("giveEpisodeHelp: every episode is open");
         return;
     }
-    asks.answered(*year, from);
+    if (year && *year != episode->year) {
+        log().info("giveEpisodeHelp: help for", *year, "while the player collects help for", episode->year);
+        return;
+    }
     episode->addFriend(from);
 }
 
@@ -212,11 +194,7 @@ lib::Promise CFacebook::sendRequestAskEpisode() {
             if (alive.expired()) return lib::Value();
             std::vector<std::string> ids = chosenIds(chosen);
             const std::string data = "ask_episode" + std::string(1, lib::kRequestDetailSeparator) + lib::numberToString(year);
-            return lib::Value(sendRequest(data, message, joined(ids)).then([this, alive, year, ids](const lib::Value& reply) -> lib::Value {
-                const auto player = alive.expired() ? std::nullopt : playerId();
-                if (player) EpisodeAsks(*player).add(year, recipientsOf(reply, ids));
-                return lib::Value();
-            }));
+            return lib::Value(sendRequest(data, message, joined(ids)));
         })
         .then([](const lib::Value&) -> lib::Value { return lib::Value(); },
               [](const lib::Value&) -> lib::Value { return lib::Value(); });

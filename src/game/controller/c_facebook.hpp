@@ -21,12 +21,12 @@ class WorldCupEpisode;
 // Gifts, after the shell's acceptance succeeded:
 //   "send_lives" / "send_lives2": config livesPerRequest lives past the maximum, at most once
 //     per sender every config livesRequestDelay ms (the profile's receivededRequest).
-//   "send_episode:<year>": one friend's help for the episode of that year, counted only from
-//     a friend of the account who was asked for that year's episode (EpisodeAsks) while the
-//     episode is still locked; the ask carries its year ("ask_episode:<year>") and the
-//     friend's game answers with it.
-// State of its own: none but the asks ledger (a local store); gift times and the free-lives
-// date live in the profile.
+//   "send_episode": one friend's help for the episode the player collects help for (the
+//     profile's while locked, else the schedule's first locked one), from any device or
+//     client; only a friend of the account counts, never the player's own id. The ask
+//     carries its year ("ask_episode:<year>") and a friend's game may answer with it
+//     ("send_episode:<year>"): help for another year is not counted.
+// State of its own: none; gift times and the free-lives date live in the profile.
 class CFacebook : public lib::MiniGameFacebook, public GameSocial {
 public:
     explicit CFacebook(lib::MiniGame& game);
@@ -41,7 +41,7 @@ public:
     // ---- GameSocial ----
     lib::Promise sendRequestAskLives() override;
     // Asks for help with the episode being unlocked (the profile's, else the first locked
-    // one) and remembers whom it asked; fulfilled whatever comes of it.
+    // one), naming its year in the ask; fulfilled whatever comes of it.
     lib::Promise sendRequestAskEpisode() override;
     bool canHaveFreeLives() const override;
     lib::Promise showInvitePopupFreeLives() override;
@@ -66,6 +66,8 @@ protected:
     // The atlas picture of shareTextureName, at once; none (no picture shown) when the atlas
     // lacks it. Atlas pictures are shared: nothing is released after the dialog.
     lib::Promise getShareTexture(const std::string& type) override;
+    // Nothing: atlas pictures are shared and must not be released.
+    void giveShareTexture(const std::string& type, std::shared_ptr<platform::Texture> texture) override;
 
 private:
     // A number of the configuration, the packaged config.json's when missing.

@@ -114,4 +114,6 @@ lib::Promise CFacebook::getShareTexture(const std::string& type) {
     return lib::Promise::resolvedWith(lib::Value::object(std::move(texture)));
 }
 
+void CFacebook::giveShareTexture(const std::string&, std::shared_ptr<platform::Texture>) {}
+
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
 
 #include "lib/localization/lang.hpp"
 #include "lib/err.hpp"
@@ -174,6 +175,10 @@ std::string MiniGame::serverId() const {
     if (it->is_string()) return it->get<std::string>();
     if (it->is_number()) return numberToString(it->get<double>());
     return {};
+}
+
+void MiniGame::requireBootHandler() const {
+    if (!bootHandler) throw std::logic_error("MiniGame.boot cannot be null");
 }
 
 void MiniGame::reboot() {

@@ -57,6 +57,9 @@ public:
     void reportError(bool reportOnce) override;
     // shutdown, then the boot handler; without one only the error line.
     void reboot() override;
+    // A start-up hands over a game object only once it can reboot it: throws
+    // std::logic_error "MiniGame.boot cannot be null" without a boot handler.
+    void requireBootHandler() const;
 
     const ExternalAPI& external() const { return *m_external; }
     // The merged configuration; the app entry presets values in it before init.
@@ -114,6 +117,16 @@ public:
     void handleError(const Value& error, const std::string& text = {});
     // The same for warnings: "cancelled" is shown too.
     void handleWarning(const Value& error, const std::string& text = {});
+    // Rejection handlers for screens and services: handleError / handleWarning with `text`
+    // (mini_game_handlers.cpp). Safe to call after the game object is gone (they do nothing).
+    std::function<void(const Value&)> getHandleError(const std::string& text = {});
+    std::function<void(const Value&)> getHandleWarning(const std::string& text = {});
+    // Shows the splash screen with the text: the game stands closed behind it.
+    void close(const std::string& text);
+    // Registers with push (no handler for opened notifications); a token is sent to the game
+    // server as "/pushToken" {pushToken, device, deviceId} when the REST client is up and the
+    // device has a type and an identifier (mini_game_push_token.cpp).
+    void askPushToken();
     // The game's id at the payment, offerwall and video services (the configuration's serverId).
     std::string serverId() const;
 

@@ -415,6 +415,19 @@ void MiniGame3DAssets::setTwoSided(SceneNode& model, bool twoSided, const std::o
     });
 }
 
+void MiniGame3DAssets::addAlphaMask(SceneNode& model, float threshold, bool children) {
+    auto mask = [threshold](Mesh& mesh) {
+        for (std::size_t i = 0; i < mesh.materialCount(); ++i) {
+            if (!mesh.material(i).alphaMask()) mesh.material(i).setAlphaMask(threshold);
+        }
+    };
+    if (!children) {
+        if (Mesh* mesh = model.asMesh()) mask(*mesh);
+        return;
+    }
+    forEachMesh(model, mask);
+}
+
 void MiniGame3DAssets::setLayer(SceneNode& model, int layer, const std::vector<std::string>& meshNames) {
     for (const auto& child : model.children()) {
         bool named = meshNames.empty();

@@ -81,6 +81,9 @@ public:
                      const std::optional<std::string>& materialName = std::nullopt);
     // Layer of the model's direct children (all, or those named) and everything below them.
     void setLayer(platform::scene::SceneNode& model, int layer, const std::vector<std::string>& meshNames = {});
+    // Gives every material of the model (and of its descendants with `children`) that has no
+    // alpha mask yet one with the threshold: its pixels of a lower alpha are cut away.
+    void addAlphaMask(platform::scene::SceneNode& model, float threshold = 0.5f, bool children = true);
     // After 2 s, the model joins the scene on the next frame.
     void addChild(std::unique_ptr<platform::scene::SceneNode> model);
 

@@ -9,6 +9,10 @@
 #include "lib/promise/promise.hpp"
 #include "lib/utils/json.hpp"
 
+namespace platform {
+class Texture;
+}
+
 namespace lib {
 
 class FacebookFriend;
@@ -68,6 +72,9 @@ protected:
     Promise checkIsConnected();
     void showIncomingRequests();
     virtual Promise getShareTexture(const std::string& type);
+    // Gives back a picture that getShareTexture handed out: the base drops it from the asset
+    // manager's cache ("fb/<type>"). Nothing in the shell calls it.
+    virtual void giveShareTexture(const std::string& type, std::shared_ptr<platform::Texture> texture);
     std::string t(const std::string& key, const Json& params = nullptr) const;
     std::string configText(const char* key) const;
 

@@ -164,7 +164,9 @@ void MiniGamePayments::showOfferwall() {
     offerwall->open(m_game.serverId(), numberToString(m_game.account().memberId));
 }
 
-Promise MiniGamePayments::offerwallItemsReceived(std::uint32_t) {
+Promise MiniGamePayments::offerwallItemsReceived(std::uint32_t premium) {
+    // The server credits the account; the quantity is only logged.
+    logger().info("offerwallItemsReceived:", premium);
     if (!m_game.server) return Promise::resolvedWith();
     return m_game.server->reload(true);
 }

@@ -13,6 +13,8 @@ PhoneKeys PhoneKeys::read(const Json& settings) {
     text("googlePlayKey", keys.googlePlayKey);
     text("facebookAppId", keys.facebookAppId);
     text("pushSenderId", keys.pushSenderId);
+    text("configUrl", keys.configUrl);
+    text("restUrl", keys.restUrl);
     return keys;
 }
 

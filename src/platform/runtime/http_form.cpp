@@ -6,8 +6,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kSecretFields = {
-    "sid", "c", "facebookauth", "access_token", "signature", "signeddata", "receipt"};
+constexpr std::array<std::string_view, 8> kSecretFields = {
+    "sid", "c", "facebookauth", "access_token", "signature", "signeddata", "receipt", "pushtoken"};
 
 bool unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||

@@ -17,7 +17,7 @@ std::string encodeFormComponent(std::string_view text);
 std::string encodeForm(const HttpFields& fields);
 
 // Copies of request texts that are safe to log: the values of the session and account
-// fields (sid, c, facebookAuth, access_token, signature, signedData, receipt) become "***".
+// fields (sid, c, facebookAuth, access_token, signature, signedData, receipt, pushToken) become "***".
 // Names are matched after percent-decoding and regardless of letter case, so an encoded or
 // capitalised name is redacted too.
 std::string redactForm(std::string_view body);

@@ -131,8 +131,9 @@ void DrawListBuilder::addMesh(const Mesh& mesh) {
         if (sub.indexCount == 0) continue;
         const Material& material = mesh.material(s);
         const bool blend = layerBlends || material.alpha() < 1.0f;
+        const float alphaCut = material.alphaMask().value_or(0.0f);
         if (batched) {
-            bucketFor(layer, material.texture(), material.twoSided(), blend)
+            bucketFor(layer, material.texture(), material.twoSided(), blend, alphaCut)
                 .entries.push_back({&mesh, std::uint32_t(s), material.packedColourAbgr(), skinOffset});
             continue;
         }
@@ -148,16 +149,18 @@ void DrawListBuilder::addMesh(const Mesh& mesh) {
         draw.blend = blend;
         draw.depthWrite = !blend;
         draw.cullBack = !material.twoSided();
+        draw.alphaCut = alphaCut;
         m_layers[std::size_t(layer)].statics.push_back(std::move(draw));
     }
 }
 
 DrawListBuilder::Bucket& DrawListBuilder::bucketFor(int layer, const std::shared_ptr<const Texture>& texture,
-                                                    bool twoSided, bool blend) {
+                                                    bool twoSided, bool blend, float alphaCut) {
     Layer& l = m_layers[std::size_t(layer)];
     for (std::size_t i = 0; i < l.used; ++i) {
         Bucket& b = l.buckets[i];
-        if (b.texture == texture.get() && b.twoSided == twoSided && b.blend == blend) return b;
+        if (b.texture == texture.get() && b.twoSided == twoSided && b.blend == blend && b.alphaCut == alphaCut)
+            return b;
     }
     if (l.used == l.buckets.size()) l.buckets.emplace_back();
     Bucket& b = l.buckets[l.used++];
@@ -165,6 +168,7 @@ DrawListBuilder::Bucket& DrawListBuilder::bucketFor(int layer, const std::shared
     b.sharedTexture = texture;
     b.twoSided = twoSided;
     b.blend = blend;
+    b.alphaCut = alphaCut;
     return b;
 }
 
@@ -180,6 +184,7 @@ void DrawListBuilder::emitBucket(int layer, const Bucket& bucket) {
     draw.blend = bucket.blend;
     draw.depthWrite = !bucket.blend;
     draw.cullBack = !bucket.twoSided;
+    draw.alphaCut = bucket.alphaCut;
     m_frame.draws.push_back(std::move(draw));
 }
 

@@ -29,7 +29,8 @@ struct FrameStats {
 //   build()
 //     ├─ place      every node's scene matrix, top down (joints are nodes too)
 //     ├─ gather     visible meshes whose bounding sphere meets the view, per layer; each
-//     │             sub-mesh goes to the batch of its (texture, sides, blending), or becomes
+//     │             sub-mesh goes to the batch of its (texture, sides, blending, alpha
+//     │             mask), or becomes
 //     │             a draw of its own when it is a large static mesh
 //     └─ emit       sky, then layers 0 to 5: batches are skinned and placed into one shared
 //                   vertex array, so a layer costs one draw per texture it shows
@@ -56,6 +57,7 @@ private:
         std::shared_ptr<const Texture> sharedTexture;
         bool twoSided;
         bool blend;
+        float alphaCut;
         std::vector<Entry> entries;
     };
     struct Layer {
@@ -67,7 +69,8 @@ private:
     void place(SceneNode& node, const glm::mat4& parent);
     void gather(SceneNode& node);
     void addMesh(const Mesh& mesh);
-    Bucket& bucketFor(int layer, const std::shared_ptr<const Texture>& texture, bool twoSided, bool blend);
+    Bucket& bucketFor(int layer, const std::shared_ptr<const Texture>& texture, bool twoSided, bool blend,
+                      float alphaCut);
     void emitBucket(int layer, const Bucket& bucket);
     void emitEntry(const Entry& entry);
     bool inView(const Mesh& mesh) const;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::scene {
@@ -34,6 +35,11 @@ public:
     bool twoSided() const { return m_twoSided; }
     void setTwoSided(bool twoSided) { m_twoSided = twoSided; }
 
+    // An alpha mask cuts away every pixel whose alpha is below the threshold (cut-out
+    // pictures such as a net drawn without blending); none by default.
+    const std::optional<float>& alphaMask() const { return m_alphaMask; }
+    void setAlphaMask(std::optional<float> threshold) { m_alphaMask = threshold; }
+
     // Colour and alpha as one 0xAABBGGRR word, the byte order the batches upload.
     std::uint32_t packedColourAbgr() const;
 
@@ -43,6 +49,7 @@ private:
     std::uint32_t m_colour;
     float m_alpha;
     bool m_twoSided = false;
+    std::optional<float> m_alphaMask;
 };
 
 }  // namespace platform::scene

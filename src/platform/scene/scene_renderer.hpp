@@ -37,6 +37,7 @@ struct DrawCommand {
     bool depthTest = true;
     bool depthWrite = true;
     bool cullBack = true;                       // false for two-sided materials
+    float alphaCut = 0;                         // pixels with a lower alpha are cut away (0: none)
 };
 
 // Everything one rendered frame draws, in order.

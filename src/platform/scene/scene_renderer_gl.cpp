@@ -37,9 +37,11 @@ in vec2 v_uv;
 in vec4 v_colour;
 uniform sampler2D u_texture;
 uniform vec4 u_colour;
+uniform float u_alphaCut;
 out vec4 o_colour;
 void main() {
     o_colour = texture(u_texture, v_uv) * v_colour * u_colour;
+    if (o_colour.a < u_alphaCut) discard;
 }
 )";
 
@@ -87,6 +89,7 @@ std::string SceneRendererGl::buildProgram() {
     m_uMvp = glGetUniformLocation(m_program, "u_mvp");
     m_uColour = glGetUniformLocation(m_program, "u_colour");
     m_uTexture = glGetUniformLocation(m_program, "u_texture");
+    m_uAlphaCut = glGetUniformLocation(m_program, "u_alphaCut");
     return {};
 }
 
@@ -225,6 +228,7 @@ void SceneRendererGl::render(const RenderFrame& frame) {
         gl::GlStateGuard::set(GL_CULL_FACE, draw.cullBack);
         glDepthMask(draw.depthWrite ? GL_TRUE : GL_FALSE);
         glBindTexture(GL_TEXTURE_2D, texture(draw.texture));
+        glUniform1f(m_uAlphaCut, draw.alphaCut);
         if (draw.kind == DrawCommand::Kind::Batch) {
             glBindVertexArray(m_batchVao);
             glUniformMatrix4fv(m_uMvp, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));

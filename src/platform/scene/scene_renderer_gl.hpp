@@ -47,7 +47,7 @@ private:
 
     // GL names and uniform locations (kept as plain integers so this header needs no GL).
     unsigned m_program = 0;
-    int m_uMvp = -1, m_uColour = -1, m_uTexture = -1;
+    int m_uMvp = -1, m_uColour = -1, m_uTexture = -1, m_uAlphaCut = -1;
     unsigned m_batchVao = 0, m_batchVertices = 0, m_batchIndices = 0;
     unsigned m_white = 0;
     std::unordered_map<const Geometry*, GpuGeometry> m_geometries;

@@ -18,6 +18,7 @@ public:
         bool blend;
         bool depthWrite;
         bool cullBack;
+        float alphaCut;
     };
 
     void render(const RenderFrame& frame) override;

@@ -12,7 +12,7 @@ namespace platform {
 // A web view that replays scripted page loads: each loadURL takes the next answer ("loads
 // with title X", "fails with Y") and delivers it on the loop's next zero-delay tick; with
 // no answer left the load stays pending. Records what it was asked.
-class WebViewFake final : public WebView {
+class WebViewFake : public WebView {
 public:
     struct Answer {
         bool ok = true;

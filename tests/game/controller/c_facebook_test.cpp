@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "game/controller/c_world_cup.hpp"
-#include "game/controller/episode_asks.hpp"
 #include "game/g.hpp"
 #include "game/model/member.hpp"
+#include "game/model/worldcup/world_cup_episode.hpp"
 #include "game/model/run_tuning.hpp"
 #include "game/view/ui/worldcup/v_world_cup_balls_dialog.hpp"
 #include "lib/minigames/social_world.hpp"
@@ -125,30 +125,29 @@ TEST_F(GameCFacebook, FailedAcceptanceGivesNothing) {
     EXPECT_EQ(profile->lives, 3u);
 }
 
-TEST_F(GameCFacebook, EpisodeHelpCountsOnlyAnswersToThisPlayersAsksForTheYear) {
+TEST_F(GameCFacebook, EpisodeHelpCountsFromFriendsForTheEpisodeBeingUnlocked) {
     struct Case {
         const char* name;
+        bool asked;  // the profile holds the locked 2018 episode; else none (the schedule's first)
         std::vector<std::pair<const char*, const char*>> answers;  // data, sender
         int friendsAfter;                                          // -1: the episode unlocked
     };
     const std::vector<Case> cases = {
-        {"three asked friends unlock",
-         {{"send_episode:2018", "1"}, {"send_episode:2018", "2"}, {"send_episode:2018", "3"}},
-         -1},
-        {"one friend twice counts once", {{"send_episode:2018", "1"}, {"send_episode:2018", "1"}}, 1},
-        {"a sender who is no friend", {{"send_episode:2018", "9"}}, 0},
-        {"a friend who was not asked", {{"send_episode:2018", "4"}}, 0},
-        {"an answer for another year", {{"send_episode:2022", "1"}}, 0},
-        {"an answer without a year", {{"send_episode", "1"}}, 0},
+        {"three friends unlock", true, {{"send_episode", "1"}, {"send_episode", "2"}, {"send_episode", "3"}}, -1},
+        {"with the year, from another client", true,
+         {{"send_episode:2018", "1"}, {"send_episode", "2"}, {"send_episode:2018", "3"}}, -1},
+        {"no episode asked yet: the first locked one", false,
+         {{"send_episode", "1"}, {"send_episode", "2"}, {"send_episode", "3"}}, -1},
+        {"one friend twice counts once", true, {{"send_episode", "1"}, {"send_episode:2018", "1"}}, 1},
+        {"a sender who is no friend", true, {{"send_episode", "9"}}, 0},
+        {"the player's own id", true, {{"send_episode", "100"}}, 0},
+        {"help for an episode not asked", true, {{"send_episode:2022", "1"}}, 0},
+        {"a detail that is no year", true, {{"send_episode:soon", "1"}}, 0},
     };
+    w.addFriend("100");  // a friend list that holds the player: still not help
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(lib::LocalData(game::EpisodeAsks::kStore).clear());
-        game::EpisodeAsks("100").add(2018, {"1", "2", "3", "9"});
-        game::EpisodeAsks("100").add(2022, {"1"});
-        w.game.account().facebookFriends.resize(3);
-        w.addFriend("4");
-        profile->episode = nullptr;
+        profile->episode = c.asked ? std::make_shared<game::WorldCupEpisode>(2018) : nullptr;
         reg.cui.log.calls.clear();
         Json requests = Json::array();
         for (const auto& [data, from] : c.answers) requests.push_back(World::request("r", data, from));
@@ -168,12 +167,11 @@ TEST_F(GameCFacebook, EpisodeHelpCountsOnlyAnswersToThisPlayersAsksForTheYear) {
 
 TEST_F(GameCFacebook, EpisodeHelpWhenEveryEpisodeIsOpenBringsNothing) {
     reg.game.config["nbLevel"] = 10;  // the 2014 episode only: no gate
-    game::EpisodeAsks("100").add(2018, {"1"});
-    ASSERT_TRUE(accept(Json::array({World::request("r", "send_episode:2018", "1")})).isFulfilled());
+    ASSERT_TRUE(accept(Json::array({World::request("r", "send_episode", "1")})).isFulfilled());
     EXPECT_FALSE(profile->episode);
 }
 
-TEST_F(GameCFacebook, AskingForEpisodeHelpSendsTheYearAndRemembersWhom) {
+TEST_F(GameCFacebook, AskingForEpisodeHelpSendsTheYear) {
     Promise asked = w.facebook.sendRequestAskEpisode();
     w.loop.drain();
     auto* picker = shownDialog<lib::VMiniGameFacebookFriendsDialog>();
@@ -186,8 +184,6 @@ TEST_F(GameCFacebook, AskingForEpisodeHelpSendsTheYearAndRemembersWhom) {
     w.social->requests[0].reply.resolve(Json{{"to", {"1", "3"}}});
     w.loop.drain();
     EXPECT_TRUE(asked.isFulfilled());
-    EXPECT_TRUE(game::EpisodeAsks("100").isAsked(2018, "3"));
-    EXPECT_FALSE(game::EpisodeAsks("100").isAsked(2018, "2"));
 
     // Closing the picker still lets the caller go on.
     Promise again = w.facebook.sendRequestAskEpisode();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/controller/c_assets.hpp"
 #include "game/g.hpp"
 #include "lib/log/log.hpp"
 #include "lib/sound/sound_fixture.hpp"
@@ -19,9 +22,10 @@ struct CSoundTest : ::testing::Test {
     CSound sound;
 
     CSoundTest() {
-        std::vector<std::string> names = {std::string(CSound::BG_MUSIC),      std::string(CSound::SOUND_SLIDE),
+        names = {std::string(CSound::BG_MUSIC),      std::string(CSound::SOUND_SLIDE),
                                           std::string(CSound::SOUND_GOAL),    std::string(CSound::SOUND_WHISTLE),
-                                          std::string(CSound::SOUND_CRY),     std::string(CSound::SOUND_CLICK)};
+                                          std::string(CSound::SOUND_CRY),     std::string(CSound::SOUND_CLICK),
+                 std::string(CSound::SOUND_MULTI_COIN)};
         for (auto list : {std::span<const std::string_view>(CSound::SOUND_COIN),
                           std::span<const std::string_view>(CSound::SOUND_JUMP),
                           std::span<const std::string_view>(CSound::SOUND_FALL),
@@ -36,6 +40,7 @@ struct CSoundTest : ::testing::Test {
         auto channel = sound.fx()->channelOf(std::string(name));
         return channel ? channel->soundTransform().volume : -1;
     }
+    std::vector<std::string> names;
 };
 
 }  // namespace
@@ -57,6 +62,18 @@ TEST_F(CSoundTest, PowerUpsByType) {
     const auto before = sound.fx()->channelCount();
     sound.playPowerup("shield");
     EXPECT_EQ(sound.fx()->channelCount(), before) << "another type plays nothing";
+}
+
+TEST_F(CSoundTest, EveryNamedSoundIsLoadedWithTheGameOrTheRun) {
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto& game = game::CAssets::GAME_SOUNDS;
+        const auto& run = game::CAssets::RUN_SOUNDS;
+        EXPECT_TRUE(std::find(game.begin(), game.end(), name) != game.end() ||
+                    std::find(run.begin(), run.end(), name) != run.end());
+    }
+    sound.playMassCoin();
+    EXPECT_DOUBLE_EQ(volumeOf(CSound::SOUND_MULTI_COIN), 1.0);
 }
 
 TEST_F(CSoundTest, GoalWhistleAndCryDoNotOverlapThemselves) {

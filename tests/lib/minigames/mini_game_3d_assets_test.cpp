@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lib/loading/asset_names.hpp"
 #include "lib/loading/local_folder.hpp"
 #include "lib/loading/local_save_folder.hpp"
@@ -182,6 +184,26 @@ TEST(MiniGame3DAssets, LayersGoOnDirectChildrenOnly) {
     for (const auto& c : model->children()) EXPECT_EQ(c->layer(), 2);
     w.assets->setLayer(*model, 5, {"Shadow_Player"});
     for (const auto& c : model->children()) EXPECT_EQ(c->layer(), c->name() == "Shadow_Player" ? 5 : 2) << c->name();
+}
+
+TEST(MiniGame3DAssets, AlphaMasksGoOnMaterialsWithoutOne) {
+    World3D w;
+    ASSERT_NE(w.loaded("3d/player_shop"), nullptr);
+    auto model = w.assets->getModel3D("3d/player_shop");
+    std::vector<Material*> materials;
+    model->forEachDescendant([&](SceneNode& n) {
+        if (Mesh* m = n.asMesh())
+            for (std::size_t i = 0; i < m->materialCount(); ++i)
+                if (std::find(materials.begin(), materials.end(), &m->material(i)) == materials.end())
+                    materials.push_back(&m->material(i));
+    });
+    ASSERT_GE(materials.size(), 2u);
+    w.assets->addAlphaMask(*model, 0.3f, false);  // the model's own node holds no mesh
+    for (Material* m : materials) EXPECT_FALSE(m->alphaMask());
+    materials[0]->setAlphaMask(0.7f);
+    w.assets->addAlphaMask(*model);
+    EXPECT_EQ(materials[0]->alphaMask(), 0.7f);  // one it has already is kept
+    for (std::size_t i = 1; i < materials.size(); ++i) EXPECT_EQ(materials[i]->alphaMask(), 0.5f);
 }
 
 TEST(MiniGame3DAssets, TheDisplayDrawsAfterTheSceneAndTheOrderedStopRunsOnce) {

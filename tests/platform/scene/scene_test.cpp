@@ -151,19 +151,24 @@ TEST_F(SceneFixture, BatchesByTextureAndLayerAndBlendsTheUpperLayers) {
     EXPECT_TRUE(renderer.lastMirrored());
 }
 
-TEST_F(SceneFixture, TwoSidedAndTranslucentMaterialsGetTheirOwnBatch) {
+TEST_F(SceneFixture, TwoSidedTranslucentAndMaskedMaterialsGetTheirOwnBatch) {
     auto tex = Texture::solid(0xFFFFFFFF);
     addSquare("one", std::make_shared<Material>("a", tex));
     auto twoSided = std::make_shared<Material>("b", tex);
     twoSided->setTwoSided(true);
     addSquare("two", twoSided);
     addSquare("glass", std::make_shared<Material>("c", tex, 0xFFFFFF, 0.5f));
+    auto masked = std::make_shared<Material>("d", tex);
+    masked->setAlphaMask(0.5f);
+    addSquare("net", masked);
     scene.frame(0);
     const auto& draws = renderer.lastDraws();
-    ASSERT_EQ(draws.size(), 3u);
+    ASSERT_EQ(draws.size(), 4u);
     EXPECT_TRUE(draws[0].cullBack);
     EXPECT_FALSE(draws[1].cullBack);
     EXPECT_TRUE(draws[2].blend);
+    EXPECT_EQ(draws[0].alphaCut, 0.0f);
+    EXPECT_EQ(draws[3].alphaCut, 0.5f);
 }
 
 TEST_F(SceneFixture, SkyDrawsFirstWithoutDepth) {

@@ -125,6 +125,26 @@ def coin(first, second):
     return normalise(fade(x, 0.001, 0.04), 0.8)
 
 
+def coins():
+    """A pack of tokens poured out: a quickening shower of coin chimes over a soft rattle."""
+    t = t_axis(1.3)
+    x = np.zeros_like(t)
+    r = rng(11)
+    notes = [81, 83, 84, 86, 88, 89, 91, 93]
+    start = 0.0
+    gap = 0.09
+    while start < 0.95:
+        i = int(start * SR)
+        n = len(t) - i
+        note = notes[r.integers(len(notes))]
+        level = 0.55 + 0.45 * r.random()
+        x[i:] += level * chime(t[:n], midi(note), 0.09 + 0.05 * r.random())
+        start += gap * (0.6 + 0.8 * r.random())
+        gap = max(0.035, gap * 0.93)
+    rattle = band_noise(len(t), 3000, 9000, 12) * np.exp(-((t - 0.5) ** 2) / 0.08) * 0.12
+    return normalise(fade(x + rattle, 0.001, 0.15), 0.8)
+
+
 def jump(seed, low, high, length):
     """A quick rising whoosh with a light pitched blip: the runner springs off the grass."""
     t = t_axis(length)
@@ -353,6 +373,7 @@ SOUNDS = {
     "coin_1": lambda: coin(84, 89),
     "coin_2": lambda: coin(86, 91),
     "coin_3": lambda: coin(81, 86),
+    "coins": coins,
     "jump_fall": lambda: jump(1, 500, 2600, 0.32),
     "jump_fall2": lambda: jump(2, 420, 2300, 0.36),
     "jump_fall3": lambda: jump(3, 600, 3000, 0.3),

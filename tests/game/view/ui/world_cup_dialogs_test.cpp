@@ -353,6 +353,13 @@ TEST_F(GameWorldCupDialogs, LivesDialogFreeMode) {
     EXPECT_EQ(dialog->picture()->texture(), world.theme().picture("player_defeat", "dialogs"));
     world.tapOn(*dialog->askButton());
     EXPECT_EQ(asked, std::vector<std::string>{"share"});
+
+    // The same cached dialog opened again: an earlier opening's overlay choice is gone.
+    world.ui.hideDialog(dialog);
+    world.settle();
+    dialog->modal = true;
+    dialog->setup({profile.get(), false, 0, ask("invite"), ask("buy")});
+    EXPECT_FALSE(dialog->modal);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lib/multiplatform/multiplatform_fixture.hpp"
+#include "platform/vendor/web_view_fake.hpp"
 #include "support/scripted_http_sender.hpp"
 
 namespace {
@@ -115,6 +116,68 @@ TEST_F(OrvantaTest, ATrackerGoneBeforeTheAnswerStoresNothing) {
     m_loop.drain();
     EXPECT_EQ(p.result(), Value("failed"));
     EXPECT_EQ(storedSource(), "<none>");
+}
+
+// What a phone's web view was asked, kept past the view's end (the tracker disposes it).
+struct ViewRecord {
+    int made = 0;
+    std::vector<std::string> loaded;
+    std::vector<std::vector<int>> viewports;
+    int viewportsRemoved = 0;
+    bool disposed = false;
+    bool destroyed = false;
+};
+
+class RecordedWebView : public platform::WebViewFake {
+public:
+    explicit RecordedWebView(std::shared_ptr<ViewRecord> record) : m_record(std::move(record)) {}
+    ~RecordedWebView() override {
+        m_record->loaded = loaded;
+        m_record->viewports = viewports;
+        m_record->viewportsRemoved = viewportsRemoved;
+        m_record->disposed = disposed;
+        m_record->destroyed = true;
+    }
+
+private:
+    std::shared_ptr<ViewRecord> m_record;
+};
+
+TEST_F(OrvantaTest, APhoneWebViewLoadsThePageOutOfSightAndIsDisposed) {
+    using Answer = platform::WebViewFake::Answer;
+    struct Case {
+        const char* name;
+        Answer answer;
+        Value result;
+        const char* stored;
+        int viewportsRemoved;
+    };
+    const Case cases[] = {
+        {"loaded", Answer{true, "campaign-7"}, Value("campaign-7"), "campaign-7", 1},
+        {"failed", Answer{false, "dns"}, Value("failed"), "<none>", 0},
+        {"no title", Answer{true, ""}, Value("failed"), "<none>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)lib::LocalData("AnalyticsServiceOrvanta").clear();
+        auto record = std::make_shared<ViewRecord>();
+        AnalyticsServiceOrvanta tracker("dev-1", "zlm.playstore", m_stage, "https://web.example", [&] {
+            ++record->made;
+            auto view = std::make_unique<RecordedWebView>(record);
+            view->script.push_back(c.answer);
+            return view;
+        });
+        Promise p = tracker.getOrvantaSource();
+        m_loop.drain();
+        EXPECT_EQ(p.result(), c.result);
+        EXPECT_EQ(storedSource(), c.stored);
+        EXPECT_EQ(record->made, 1);
+        EXPECT_EQ(record->loaded, std::vector<std::string>{tracker.trackingAddress()});
+        EXPECT_EQ(record->viewports, (std::vector<std::vector<int>>{{0, 0, 1, 1}}));
+        EXPECT_EQ(record->viewportsRemoved, c.viewportsRemoved);
+        EXPECT_TRUE(record->disposed && record->destroyed);
+        EXPECT_TRUE(m_http.calls.empty());  // the phone's view, not the HTTP client
+    }
 }
 
 }  // namespace

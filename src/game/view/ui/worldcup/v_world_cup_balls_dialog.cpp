@@ -47,6 +47,9 @@ void VWorldCupBallsDialog::init() {
 void VWorldCupBallsDialog::setup(Setup data) {
     stopTimer();
     m_setup = std::move(data);
+    // One cached dialog serves the lives dialog and the free-lives offer: each opening starts
+    // without the overlay and chooses for itself; an earlier opening's choice never carries over.
+    modal = false;
     title()->setText(look::text(ui_texts::kBallsTitle));
     m_buy->setTextTag(look::number(premium_items::lives(G::game->config)));
     const Member* member = m_setup.member;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,25 +11,32 @@
 
 namespace platform {
 class AppStage;
+class WebView;
 }
 
 namespace lib {
 
-// The install-source tracker of the game's web service: on the install report it asks the
-// tracking page which campaign brought the player and keeps the answer, the page's title, as
-// `source` in the store "AnalyticsServiceOrvanta". The page is fetched as text through the
-// game's HTTP client and only its <title> is read: nothing of it is ever run. Every value of
-// the address is encoded, and only HTTPS is spoken (plain HTTP to this machine alone, for
-// tests). Its other reports end in the base's warning. Nothing retries a failed fetch.
+// The install-source tracker of the game's web service: on the install report it opens the
+// tracking page in a hidden web view (1 by 1 pixel at the stage's top-left corner) and keeps
+// the page's title, the campaign that brought the player, as `source` in the store
+// "AnalyticsServiceOrvanta". The view is made on demand and disposed once the page has loaded
+// or failed. A phone plugs in the system's web view; without one the desktop's is used, which
+// fetches the page as text through the game's HTTP client and reads only its <title>: nothing
+// of the page is ever run. Every value of the address is encoded, and only HTTPS is spoken
+// (plain HTTP to this machine alone, for tests). Its other reports end in the base's warning.
+// Nothing retries a failed page.
 class AnalyticsServiceOrvanta : public AnalyticsService {
 public:
     static constexpr const char* kPath = "/en/mobile/tracked.php";
     static constexpr std::uint32_t kTimeoutMs = 10000;
+    // Makes one web view for one page load.
+    using WebViewMaker = std::function<std::unique_ptr<platform::WebView>()>;
 
     // `serviceUrl`: the web service's base address, a setting ("https://host"); empty, the
-    // tracker is off. The operating system's text is read from the stage now.
+    // tracker is off. The operating system's text is read from the stage now. Without
+    // `makeWebView`, the desktop's text-only web view over the game's HTTP client.
     AnalyticsServiceOrvanta(std::optional<std::string> deviceId, std::string appId, const platform::AppStage& stage,
-                            std::string serviceUrl);
+                            std::string serviceUrl, WebViewMaker makeWebView = {});
     ~AnalyticsServiceOrvanta() override;
 
     void trackInstall() override;
@@ -39,17 +47,25 @@ public:
     std::string trackingAddress() const;
     // https://..., or http:// to 127.0.0.1 or localhost.
     static bool isAllowedBase(std::string_view base);
+    // The desktop's web view: one GET through the game's HTTP client, kTimeoutMs at most.
+    static std::unique_ptr<platform::WebView> makeDesktopWebView();
 
 private:
-    void settle(const Deferred& result, const Value& body);
+    void loaded();
+    void failed(const std::string& reason);
+    // Removes the view from the stage (once it had loaded) and disposes it; the pending
+    // deferred is handed back.
+    Deferred release(bool loaded);
 
     std::optional<std::string> m_deviceId;
     std::string m_appId;
     std::string m_os;
     std::string m_serviceUrl;
+    WebViewMaker m_makeWebView;
     LocalData m_shared{"AnalyticsServiceOrvanta"};
-    std::optional<Promise> m_pending;  // one fetch at a time
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // One page at a time: the view that loads it and the answer it settles.
+    std::unique_ptr<platform::WebView> m_webView;
+    std::optional<Deferred> m_pending;
 };
 
 }  // namespace lib
