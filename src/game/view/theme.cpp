@@ -174,7 +174,9 @@ void Theme::init() {
     facebookRankingScoreTextSettings = score;
     facebookRankingScoreTexture = picture(ui::kIconSmallScore);
     dialogBackgroundTextures = nineSlice(ui::kDialogBackground, ui::kDialogBackgroundGrid);
-    dialogBackgroundMarginH = dialogBackgroundMarginV = 50;
+    // The frame's 52-pixel borders are drawn inside the dialog's box: a 600-wide dialog stays
+    // 600 wide on the 640-wide screen, its close button included.
+    dialogBackgroundMarginH = dialogBackgroundMarginV = 0;
     dialogPadding = 20;
     dialogTitleTextSettings = textSettingsGrey.clone();
     dialogTextSettings = textSettingsGrey.clone();

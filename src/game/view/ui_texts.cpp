@@ -15,7 +15,8 @@ std::vector<std::string> allKeys() {
                    kPurchase, kSelect, kContinue, kReady, kAskFriends, kInvite, kShare, kConfirmExitGame,
                    kWorldCupTitle, kWorldCupYear, kUnlockTitle, kUnlockText, kUnlockFriendsTitle, kUnlockFriendsText,
                    kSuccess, kFailure, kLost, kLevelBonus, kBallsTitle, kBallsPurchase, kBallsFree, kBallsNone,
-                   kBallsNext, kGameOverTitle, kConfirmPurchase, kConfirmUpgrade, kPowerupMaxLevel, kTokens,
+                   kBallsNext, kBallsTitleMore, kBallsPurchaseOne, kBallsFreeOne, kGameOverTitle, kConfirmPurchase,
+                   kConfirmUpgrade, kPowerupMaxLevel, kTokens,
                    kFriendRanking, kReward}) {
         keys.emplace_back(k);
     }

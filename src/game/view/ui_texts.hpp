@@ -51,6 +51,10 @@ inline constexpr std::string_view kBallsPurchase = "wc.balls.purchase";  // {bal
 inline constexpr std::string_view kBallsFree = "wc.balls.free";  // {balls}
 inline constexpr std::string_view kBallsNone = "wc.balls.none";
 inline constexpr std::string_view kBallsNext = "wc.balls.next";
+// The lives dialog opened with lives left, and the one-ball forms of its counts.
+inline constexpr std::string_view kBallsTitleMore = "wc.balls.titleMore";
+inline constexpr std::string_view kBallsPurchaseOne = "wc.balls.purchaseOne";  // {balls}
+inline constexpr std::string_view kBallsFreeOne = "wc.balls.freeOne";  // {balls}
 inline constexpr std::string_view kGameOverTitle = "wc.gameover.title";
 // "wc.match." + the match type, 1 (group) to 5 (final).
 inline constexpr int kMatchTypes = 5;

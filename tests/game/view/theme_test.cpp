@@ -34,8 +34,10 @@ TEST_F(ThemeTest, FrameworkDialogsTakeTheGameLook) {
     EXPECT_EQ(dialog->background()->textures()->texture(), region(ui::kDialogBackground));
     EXPECT_EQ(dialog->background()->textures()->scale9Grid(), (platform::Rectangle{52, 52, 112, 124}));
     dialog->resize(400, 300);
-    EXPECT_FLOAT_EQ(dialog->background()->x(), -50) << "the background reaches 50 beyond the box";
-    EXPECT_FLOAT_EQ(dialog->background()->width(), 500);
+    EXPECT_FLOAT_EQ(dialog->background()->x(), 0) << "the frame is drawn inside the dialog's box";
+    EXPECT_FLOAT_EQ(dialog->background()->y(), 0);
+    EXPECT_FLOAT_EQ(dialog->background()->width(), 400);
+    EXPECT_FLOAT_EQ(dialog->background()->height(), 300);
     EXPECT_EQ(dialog->padding, 20u);
     EXPECT_EQ(dialog->title()->fontName(), "font_grey");
     auto* close = dialog->close();

@@ -124,7 +124,7 @@ TEST(UiTexts, ButtonLabelsFitTheirButtons) {
     };
     namespace ui = game::ui_assets;
     const Box boxes[] = {
-        {texts::kMenuWorldCup, ui::kFontGreyBig, 600 - 140 - 40},  // main menu: right padding 140
+        {texts::kMenuWorldCup, ui::kFontGreyBig, 600 - 140 - 40},  // main menu: padding 70 on each side
         {texts::kMenuArcade, ui::kFontGreyBig, 600 - 140 - 40},
         {texts::kMenuShop, ui::kFontGrey, 280 - 54 - 72},  // header counter: icon at the left
         {texts::kBallsFull, ui::kFontGrey, 280 - 54 - 72},

@@ -99,6 +99,16 @@ TEST(Button, PlacesIconLabelAndTag) {
     IconLabel* t = tagged.addTag(std::move(tag));
     tagged.resize(200, 60);
     EXPECT_EQ(t->x(), 144);
+
+    // A label beside a price stops `gap` before it, however wide the price grows.
+    Text* label = tagged.addLabel(std::make_unique<Text>(fonts, 100, 24, "Refill 7 balls"));
+    tagged.setW(200);
+    EXPECT_EQ(label->x(), 6);
+    EXPECT_EQ(label->width(), 144 - tagged.gap - 6);
+    t->setW(80);
+    tagged.setTextTag("1,000");
+    EXPECT_EQ(t->x(), 194 - t->w());
+    EXPECT_EQ(label->width(), t->x() - tagged.gap - 6);
 }
 
 TEST(ButtonBackground, StateRuleAndTints) {

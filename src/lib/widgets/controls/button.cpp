@@ -100,17 +100,25 @@ void Button::placeTag() {
     if (!m_tag) return;
     m_tag->setX(innerR() - m_tag->w());
     m_tag->setY(static_cast<float>(halfDown(h() - m_tag->h())));
+    if (w() > 0) placeLabelX();
+}
+
+// The label takes the text area up to the tag, `gap` before it: a long text is scaled down
+// beside its price instead of running into it (a tag hidden for a while keeps its room).
+void Button::placeLabelX() {
+    if (!m_label) return;
+    float right = innerR();
+    if (m_tag) right = std::min(right, m_tag->x() - static_cast<float>(gap));
+    m_label->setWidth(std::max(1.0f, right - innerL()));
+    m_label->setX(innerL());
 }
 
 void Button::setW(float value) {
     Container::setW(value);
     if (m_background) m_background->setSkinWidth(w());
     if (m_icon) m_icon->setX(alignRight ? w() - static_cast<float>(paddingR) - m_icon->width() : static_cast<float>(paddingL));
-    if (m_label) {
-        m_label->setWidth(innerW());
-        m_label->setX(innerL());
-    }
     if (m_tag) m_tag->setX(innerR() - m_tag->w());
+    placeLabelX();
 }
 
 void Button::setH(float value) {

@@ -86,6 +86,7 @@ protected:
     bool setProperty(const std::string& key, const Json& value) override;
     void placeIcon();
     void placeLabelY();
+    void placeLabelX();
     void placeTag();
 
     std::shared_ptr<platform::FontRegistry> m_fonts;

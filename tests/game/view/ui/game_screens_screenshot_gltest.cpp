@@ -13,6 +13,10 @@
 #include "game/view/ui/worldcup/v_world_cup.hpp"
 #include "game/view/ui/worldcup/v_world_cup_balls_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_gate_dialog.hpp"
+#include "game/view/ui/worldcup/v_world_cup_gate_friends_dialog.hpp"
+#include "game/view/ui/worldcup/v_world_cup_ranking_dialog.hpp"
+#include "game/model/worldcup/world_cup_episode.hpp"
+#include "lib/minigames/model/facebook_ranking.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_item.hpp"
 #include "game/view/ui/screen_fixture.hpp"
@@ -186,6 +190,42 @@ TEST_F(GameScreensScreenshot, MatchBeginAndLivesDialogs) {
     EXPECT_EQ(balls->timerText()->text().substr(0, 3), "13:");  // 14 minutes less the time on screen
     const auto buy = balls->buyButton()->bounds(&w.stage);
     EXPECT_GT(drawn(frame, {buy.x + 20, buy.y + 10, buy.width - 40, buy.height - 20}), 90) << "the buy button";
+}
+
+// The friends' ranking with its three stars and the gate's friends dialog: both drawn inside
+// their frames, the stars under the dialog's top edge and the ask button above its bottom one.
+TEST_F(GameScreensScreenshot, RankingAndGateFriendsDialogs) {
+    if (!window) GTEST_SKIP() << "no offscreen GL";
+    testing_support::GameScreenWorld w;
+    addBackground(w);
+    auto* ranking = w.ui.getDialog<VWorldCupRankingDialog>();
+    ranking->setup({});
+    ranking->setupRanking(std::make_shared<lib::FacebookRankingList>());
+    ranking->resize(600, 800);
+    w.ui.showDialog(ranking);
+    w.settle();
+    platform::Bitmap frame = drawFrame(w.stage);
+    save(frame, "friends_ranking.png");
+    const auto d = ranking->bounds(&w.stage);
+    for (lib::Image* star : ranking->starImages()) {
+        const auto b = star->bounds(&w.stage);
+        EXPECT_GE(b.y, d.y) << "a star stands above the dialog";
+        EXPECT_GT(drawn(frame, {b.x + b.width / 4, b.y + b.height / 4, b.width / 2, b.height / 2}), 90);
+    }
+    w.ui.hideDialog(ranking);
+    w.settle();
+
+    auto* gate = w.ui.getDialog<VWorldCupGateFriendsDialog>();
+    gate->setup({std::make_shared<WorldCupEpisode>(2018, false), [] {}});
+    gate->resize(600, 500);
+    w.ui.showDialog(gate);
+    w.settle();
+    frame = drawFrame(w.stage);
+    save(frame, "gate_friends.png");
+    const auto g = gate->bounds(&w.stage);
+    const auto ask = gate->askButton()->bounds(&w.stage);
+    EXPECT_LE(ask.bottom(), g.bottom() - gate->padding) << "the ask button sits on the bottom border";
+    EXPECT_GT(drawn(frame, {ask.x + 20, ask.y + 10, ask.width - 40, ask.height - 20}), 90) << "the ask button";
 }
 
 TEST_F(GameScreensScreenshot, ShopShirtTab) {

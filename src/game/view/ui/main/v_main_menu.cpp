@@ -13,16 +13,19 @@ namespace game {
 namespace {
 constexpr float kMenuButtonWidth = 600;
 constexpr unsigned kGap = 20;
+constexpr int kLabelInset = 70;
 }  // namespace
 
 VMainMenuButton::VMainMenuButton(Theme& theme, const std::string& text) : lib::Button(theme.context().fonts) {
     const lib::ButtonSettings& settings = theme.menuButtonSettings;
     if (settings.background) addBackground(settings.background->clone());
-    paddingL = 0;
-    paddingR = 140;
+    // The green skin has no picture at either end: the label is centred on the button, kept
+    // clear of the rounded caps.
+    paddingL = kLabelInset;
+    paddingR = kLabelInset;
     offsetY = -10;
     auto label = theme.createTextGreyBig();
-    label->setHAlign(platform::HAlign::Right);
+    label->setHAlign(platform::HAlign::Center);
     label->setText(text);
     addLabel(std::move(label));
     setW(kMenuButtonWidth);

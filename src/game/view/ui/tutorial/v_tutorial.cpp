@@ -4,8 +4,10 @@
 #include <numbers>
 
 #include "game/view/theme.hpp"
+#include "game/view/ui/main/v_main.hpp"
 #include "game/view/ui/tutorial/v_tutorial_keys.hpp"
 #include "game/view/ui_assets.hpp"
+#include "lib/widgets/controls/button.hpp"
 #include "lib/widgets/display/image.hpp"
 #include "lib/widgets/text/text.hpp"
 #include "platform/display/texture.hpp"
@@ -108,6 +110,10 @@ void VTutorial::updatePositions() {
         // Its pivot is its bottom centre: half of it stands past the edge, leaning in.
         m_trainer->setPosition(width, holeInUpperHalf ? height - static_cast<float>(padding) : cy);
     }
+    // A next button the overlay puts at the top goes below the header band, clear of the
+    // header's buttons (shop, options) that stay on screen under the dimming.
+    if (lib::Button* next = nextButton(); next && next->y() < static_cast<float>(VMain::kHeaderBand))
+        next->setY(static_cast<float>(VMain::kHeaderBand));
     if ((showingGesture || showingKey) && label()) {
         label()->setVAlign(platform::VAlign::Top);
         label()->setY(static_cast<float>(padding));

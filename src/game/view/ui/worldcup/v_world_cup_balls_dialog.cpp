@@ -50,14 +50,15 @@ void VWorldCupBallsDialog::setup(Setup data) {
     // One cached dialog serves the lives dialog and the free-lives offer: each opening starts
     // without the overlay and chooses for itself; an earlier opening's choice never carries over.
     modal = false;
-    title()->setText(look::text(ui_texts::kBallsTitle));
     m_buy->setTextTag(look::number(premium_items::lives(G::game->config)));
     const Member* member = m_setup.member;
     const std::uint32_t lives = member ? member->lives : 0;
     const std::uint32_t maxLives = Member::MAX_LIVES();
+    title()->setText(look::text(lives == 0 ? ui_texts::kBallsTitle : ui_texts::kBallsTitleMore));
     if (m_setup.shareMode) {
         m_picture->setTexture(look::picture(ui_assets::kPlayerDefeat, ui_assets::kAtlasDialogs));
-        if (m_ask->label()) m_ask->setTextLabel(look::text(ui_texts::kBallsFree, lib::Json{{"balls", m_setup.freeBalls}}));
+        if (m_ask->label()) m_ask->setTextLabel(look::text(m_setup.freeBalls == 1 ? ui_texts::kBallsFreeOne : ui_texts::kBallsFree,
+                                                                  lib::Json{{"balls", m_setup.freeBalls}}));
         m_buy->setVisible(false);
     } else {
         m_picture->setTexture(look::picture(ui_assets::kBalls, ui_assets::kAtlasDialogs));
@@ -65,7 +66,8 @@ void VWorldCupBallsDialog::setup(Setup data) {
         const std::uint32_t missing = maxLives > lives ? maxLives - lives : 0;
         m_buy->setVisible(true);
         m_buy->setEnabled(missing > 0);
-        m_buy->setTextLabel(look::text(ui_texts::kBallsPurchase, lib::Json{{"balls", missing}}));
+        m_buy->setTextLabel(look::text(missing == 1 ? ui_texts::kBallsPurchaseOne : ui_texts::kBallsPurchase,
+                                        lib::Json{{"balls", missing}}));
         if (m_buy->tag()) m_buy->tag()->setVisible(true);
     }
     m_picture->readjustSize();

@@ -1,5 +1,7 @@
 #include "game/view/ui/worldcup/v_world_cup_gate_friends_dialog.hpp"
 
+#include <algorithm>
+
 #include "game/model/worldcup/world_cup_episode.hpp"
 #include "game/view/theme.hpp"
 #include "game/view/ui/ui_look.hpp"
@@ -10,13 +12,13 @@
 namespace game {
 namespace {
 constexpr float kSlotGap = 10;
-}
+constexpr float kPartGap = 20;
+}  // namespace
 
 void VWorldCupGateFriendsDialog::init() {
     lib::VMiniGameDialog::init();
     Theme& theme = look::theme();
     m_text = addChild(theme.createTextGrey());
-    m_text->setHeight(160);
     m_friendList = addChild(std::make_unique<lib::Container>());
     for (std::size_t i = 0; i < m_friends.size(); ++i) {
         m_friends[i] = m_friendList->addChild(std::make_unique<VFriend>());
@@ -47,18 +49,20 @@ void VWorldCupGateFriendsDialog::cleanup() {
     lib::VMiniGameDialog::cleanup();
 }
 
+// From the bottom up: the button on the inner area's bottom, the slots above it, and the
+// message in what is left under the title, so that everything stays inside the frame.
 void VWorldCupGateFriendsDialog::resize(float width, float height) {
     lib::VMiniGameDialog::resize(width, height);
     if (!m_text) return;
     const float centre = static_cast<float>(lib::halfDown(width));
-    float y = innerT();
-    m_text->setWidth(innerW());
-    m_text->setPosition(innerL(), y);
-    y += m_text->height() + 20;
+    m_ask->setPosition(centre - static_cast<float>(lib::halfDown(m_ask->w())), innerB() - m_ask->h());
     const float rowW = 3 * VFriend::kSide + 2 * kSlotGap;
-    m_friendList->setPosition(centre - static_cast<float>(lib::halfDown(rowW)), y);
-    y += VFriend::kSide + 40;
-    m_ask->setPosition(centre - static_cast<float>(lib::halfDown(m_ask->w())), y);
+    const float slotsY = m_ask->y() - kPartGap - VFriend::kSide;
+    m_friendList->setPosition(centre - static_cast<float>(lib::halfDown(rowW)), slotsY);
+    const float top = innerT();
+    m_text->setWidth(innerW());
+    m_text->setHeight(std::max(0.0f, slotsY - kPartGap - top));
+    m_text->setPosition(innerL(), top);
 }
 
 }  // namespace game

@@ -1,11 +1,15 @@
 #include "game/view/ui/worldcup/v_world_cup_item.hpp"
 
+#include <algorithm>
+
+#include "game/model/worldcup/world_cup_episode.hpp"
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/view/theme.hpp"
 #include "game/view/ui/ui_look.hpp"
 #include "game/view/ui_texts.hpp"
 #include "lib/widgets/controls/button_backgrounds.hpp"
 #include "lib/widgets/display/image.hpp"
+#include "lib/widgets/text/icon_label.hpp"
 #include "lib/widgets/text/text.hpp"
 
 namespace game {
@@ -13,6 +17,8 @@ namespace {
 
 constexpr float kFlagSide = 80;
 constexpr float kStarsW = 110;
+// The middle of the badge the row's skin draws at its left end.
+constexpr float kBadgeCentreX = 60;
 
 // The skin a settings' prototype shows in `state` (a three-slice skin; none for another kind).
 std::shared_ptr<const lib::Scale3Textures> skinOf(const lib::ButtonSettings& settings, const char* state) {
@@ -48,6 +54,10 @@ VWorldCupItem::VWorldCupItem() : lib::Button(look::theme().context().fonts) {
     m_title->setHeight(80);
     m_episodeTitle = addChild(theme.createTextChromeBig());
     m_episodeTitle->setVisible(false);
+    m_gateKey = addChild(look::image(ui_assets::kFbRequestKey));
+    m_gateKey->setVisible(false);
+    m_gatePrice = addChild(theme.createIconLabelChrome("tokens"));
+    m_gatePrice->setVisible(false);
 }
 
 void VWorldCupItem::setSkin(bool highlighted) {
@@ -70,6 +80,8 @@ void VWorldCupItem::setData(const lib::Value& value) {
         part->setVisible(isLevel);
     }
     m_episodeTitle->setVisible(isGate);
+    m_gateKey->setVisible(isGate);
+    m_gatePrice->setVisible(isGate && !item->episode->unlocked);
     if (isLevel) {
         const WorldCupLevel& level = *item->level;
         m_stars->setTexture(look::picture(ui_assets::worldCupStars(static_cast<int>(std::min(level.stars, 3u)))));
@@ -80,6 +92,7 @@ void VWorldCupItem::setData(const lib::Value& value) {
                          std::to_string(level.matchMinutes) + "'");
     } else if (isGate) {
         m_episodeTitle->setText(look::text(ui_texts::kWorldCupYear, lib::Json{{"year", item->episode->year}}));
+        m_gatePrice->setText(look::number(item->episode->tokenPrice()));
     }
     place();
 }
@@ -105,8 +118,17 @@ void VWorldCupItem::place() {
     const float titleL = left + kFlagSide + 10;
     m_title->setWidth(std::max(0.0f, m_flagRight->x() - 10 - titleL));
     m_title->setPosition(titleL, static_cast<float>(lib::halfDown(height - m_title->height())));
-    m_episodeTitle->setWidth(width);
-    m_episodeTitle->setPosition(0, static_cast<float>(lib::halfDown(height - m_episodeTitle->height())));
+    // A gate: the key fills the skin's badge at the left; the year and, under it, the price
+    // are centred in the rest of the row.
+    m_gateKey->setPosition(kBadgeCentreX - static_cast<float>(lib::halfDown(m_gateKey->width())),
+                           static_cast<float>(lib::halfDown(height - m_gateKey->height())));
+    const float restL = 20 + kStarsW, restW = std::max(0.0f, width - restL - 20);
+    const float priceH = m_gatePrice->visible() ? m_gatePrice->h() : 0;
+    const float titleY = static_cast<float>(lib::halfDown(height - m_episodeTitle->height() - priceH));
+    m_episodeTitle->setWidth(restW);
+    m_episodeTitle->setPosition(restL, titleY);
+    m_gatePrice->setPosition(restL + static_cast<float>(lib::halfDown(restW - m_gatePrice->w())),
+                             titleY + m_episodeTitle->height());
 }
 
 }  // namespace game

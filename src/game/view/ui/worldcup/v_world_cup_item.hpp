@@ -5,6 +5,7 @@
 #include "lib/widgets/controls/button.hpp"
 
 namespace lib {
+class IconLabel;
 class Image;
 class Scale3Textures;
 class Text;
@@ -32,6 +33,9 @@ public:
     lib::Image* flagRight() const { return m_flagRight; }
     lib::Text* title() const { return m_title; }
     lib::Text* episodeTitle() const { return m_episodeTitle; }
+    // A gate row's key in the skin's badge and, while the episode is locked, its token price.
+    lib::Image* gateKey() const { return m_gateKey; }
+    lib::IconLabel* gatePrice() const { return m_gatePrice; }
     bool highlighted() const { return m_highlighted; }
 
 private:
@@ -45,6 +49,8 @@ private:
     lib::Image* m_flagRight = nullptr;
     lib::Text* m_title = nullptr;
     lib::Text* m_episodeTitle = nullptr;
+    lib::Image* m_gateKey = nullptr;
+    lib::IconLabel* m_gatePrice = nullptr;
     // The up and down skins of the plain and the highlighted look.
     std::shared_ptr<const lib::Scale3Textures> m_up, m_down, m_highUp, m_highDown;
     bool m_highlighted = false;

@@ -1,5 +1,7 @@
 #include "game/view/ui/worldcup/v_world_cup_ranking_dialog.hpp"
 
+#include <algorithm>
+
 #include "game/view/theme.hpp"
 #include "game/view/ui/ui_look.hpp"
 #include "game/view/ui/worldcup/v_world_cup_ranking_item.hpp"
@@ -51,14 +53,21 @@ void VWorldCupRankingDialog::setupRanking(const std::shared_ptr<lib::FacebookRan
 void VWorldCupRankingDialog::resize(float width, float height) {
     lib::VMiniGameDialog::resize(width, height);
     if (!m_ranking) return;
+    // The stars stand along the top edge inside the frame: the middle one `padding` below it,
+    // the outer two 40 lower; the heading and the list follow under the lowest.
     const float centre = static_cast<float>(lib::halfDown(width));
+    const float p = static_cast<float>(padding);
+    float starsBottom = p;
     for (int i = 0; i < 3; ++i) {
-        m_stars[static_cast<std::size_t>(i)]->setPosition(centre + static_cast<float>(i - 1) * kStarSpacing,
-                                                          i == 1 ? -kMiddleLift : 0.0f);
+        lib::Image* star = m_stars[static_cast<std::size_t>(i)];
+        const float lift = i == 1 ? 0.0f : kMiddleLift;
+        star->setPosition(centre + static_cast<float>(i - 1) * kStarSpacing,
+                          p + lift + static_cast<float>(lib::halfDown(star->height())));
+        starsBottom = std::max(starsBottom, p + lift + star->height());
     }
     m_heading->setWidth(width);
-    m_heading->setPosition(0, 60);
-    const float top = 60 + m_heading->height() + 10;
+    m_heading->setPosition(0, starsBottom + 10);
+    const float top = m_heading->y() + m_heading->height() + 10;
     m_ranking->setPosition(innerL(), top);
     m_ranking->resize(innerW(), std::max(0.0f, height - padding - top));
 }

@@ -1,5 +1,7 @@
 #include "lib/minigames/view/dialogs/v_mini_game_dialog.hpp"
 
+#include <algorithm>
+
 #include "lib/widgets/controls/button.hpp"
 #include "lib/widgets/display/image.hpp"
 #include "lib/widgets/display/scale9_image.hpp"
@@ -52,12 +54,17 @@ void VMiniGameDialog::resize(float width, float height) {
         m_background->setSize(static_cast<unsigned>(std::max(0.0f, w() + 2.0f * static_cast<float>(m_backgroundMarginH))),
                               static_cast<unsigned>(std::max(0.0f, h() + 2.0f * static_cast<float>(m_backgroundMarginV))));
     }
+    if (m_close) m_close->setPosition(w() - m_close->w() + p, -p);
     if (m_title) {
-        m_title->setX(innerL());
-        m_title->setWidth(innerW());
+        // The title line keeps clear of the close button on its corner, on both sides so that a
+        // centred title stays centred on the dialog.
+        float inset = 0;
+        if (m_close && m_close->visible() && m_close->y() + m_close->h() > p)
+            inset = std::max(0.0f, innerR() - m_close->x());
+        m_title->setX(innerL() + inset);
+        m_title->setWidth(std::max(1.0f, innerW() - 2 * inset));
         m_title->setY(p);
     }
-    if (m_close) m_close->setPosition(w() - m_close->w() + p, -p);
     if (hasButtons()) {
         m_buttons->setW(innerW());
         m_buttons->layout()->update();
