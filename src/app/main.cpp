@@ -163,6 +163,9 @@ private:
     bool m_quitting = false;
 };
 
+// runGame's answer when the window was destroyed from outside: a clean end, without SDL_Quit.
+constexpr int kWindowLost = -1;
+
 // The window, its renderers and the loop for one run of the program; SDL is up around it.
 int runGame(const game::DesktopSettings& settings) {
     const auto [width, height] = windowSize();
@@ -201,6 +204,13 @@ int runGame(const game::DesktopSettings& settings) {
         app.stop();
     }
     platform::EventLoop::setCurrent(nullptr);
+    if (app::x11WindowLost()) {
+        // Destroyed from outside: there is no window left to destroy, and asking the X server
+        // to would only bring back the error that ends the process. The context goes with it.
+        log().info("the window was destroyed from outside; the program ends without it");
+        (void)window.release();
+        return kWindowLost;
+    }
     return 0;
 }
 
@@ -232,6 +242,7 @@ int main(int argc, char** argv) {
     settings.assets = app::assetsFolder(line.assets, programDirectory(), ZLM_ASSETS_DIR);
     log().info("assets:", settings.assets.string());
     const int status = runGame(settings);
+    if (status == kWindowLost) return 0;
     SDL_Quit();
     return status;
 }
