@@ -12,6 +12,7 @@
 #include "game/controller/c_assets.hpp"
 #include "game/controller/c_main.hpp"
 #include "game/controller/c_ui.hpp"
+#include "game/desktop_start_up.hpp"
 #include "game/view/ui/main/v_header.hpp"
 #include "game/view/ui/main/v_main.hpp"
 #include "game/view/ui/main/v_main_menu.hpp"
@@ -19,8 +20,6 @@
 #include "lib/minigames/mini_game.hpp"
 #include "lib/minigames/view/mini_game_ui.hpp"
 #include "lib/minigames/view/misc/v_mini_game_home_screen.hpp"
-#include "lib/multiplatform/config/config_api_app.hpp"
-#include "lib/multiplatform/external_api.hpp"
 #include "platform/display/font_registry.hpp"
 #include "platform/runtime/storage.hpp"
 #include "platform/tween/tween_manager.hpp"
@@ -41,27 +40,20 @@ void BM_BootToReady(benchmark::State& state) {
         state.ResumeTiming();
         {
             testing_support::ManualLoop loop;
-            // The loop's settings: where the stores go, which folder is packaged.
-            platform::setStorageDirectory(storage);
-            lib::setPackagedDirectory(ZLM_ASSETS_DIR);
             testing_support::FakeAppStage appStage;
             platform::TweenManager tweens;
-            game::CMain main(game::CMain::kBuild, appStage);
-            lib::ExternalAPI* hub = &main.external();
-            hub->config = std::make_unique<lib::ConfigAPIApp>(
-                game::CMain::kBuild, [hub] { return hub->network && hub->network->isConnected(); }, "config", "",
-                "versions_light.json", "config/config.json");
-            main.setGameAssets(std::make_unique<game::CAssets>(
-                lib::MiniGameAssetsContext{loop.loop, tweens, std::make_shared<platform::FontRegistry>()}));
-            lib::Promise booted = main.init(main.gameAssets()->makeFolderChain(""));
-            for (int turn = 0; booted.isPending() && turn < 100000; ++turn) {
+            game::DesktopContext context{loop.loop, tweens, appStage, std::make_shared<platform::FontRegistry>()};
+            game::DesktopStart started = game::startDesktopGame({{}, ZLM_ASSETS_DIR, storage}, context, [] {});
+            lib::MiniGameUI* ui = started.game->lib::MiniGame::ui;
+            for (int turn = 0; started.booted.isPending() && turn < 100000; ++turn) {
                 loop.drain();
                 loop.advance(1);
-                lib::MiniGameUI* ui = main.lib::MiniGame::ui;
                 if (ui->home() && ui->home()->visible()) ui->home()->connectFn(false);
             }
-            ready = ready && booted.isFulfilled();
-            if (booted.isFulfilled()) main.ready();
+            ready = ready && started.booted.isFulfilled();
+            started.game.reset();
+            platform::setStorageDirectory({});
+            lib::setPackagedDirectory({});
         }
         state.PauseTiming();
         std::error_code ec;

@@ -22,6 +22,7 @@ add_compile_definitions(JSON_USE_IMPLICIT_CONVERSIONS=0)
 # Window, GL and 2D display: SDL2 (window, input), libepoxy (GL ES functions), FreeType
 # (TrueType text), pugixml (atlas and font XML), stb (PNG write, rect packing).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # Sound: SDL2_mixer (MP3 decoding, mixing, the audio device).
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

@@ -1,40 +1,36 @@
-// The desktop start-up: one window in portrait at the reference aspect, sized to fit the
-// display and resizable; the event loop on the real clock; the HTTP transport; the platform
-// services of a desktop (device, network, the configuration over the packaged files); the
-// game object with its asset manager; the stand-alone server client unless a REST address is
-// given. The boot handler builds all of it anew on every reboot.
+// The desktop program: the command line, one window in portrait at the reference aspect, sized
+// to fit the display and resizable; the event loop on the real clock; the HTTP transport; then
+// the game's desktop start-up (src/game/desktop_start_up) on the window's stage, renderers and
+// keys. A reboot starts a new game object the same way.
 //
-//   main ─ window, renderers, loop, transport, fonts ─ boot()
-//   boot ─ new CMain ─ hub (desktop device, network, configuration) ─ CAssets ─ [REST client]
-//        ─ folder chain ─ init ─ ready
-//   each frame ─ window events ─ the asset manager's frame (3D, then 2D) ─ swap
-//
-// Usage: zelmo_runner [--rest URL] [--assets DIR]; ZLM_REST_URL sets the REST address too.
+//   main ─ command line ─ signals ─ SDL ─ window, renderers, loop, transport, fonts, audio ─ boot
+//   each frame ─ quit asked? ─ window events ─ the asset manager's frame (3D, then 2D) ─ swap
+//   quit (window closed or destroyed, SIGINT, SIGTERM, the game's exit) ─ the loop ends ─ shutdown ─ the game
+//        object goes ─ renderers, window and GL context go ─ SDL_Quit ─ exit 0
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/command_line.hpp"
+#include "app/x11_window_errors.hpp"
 #include "game/controller/c_assets.hpp"
 #include "game/controller/c_main.hpp"
+#include "game/desktop_start_up.hpp"
 #include "lib/communication/http.hpp"
-#include "lib/loading/asset_names.hpp"
 #include "lib/log/log.hpp"
-#include "lib/minigames/mini_game_server.hpp"
-#include "lib/multiplatform/config/config_api_app.hpp"
-#include "lib/multiplatform/device/device_api_desktop.hpp"
-#include "lib/multiplatform/external_api.hpp"
-#include "lib/multiplatform/network/network_api_desktop.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/font_registry.hpp"
 #include "platform/display/gl_window.hpp"
 #include "platform/display/quad_renderer_gl.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/window_app_stage.hpp"
-#include "platform/runtime/bitmap_codec.hpp"
 #include "platform/runtime/clock.hpp"
 #include "platform/runtime/event_loop.hpp"
 #include "platform/runtime/http_transport.hpp"
@@ -45,19 +41,30 @@ namespace {
 
 lib::Logger& log() { return lib::Log::use("Main"); }
 
-struct Settings {
-    std::string restUrl;
-    std::filesystem::path assets = ZLM_ASSETS_DIR;
-};
+// Set by SIGINT and SIGTERM; the next frame ends the loop as a window close does.
+volatile std::sig_atomic_t g_quitSignal = 0;
 
-Settings readSettings(int argc, char** argv) {
-    Settings s;
-    if (const char* rest = std::getenv("ZLM_REST_URL")) s.restUrl = rest;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--rest") == 0) s.restUrl = argv[++i];
-        else if (std::strcmp(argv[i], "--assets") == 0) s.assets = argv[++i];
-    }
-    return s;
+void onQuitSignal(int) { g_quitSignal = 1; }
+
+void listenQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+std::optional<std::string> variable(const char* name) {
+    if (const char* value = std::getenv(name)) return std::string(value);
+    return std::nullopt;
+}
+
+std::filesystem::path programDirectory() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::filesystem::path dir = base;
+    SDL_free(base);
+    return dir;
 }
 
 // Portrait at 640 × 960, scaled down to fit the display's usable height.
@@ -68,21 +75,24 @@ std::pair<int, int> windowSize() {
     return {static_cast<int>(640 * fit), static_cast<int>(960 * fit)};
 }
 
-// Everything one boot builds; a reboot drops it on the next tick and builds it again.
+// The game objects of the window, one boot after another; a reboot drops the running one on
+// the next tick and starts a new one.
 class Main {
 public:
-    Main(Settings settings, platform::GlWindow& window, platform::EventLoop& loop,
+    Main(game::DesktopSettings settings, platform::GlWindow& window, platform::EventLoop& loop,
          platform::QuadRenderer& quads, platform::scene::SceneRenderer& scene, std::shared_ptr<platform::FontRegistry> fonts,
          std::shared_ptr<platform::Audio> audio)
         : m_settings(std::move(settings)), m_window(window), m_loop(loop), m_quads(quads), m_scene(scene),
           m_fonts(std::move(fonts)), m_audio(std::move(audio)), m_appStage(window) {
         m_tweens.attach(loop);
     }
+    ~Main() { stop(); }
 
     void boot() {
         if (m_game) {
             // A reboot: the old object goes after the handlers running now have returned.
             m_loop.callLater([this] {
+                if (m_quitting) return;
                 m_game.reset();
                 start();
             });
@@ -92,9 +102,11 @@ public:
     }
 
     void frame(double nowMs) {
+        if (m_quitting) return;
         platform::Stage* display = m_game && m_game->gameAssets() ? m_game->gameAssets()->display() : nullptr;
-        if (!m_window.pumpEvents(display ? *display : m_idleStage)) {
-            m_loop.quit();
+        // A closed or lost window is never drawn again: the quit is seen before the next swap.
+        if (g_quitSignal || app::x11WindowLost() || !m_window.pumpEvents(display ? *display : m_idleStage)) {
+            quit();
             return;
         }
         if (m_game && m_game->gameAssets()) m_game->gameAssets()->frame(nowMs);
@@ -106,52 +118,38 @@ public:
         if (m_game) m_game->listenError(error);
     }
 
+    // Ends the loop; the game object stops after it.
+    void quit() {
+        if (m_quitting) return;
+        m_quitting = true;
+        log().info("quit");
+        m_loop.quit();
+    }
+
+    // The game object's shutdown (analytics, then the asset manager: run loop, 3D scene, 2D
+    // display), then the object itself, while the window and its context are still there.
+    void stop() {
+        if (!m_game) return;
+        m_game->shutdown();
+        m_game.reset();
+        m_tweens.detach();
+    }
+
 private:
     void start() {
-        m_game = std::make_unique<game::CMain>(game::CMain::kBuild, m_appStage);
-        game::CMain& main = *m_game;
-        main.bootHandler = [this] { boot(); };
-        main.setKeys(&m_window.signalKey);
-        // The packaged background and spinner stand behind the splash and the login screen.
-        main.backgroundBitmapData = packagedPicture("images/background.png");
-        main.loadingBitmapData = packagedPicture("images/loading.png");
-        main.openUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
-        lib::ExternalAPI& hub = main.external();
-        hub.device = std::make_unique<lib::DeviceAPIDesktop>(m_appStage, [this] { m_loop.quit(); });
-        hub.network = std::make_unique<lib::NetworkAPIDesktop>();
-        lib::ExternalAPI* hubPtr = &hub;
-        // No configuration server on the desktop: the packaged configuration serves.
-        hub.config = std::make_unique<lib::ConfigAPIApp>(
-            game::CMain::kBuild, [hubPtr] { return hubPtr->network && hubPtr->network->isConnected(); }, "config", "",
-            "versions_light.json", "config/config.json");
-        main.setGameAssets(std::make_unique<game::CAssets>(lib::MiniGameAssetsContext{m_loop, m_tweens, m_fonts, &m_quads, m_audio},
-                                                           &m_scene));
-        if (!m_settings.restUrl.empty()) {
-            main.server = std::make_unique<lib::MiniGameServer>();
-            main.config()["restUrl"] = m_settings.restUrl;
-        }
-        auto chain = main.gameAssets()->makeFolderChain("");
-        main.init(chain).then(
-            [this](const lib::Value&) -> lib::Value {
-                if (m_game) m_game->ready();
-                return lib::Value();
-            },
-            [](const lib::Value& reason) -> lib::Value {
-                log().error("boot failed", reason);
-                return lib::Value();
-            });
+        game::DesktopContext context{m_loop, m_tweens, m_appStage, m_fonts, &m_quads, &m_scene, m_audio};
+        context.keys = &m_window.signalKey;
+        context.quit = [this] { quit(); };
+        game::DesktopStart started = game::startDesktopGame(m_settings, context, [this] { boot(); });
+        m_game = std::move(started.game);
+        // The line that tells a watcher (a person, the install test) the menu is up.
+        started.booted.then([](const lib::Value&) -> lib::Value {
+            log().info("running: the menu is shown");
+            return lib::Value();
+        });
     }
 
-    std::shared_ptr<platform::Bitmap> packagedPicture(const std::string& name) const {
-        auto loaded = platform::loadBitmapFile((m_settings.assets / name).string());
-        if (auto* error = std::get_if<std::string>(&loaded)) {
-            log().warn("no packaged picture", name, *error);
-            return nullptr;
-        }
-        return std::make_shared<platform::Bitmap>(std::move(std::get<platform::Bitmap>(loaded)));
-    }
-
-    Settings m_settings;
+    game::DesktopSettings m_settings;
     platform::GlWindow& m_window;
     platform::EventLoop& m_loop;
     platform::QuadRenderer& m_quads;
@@ -161,19 +159,15 @@ private:
     platform::WindowAppStage m_appStage;
     platform::TweenManager m_tweens;
     platform::Stage m_idleStage{640, 960};
-    std::unique_ptr<game::CMain> m_game;
+    std::shared_ptr<game::CMain> m_game;
+    bool m_quitting = false;
 };
 
-}  // namespace
+// runGame's answer when the window was destroyed from outside: a clean end, without SDL_Quit.
+constexpr int kWindowLost = -1;
 
-int main(int argc, char** argv) {
-    Settings settings = readSettings(argc, argv);
-    // Every log line also goes to the debug output.
-    lib::Log::logListener = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "zelmo_runner: no video: %s\n", SDL_GetError());
-        return 1;
-    }
+// The window, its renderers and the loop for one run of the program; SDL is up around it.
+int runGame(const game::DesktopSettings& settings) {
     const auto [width, height] = windowSize();
     auto opened = platform::GlWindow::open({.title = "Zelmo Runner", .width = width, .height = height});
     if (auto* error = std::get_if<std::string>(&opened)) {
@@ -181,6 +175,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto window = std::move(std::get<std::unique_ptr<platform::GlWindow>>(opened));
+    app::watchForLostX11Window();
     auto quads = platform::QuadRendererGl::create();
     if (auto* error = std::get_if<std::string>(&quads)) {
         std::fprintf(stderr, "zelmo_runner: %s\n", error->c_str());
@@ -194,22 +189,60 @@ int main(int argc, char** argv) {
     platform::RealClock clock;
     platform::EventLoop loop(clock);
     platform::EventLoop::setCurrent(&loop);
-    // Settings of the loop in use: the packaged folder the game reads.
-    lib::setPackagedDirectory(std::filesystem::absolute(settings.assets));
-    platform::HttpTransport transport(loop);
-    lib::Http::useTransport(transport);
-    auto fonts = std::make_shared<platform::FontRegistry>();
-    if (auto error = fonts->addSystemFonts((settings.assets / "fonts").string())) log().warn("fonts:", *error);
     {
+        platform::HttpTransport transport(loop);
+        lib::Http::useTransport(transport);
+        auto fonts = game::desktopFonts(settings.assets);
         // Sound plays through SDL2_mixer, or silently (logged) where no device opens.
         auto audio = platform::openAudio(loop, [](std::string_view line) { log().warn("audio:", std::string(line)); });
-        Main app(settings, *window, loop, *std::get<std::unique_ptr<platform::QuadRendererGl>>(quads), *scene.value, fonts,
-                 audio);
+        Main app(settings, *window, loop, *std::get<std::unique_ptr<platform::QuadRendererGl>>(quads), *scene.value,
+                 fonts, audio);
         loop.signalFrame.add([&app](double nowMs) { app.frame(nowMs); });
         lib::Log::logUncaughtErrors(loop, [&app](const lib::Value& error) { app.listenError(error); });
         app.boot();
         loop.run();
+        app.stop();
     }
     platform::EventLoop::setCurrent(nullptr);
+    if (app::x11WindowLost()) {
+        // Destroyed from outside: there is no window left to destroy, and asking the X server
+        // to would only bring back the error that ends the process. The context goes with it.
+        log().info("the window was destroyed from outside; the program ends without it");
+        (void)window.release();
+        return kWindowLost;
+    }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const app::CommandLine line =
+        app::parseCommandLine(args, variable(app::kRestUrlVariable), variable(app::kAssetsVariable));
+    switch (line.action) {
+        case app::CommandLine::Action::Help: std::fputs(app::usage("zelmo_runner").c_str(), stdout); return 0;
+        case app::CommandLine::Action::Version: std::printf("zelmo_runner %s\n", game::CMain::kBuild); return 0;
+        case app::CommandLine::Action::Misuse:
+            std::fprintf(stderr, "zelmo_runner: %s\n%s", line.problem.c_str(), app::usage("zelmo_runner").c_str());
+            return app::exitStatus(line.action);
+        case app::CommandLine::Action::Run: break;
+    }
+    // Every log line also goes to the debug output.
+    lib::Log::logListener = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    // SIGINT and SIGTERM only set a flag; the frame loop turns it into a quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    listenQuitSignals();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "zelmo_runner: no video: %s\n", SDL_GetError());
+        return 1;
+    }
+    game::DesktopSettings settings;
+    settings.restUrl = line.restUrl;
+    settings.assets = app::assetsFolder(line.assets, programDirectory(), ZLM_ASSETS_DIR);
+    log().info("assets:", settings.assets.string());
+    const int status = runGame(settings);
+    if (status == kWindowLost) return 0;
+    SDL_Quit();
+    return status;
 }

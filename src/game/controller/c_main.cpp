@@ -68,6 +68,11 @@ CMain::~CMain() {
     if (m_registryBefore) m_registryBefore->restore();
 }
 
+void CMain::shutdown() {
+    if (G::cinput && m_run && G::cinput == &m_run->input) G::cinput->unlisten();
+    lib::MiniGame::shutdown();
+}
+
 void CMain::setGameAssets(std::unique_ptr<CAssets> gameAssets) {
     m_assets = gameAssets.get();
     setAssets(std::move(gameAssets));

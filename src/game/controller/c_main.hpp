@@ -43,6 +43,8 @@ public:
     using lib::MiniGame::config;
 
     void ready() override;
+    // The run's input stops hearing the display's stage before the shutdown disposes it.
+    void shutdown() override;
     // Developer tool, called by nothing in the game: the level-data lines of story levels 100 to
     // 199, each generated from a random place of the registry's sequence, without the entries
     // "l" and "r" that are 0; written to the debug output and returned.

@@ -87,8 +87,8 @@ public:
     // As save, but only the local store.
     Promise localSave(const Json& data = nullptr);
     // Stops the services of this boot: analytics, then the asset manager (the run loop, the 3D
-    // scene and the 2D display).
-    void shutdown();
+    // scene and the 2D display). A game that listens to the display stops listening first.
+    virtual void shutdown();
 
     // Uncaught errors of the loop (set up by the app entry through the log): the first of a
     // boot is shown and reported once, and the game reboots when its dialog closes.

@@ -180,7 +180,9 @@ bool GlWindow::pumpEvents(Stage& stage) {
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerLeft();
+                // The window's close button (or the window manager's close): a quit.
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+                else if (e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerLeft();
                 else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) signalActive.dispatch(false);
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED) signalActive.dispatch(true);
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) signalResized.dispatch(e.window.data1, e.window.data2);

@@ -43,7 +43,8 @@ public:
     int samples() const { return m_samples; }
 
     // Hands waiting input to `stage` (mouse as touch 0, wheel, text input and editing keys
-    // while a field has the focus); false once the player asked to quit.
+    // while a field has the focus); false once the player asked to quit (SDL_QUIT, or the
+    // window closed: it must not be drawn again).
     bool pumpEvents(Stage& stage);
     void applyCursor(MouseCursor cursor);
     void swap();

@@ -1,21 +1,25 @@
 #pragma once
-// The whole game on the manual clock: the real game object booted as the desktop start-up boots
-// it (packaged configuration and assets, the stand-alone server client or a REST address, a
-// headless display on a 640 x 960 stage, or the GL renderers a benchmark hands in), the login
-// screen answered "guest", then ready(). The player's hands are the stage's touches and the
-// run's scripted input; `play` lets a simple bot run. One storage folder per session, kept
-// across reboots so a restart reads the same profile.
+// The whole game on the manual clock, started by the desktop start-up the app uses
+// (game::startDesktopGame: packaged configuration and assets, the desktop device and network,
+// the stand-alone server client or a REST address) on a headless display over a 640 x 960
+// stage, or on the GL renderers a benchmark hands in; the login screen answered "guest", then
+// ready(). The player's hands are the stage's touches, the window keys `keys()` and the run's
+// scripted input; `play` lets a simple bot run. One storage folder per session, kept across
+// reboots so a restart reads the same profile. The addresses the game opens and its requests
+// to quit or reboot are recorded, not acted on.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <typeinfo>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/controller/c_assets.hpp"
 #include "game/controller/c_input.hpp"
 #include "game/controller/c_main.hpp"
 #include "game/controller/c_ui.hpp"
+#include "game/desktop_start_up.hpp"
 #include "game/g.hpp"
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/model/worldcup/world_cup_level.hpp"
@@ -42,6 +46,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/runtime/storage.hpp"
 #include "platform/scene/scene_renderer.hpp"
+#include "platform/signals/signal.hpp"
 #include "platform/tween/tween_manager.hpp"
 #include "support/fake_app_stage.hpp"
 #include "support/game/level_files.hpp"
@@ -65,15 +70,15 @@ public:
     // `stageWidth` x `stageHeight`: the device pixels the 640 x 960 screen is scaled onto.
     explicit GameSession(Renderers renderers, double stageWidth = 640, double stageHeight = 960)
         : m_storage("zlm_e2e"), m_renderers(renderers) {
-        // The game's own text faces, as the desktop start-up registers them.
-        (void)m_fonts->addSystemFonts(std::string(ZLM_ASSETS_DIR) + "/fonts");
         platform::setStorageDirectory(m_storage.path);
         lib::setPackagedDirectory(ZLM_ASSETS_DIR);
         m_tweens.attach(m_loop.loop);
         m_appStage.width = stageWidth;
         m_appStage.height = stageHeight;
-        m_appStage.screenX = static_cast<unsigned>(stageWidth);
-        m_appStage.screenY = static_cast<unsigned>(stageHeight);
+        // The display the window stands on: a full-HD desktop screen, whose resolution the
+        // desktop device's quality level follows (the best, as on the player's desktop).
+        m_appStage.screenX = 1920;
+        m_appStage.screenY = 1080;
     }
     ~GameSession() {
         m_game.reset();
@@ -93,28 +98,22 @@ public:
     // The same boot, up to ready() and not a frame further (the menu is only being shown).
     ::testing::AssertionResult bootToReady(const std::string& restUrl = {}, std::function<void(game::CMain&)> before = nullptr) {
         m_game.reset();
-        m_game = std::make_unique<game::CMain>(game::CMain::kBuild, m_appStage);
+        game::DesktopContext context{m_loop.loop, m_tweens, m_appStage, m_fonts, m_renderers.quads, m_renderers.scene};
+        context.keys = &m_keys;
+        context.openUrl = [this](const std::string& url) { m_openedUrls.push_back(url); };
+        context.quit = [this] { ++m_quitRequests; };
+        game::DesktopSettings settings{restUrl, ZLM_ASSETS_DIR, m_storage.path};
+        game::DesktopStart started =
+            game::startDesktopGame(settings, context, [this] { ++m_rebootRequests; }, before);
+        m_game = std::move(started.game);
         game::CMain& main = *m_game;
-        lib::ExternalAPI* hub = &main.external();
-        hub->config = std::make_unique<lib::ConfigAPIApp>(
-            game::CMain::kBuild, [hub] { return hub->network && hub->network->isConnected(); }, "config", "",
-            "versions_light.json", "config/config.json");
-        main.setGameAssets(std::make_unique<game::CAssets>(
-            lib::MiniGameAssetsContext{m_loop.loop, m_tweens, m_fonts, m_renderers.quads},
-            m_renderers.scene));
-        if (!restUrl.empty()) {
-            main.server = std::make_unique<lib::MiniGameServer>();
-            main.config()["restUrl"] = restUrl;
-        }
-        if (before) before(main);
-        lib::Promise booted = main.init(main.gameAssets()->makeFolderChain(""));
-        for (int turn = 0; booted.isPending() && turn < 20000; ++turn) {
+        for (int turn = 0; started.booted.isPending() && turn < 20000; ++turn) {
             frame(1);
             lib::MiniGameUI* ui = main.lib::MiniGame::ui;
             if (ui->home() && ui->home()->visible()) ui->home()->connectFn(false);
         }
-        if (!booted.isFulfilled()) return ::testing::AssertionFailure() << "the boot did not finish: " << booted.result().toString();
-        main.ready();
+        if (!started.booted.isFulfilled())
+            return ::testing::AssertionFailure() << "the boot did not finish: " << started.booted.result().toString();
         return ::testing::AssertionSuccess();
     }
 
@@ -260,18 +259,30 @@ public:
 
     const TempDir& storage() const { return m_storage; }
     ManualLoop& loop() { return m_loop; }
+    // The window's game keys: dispatch (key code, pressed) as the window would.
+    platform::Signal<int, bool>& keys() { return m_keys; }
+    // The addresses the game asked the browser to open, oldest first.
+    const std::vector<std::string>& openedUrls() const { return m_openedUrls; }
+    // How often the game asked the app to quit, and to reboot.
+    int quitRequests() const { return m_quitRequests; }
+    int rebootRequests() const { return m_rebootRequests; }
 
 private:
 
     ManualLoop m_loop;
     TempDir m_storage;  // after the loop: the storage folder is one of its settings
     Renderers m_renderers;
-    std::shared_ptr<platform::FontRegistry> m_fonts = std::make_shared<platform::FontRegistry>();
+    // The game's own text faces, as the desktop start-up registers them.
+    std::shared_ptr<platform::FontRegistry> m_fonts = game::desktopFonts(ZLM_ASSETS_DIR);
     game::RegistrySnapshot m_registry;
     FakeAppStage m_appStage;
     platform::TweenManager m_tweens;
     RunBot m_bot;
-    std::unique_ptr<game::CMain> m_game;
+    platform::Signal<int, bool> m_keys;
+    std::vector<std::string> m_openedUrls;
+    int m_quitRequests = 0;
+    int m_rebootRequests = 0;
+    std::shared_ptr<game::CMain> m_game;
 };
 
 }  // namespace testing_support
