@@ -144,6 +144,17 @@ void CUI::showUIMenus() {
 void CUI::showUIGame() {
     if (main) main->setVisible(false);
     auto* root = screen().displayRoot();
+    // The run plays with no dialog over it: one left from the menus (a share offer whose
+    // ranking came late, say) goes as if closed unanswered.
+    if (root) {
+        const std::vector<lib::Container*> left = root->layerDialogs->views();
+        for (lib::Container* view : left) {
+            auto* dialog = dynamic_cast<lib::VMiniGameDialog*>(view);
+            if (!dialog) continue;
+            if (dialog->closeFn) dialog->closeFn();  // as its close button: owners hear signalClosed
+            else hideDialog(dialog);
+        }
+    }
     if (!gui && root) {
         auto made = std::make_unique<VGUI>();
         gui = made.get();
