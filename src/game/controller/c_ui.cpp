@@ -257,10 +257,12 @@ lib::Promise CUI::showWorldCup(bool center) {
     const std::shared_ptr<WorldCupItem> first = matches.empty() ? nullptr : matches.front();
     std::reverse(matches.begin(), matches.end());
 
-    // The current step counted from the newest row: levels unlocked plus the gates passed.
+    // The current step counted from the newest row: levels unlocked plus the gates passed. A
+    // gate the player stands at, still locked, is the step itself, not one passed.
     const Member& member = profile();
-    const long long gatesPassed =
+    long long gatesPassed =
         member.episode && member.episode->year >= kFirstYear ? (member.episode->year - kFirstYear) / 4 : 0;
+    if (gatesPassed > 0 && !member.episode->unlocked) --gatesPassed;
     long long index = static_cast<long long>(matches.size()) - (member.unlockedLevel + 1 + gatesPassed);
     index = std::clamp<long long>(index, 0, std::max<long long>(0, static_cast<long long>(matches.size()) - 1));
 
