@@ -14,6 +14,8 @@
 #include "game/view/ui/game/v_game_over_dialog.hpp"
 #include "game/view/ui/game/v_gui.hpp"
 #include "game/view/ui/main/v_main_menu.hpp"
+#include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
+#include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_ranking_dialog.hpp"
 #include "lib/minigames/view/dialogs/v_mini_game_dialog_confirm.hpp"
 #include "lib/multiplatform/ads/ads_api.hpp"
@@ -87,7 +89,7 @@ TEST(RunEndFlowE2E, TheContinueOfferSettlesOnceWhicheverWayItGoes) {
             const int viewings = videos->shown;
             ASSERT_TRUE(s.tap(dialog->playOnVideo()));
             EXPECT_EQ(videos->shown, viewings + 1);
-            EXPECT_FALSE(dialog->playOnVideo()->enabled()) << "off while the video plays";
+            EXPECT_TRUE(dialog->playOnVideo()->enabled()) << "on for another try";
             EXPECT_EQ(hub.signalVideoCompleted.numListeners(), listenersBefore + 1);
         }
         switch (c.end) {
@@ -147,6 +149,118 @@ TEST(RunEndFlowE2E, AVideoThatEndsAfterTheRunIsOverChangesNothing) {
     // A new best offers its share; no "ready" prompt comes over the results.
     EXPECT_EQ(s.dialogShown<lib::VMiniGameDialogConfirm>(), nullptr) << "no \"ready\" prompt over the results";
     EXPECT_TRUE(GameSession::shown(s.ui().arcade()));
+}
+
+TEST(RunEndFlowE2E, AVideoClosedEarlyCanBeTriedAgainInTheSameOffer) {
+    GameSession s;
+    ScriptedVideos* videos = nullptr;
+    ASSERT_TRUE(bootWithVideos(s, videos));
+    s.skipMenuHints();
+    lib::Promise offer = s.ui().showContinueDialog();
+    game::VGameOverDialog* dialog = nullptr;
+    ASSERT_TRUE(s.waitFor([&] { return (dialog = s.dialogShown<game::VGameOverDialog>()) != nullptr; }, 1));
+    ASSERT_TRUE(s.waitFor([&] { return dialog->playOnVideo()->enabled(); }, 1));
+    s.wait(0.3);
+    ASSERT_TRUE(s.tap(dialog->playOnVideo()));
+    videos->closeEarly();
+    s.wait(0.2);
+    EXPECT_TRUE(offer.isPending()) << "no reward for a video closed early";
+    ASSERT_TRUE(dialog->playOnVideo()->enabled()) << "the video can be tried again";
+    ASSERT_TRUE(s.tap(dialog->playOnVideo()));
+    EXPECT_EQ(videos->shown, 2);
+    videos->complete();
+    s.wait(0.2);
+    EXPECT_TRUE(offer.isFulfilled());
+    EXPECT_EQ(premiumVideoActions(s), 1);
+}
+
+// Every dialog a run opens goes with it. The HUD's pause button while the runner falls or
+// while the continue offer counts down starts no second flow, nothing is left over the results,
+// and the next run plays with no dialog (nor its dimming) over the pitch.
+TEST(RunEndFlowE2E, APauseDuringTheFallOrTheOfferLeavesNoDialogBehind) {
+    GameSession s;
+    ASSERT_TRUE(s.boot());
+    s.skipMenuHints();
+    auto* layer = s.main().gameAssets()->displayRoot()->layerDialogs;
+    auto promptsOpen = [&] {
+        int n = 0;
+        for (lib::Container* view : layer->views()) n += dynamic_cast<lib::VMiniGameDialogConfirm*>(view) != nullptr;
+        return n;
+    };
+    auto nothingOverTheRun = [&] {
+        return s.topDialog() == nullptr && layer->views().empty() && !layer->overlay()->visible();
+    };
+    struct Case {
+        const char* name;
+        bool story;        // World Cup match 2, else a quick match
+        bool duringOffer;  // the pause comes while the offer counts down, else while falling
+    };
+    const std::vector<Case> cases = {
+        {"quick match, pause while falling", false, false},
+        {"quick match, pause during the offer", false, true},
+        {"World Cup match 2, pause during the offer", true, true},
+        {"World Cup match 2, pause while falling", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        G::member->lives = game::Member::MAX_LIVES();
+        s.ui().showMenu();
+        s.wait(1);
+        if (c.story) {
+            G::member->unlockedLevel = 1;
+            game::VWorldCupMatchBeginDialog* begin = s.openMatch(1);
+            ASSERT_NE(begin, nullptr);
+            ASSERT_TRUE(s.tap(begin->start()));
+        } else {
+            ASSERT_TRUE(s.tap(s.ui().mainMenu()->arcade));
+        }
+        ASSERT_TRUE(s.waitFor([&] { return G::mainplayer && s.ui().gui && GameSession::shown(s.ui().gui); }, 20));
+        s.wait(1);
+        ASSERT_TRUE(nothingOverTheRun());
+        G::mainplayer->die(2);
+
+        if (!c.duringOffer) {
+            ASSERT_TRUE(s.tap(s.ui().gui->pause()));
+            lib::VMiniGameDialogConfirm* prompt = nullptr;
+            ASSERT_TRUE(s.waitFor([&] { return (prompt = s.dialogShown<lib::VMiniGameDialogConfirm>()) != nullptr; }, 1));
+            s.wait(2);
+            EXPECT_EQ(s.dialogShown<lib::VMiniGameDialogConfirm>(), prompt) << "the offer waits for the answer";
+            ASSERT_TRUE(s.tap(prompt->reject()));
+        }
+        game::VGameOverDialog* offer = nullptr;
+        ASSERT_TRUE(s.waitFor([&] { return (offer = s.dialogShown<game::VGameOverDialog>()) != nullptr; }, 3));
+        if (c.duringOffer) {
+            s.ui().gui->pause()->click();  // the button, reachable or not
+            s.wait(0.7);
+            EXPECT_EQ(s.dialogShown<game::VGameOverDialog>(), offer) << "the offer stays the only flow";
+            EXPECT_EQ(promptsOpen(), 0);
+        }
+        s.wait(9);  // the countdown runs out
+
+        if (c.story) {
+            game::VWorldCupMatchEndDialog* end = nullptr;
+            ASSERT_TRUE(s.waitFor([&] { return (end = s.dialogShown<game::VWorldCupMatchEndDialog>()) != nullptr; }, 3));
+            EXPECT_EQ(promptsOpen(), 0) << "no prompt behind the results";
+            ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(end->replay()); }, 4));
+            ASSERT_TRUE(s.tap(end->replay()));
+        } else {
+            ASSERT_TRUE(s.waitFor([&] { return s.ui().arcade() && GameSession::shown(s.ui().arcade()); }, 3));
+            EXPECT_EQ(promptsOpen(), 0) << "no prompt behind the results";
+            ASSERT_TRUE(s.tap(s.ui().arcade()->play()));
+        }
+        ASSERT_TRUE(s.waitFor([&] { return G::mainplayer && s.ui().gui && GameSession::shown(s.ui().gui); }, 20));
+        s.wait(1);
+        EXPECT_TRUE(nothingOverTheRun()) << "the next run plays with nothing over it: " << layer->views().size() << " "
+                                         << (s.topDialog() ? typeid(*s.topDialog()).name() : "none");
+        // Its pause button is reachable and leaves the run.
+        ASSERT_TRUE(s.tap(s.ui().gui->pause()));
+        lib::VMiniGameDialogConfirm* leave = nullptr;
+        ASSERT_TRUE(s.waitFor([&] { return (leave = s.dialogShown<lib::VMiniGameDialogConfirm>()) != nullptr; }, 1));
+        ASSERT_TRUE(s.tap(leave->accept()));
+        ASSERT_TRUE(s.waitFor([&] { return G::mainplayer == nullptr; }, 2));
+        s.wait(1);
+        EXPECT_TRUE(nothingOverTheRun());
+    }
 }
 
 TEST(RunEndFlowE2E, TheArcadeResultsShareOnlyABestScore) {

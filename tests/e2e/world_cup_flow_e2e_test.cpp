@@ -144,6 +144,23 @@ TEST(WorldCupFlowE2E, TheListIsCentredOnTheCurrentStep) {
         EXPECT_EQ(headerType(s), game::VHeader::TYPE_WORLDCUP);
     }
 
+    // At a gate still being unlocked the step is the gate row, not the first match behind it.
+    {
+        SCOPED_TRACE("at a locked gate");
+        G::member->unlockedLevel = first2018;
+        G::member->episode = std::make_shared<game::WorldCupEpisode>(2018, false);
+        G::member->lives = 5;
+        s.ui().worldCup()->list()->scrollTo(0, 0);
+        showList(s, true);
+        int gate = -1;
+        for (std::size_t i = 0; i < rows(s).size(); ++i) {
+            if (rows(s)[i]->episode && rows(s)[i]->episode->year == 2018) gate = static_cast<int>(i);
+        }
+        ASSERT_GE(gate, 0);
+        EXPECT_TRUE(rows(s)[static_cast<std::size_t>(gate)]->highlighted);
+        EXPECT_TRUE(centredOn(s, gate)) << "row " << gate;
+    }
+
     // The game's own tutorial with the shipped configuration has no free refill to offer:
     // nothing shows, the lives stay at 0.
     G::ctutorial = tutorial;

@@ -13,6 +13,10 @@
 #include "game/view/ui/main/v_main.hpp"
 #include "game/view/ui/main/v_purchase_button.hpp"
 #include "game/view/ui/shop/v_shop.hpp"
+#include "game/view/ui/tutorial/v_tutorial.hpp"
+#include "game/view/ui/tutorial/v_tutorial_key.hpp"
+#include "game/view/ui/tutorial/v_tutorial_keys.hpp"
+#include "lib/minigames/view/misc/v_mini_game_stats.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
 #include "lib/minigames/view/misc/v_mini_game_options_dialog.hpp"
 #include "lib/minigames/view/payments/v_mini_game_payment_dialog.hpp"
@@ -61,6 +65,7 @@ protected:
 
     testing_support::FakeAppStage deviceStage;  // the desktop device's, for the tests that use one
     std::unique_ptr<testing_support::OffscreenGameRenderers> gl;
+    platform::Signal<int, bool> keys;  // the window's keyboard; outlives the game object
     std::unique_ptr<GameSession> session;
 };
 
@@ -118,6 +123,54 @@ TEST_F(GameScreenshots, TheOptionsDialogAndThePremiumShop) {
     s.wait(1);
     platform::Bitmap bucks = shot("premium_shop.png");
     EXPECT_GT(share(bucks, {40, 150, 240, 200}, 0xFFF6E0, 40), 10) << "the dialog's face";
+}
+
+TEST_F(GameScreenshots, ATutorialLessonMarksItsKey) {
+    GameSession& s = start();
+    auto* begin = s.openMatch(0);
+    ASSERT_NE(begin, nullptr);
+    ASSERT_TRUE(s.tap(begin->start()));
+    auto* overlay = dynamic_cast<game::VTutorial*>(s.ui().tutorial());
+    ASSERT_TRUE(s.waitFor([&] {
+        overlay = dynamic_cast<game::VTutorial*>(s.ui().tutorial());
+        return overlay && GameSession::shown(overlay) && overlay->keys()->visible();
+    }, 60));
+    s.wait(0.3);  // the key is down for the first half of each sweep
+    ASSERT_EQ(overlay->keys()->index(), 2) << "the first lesson: left";
+    platform::Bitmap lesson = shot("tutorial_lesson.png");
+    // The hole over the left key: the screen is dimmed around it, not on it.
+    const platform::Rectangle key = overlay->keys()->keys()[2]->bounds(nullptr);
+    const platform::Rectangle keyPixels{key.x + 4, key.y + 4, key.width - 8, key.height - 8};  // stage pixels
+    const platform::Rectangle dimmed{0, 20, 40, 60};
+    auto brightness = [&](platform::Rectangle r) {
+        long sum = 0;
+        testing_support::count(lesson, r, [&](Rgb c) {
+            sum += c.r + c.g + c.b;
+            return true;
+        });
+        return sum / static_cast<long>(r.width * r.height);
+    };
+    EXPECT_GT(brightness(keyPixels), brightness(dimmed));
+}
+
+TEST_F(GameScreenshots, TheStatisticsOverlayFollowsKeyF) {
+    session = std::make_unique<GameSession>(GameSession::Renderers{gl->quads.get(), gl->scene.get()}, kWidth, kHeight);
+    ASSERT_TRUE(session->boot({}, [&](game::CMain& main) { main.setKeys(&keys); }));
+    GameSession& s = *session;
+    ASSERT_TRUE(s.startArcade());
+    keys.dispatch(70, true);
+    keys.dispatch(70, false);
+    s.play([] { return false; }, 2);
+    lib::VMiniGameStats* stats = s.main().gameAssets()->stats();
+    ASSERT_NE(stats, nullptr) << "F released shows the statistics";
+    EXPECT_NE(stats->text().find(" fps"), std::string::npos) << stats->text();
+    EXPECT_EQ(stats->text().find("\n0 draw calls"), std::string::npos) << "the renderers' draw calls count";
+    platform::Bitmap frame = shot("statistics_overlay.png");
+    // The dark plate in the bottom-left corner.
+    EXPECT_GT(share(frame, {10, 440, 80, 20}, 0x000000, 90), 40);
+    keys.dispatch(70, true);
+    keys.dispatch(70, false);
+    EXPECT_FALSE(s.main().gameAssets()->displayShowStats);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ CMain::CMain(std::string buildText, platform::AppStage& stage)
 // before the scene they stand in.
 CMain::~CMain() {
     if (m_assets && m_assets->scene()) m_assets->scene()->signalUpdate.remove(m_sceneTick);
+    if (m_keys) m_keys->remove(m_statsKey);
     if (G::cinput && m_run && G::cinput == &m_run->input) G::cinput->unlisten();
     // The screens follow the profile and the account: they go first, with the display.
     if (m_assets) m_assets->stopDisplay();
@@ -193,7 +194,15 @@ void CMain::wireAssets() {
         m_sceneTick = scene->signalUpdate.add([this](double) { m_run->scene.signalUpdate.dispatch(); });
     }
     if (auto* display = m_assets->display()) G::cinput->listen(*display, isTactile());
-    if (m_keys) G::cinput->listenKeys(*m_keys);
+    if (m_keys) {
+        G::cinput->listenKeys(*m_keys);
+        // The asset manager hears released keys: F shows or hides the display's statistics.
+        m_keys->remove(m_statsKey);
+        CAssets* assets = m_assets;
+        m_statsKey = m_keys->add([assets](int code, bool down) {
+            if (!down) assets->keyUp(code);
+        });
+    }
     m_assets->preloadRunAssets();
     if (auto* csound = static_cast<CSound*>(lib::MiniGame::sounds)) csound->playMusic();
 }

@@ -108,6 +108,7 @@ private:
     std::unique_ptr<CWorldCup> m_worldCup;
     std::unique_ptr<RunAssembly> m_run;
     platform::SignalConnection m_sceneTick = 0;
+    platform::SignalConnection m_statsKey = 0;  // on *m_keys: F toggles the statistics
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -121,6 +121,10 @@ void CRun::resume() {
     log().info("resume");
     m_scene.frameSpeed = m_frameSpeed;
     enterPhase(m_resumePhase);
+    if (m_offerAfterPause && m_phase == RunPhase::Fallen) {
+        m_offerAfterPause = false;
+        offerContinue();
+    }
 }
 
 void CRun::resumeAtNormalSpeed() {
@@ -142,8 +146,16 @@ void CRun::exitRun() {
     log().info("exit run");
     cancelRunCalls();
     ++m_runId;
+    settleRunFlows();
     enterPhase(RunPhase::Menu);
     if (G::cinput) G::cinput->stop();
+}
+
+void CRun::settleRunFlows() {
+    m_offerOpen = false;
+    m_offerAfterPause = false;
+    dropWaitForInput();
+    if (G::cui) G::cui->closeRunDialogs();
 }
 
 void CRun::startArcade() {
@@ -193,8 +205,12 @@ void CRun::initRun(std::optional<Level> level) {
     }
     cancelRunCalls();
     ++m_runId;
+    settleRunFlows();
     m_level = std::move(level);
     pause();
+    // The new run starts afresh whatever the last one was doing (fallen, shooting, asking).
+    m_resumePhase = RunPhase::Menu;
+    m_frameSpeed = 1;
     enterPhase(RunPhase::Loading);
     G::cui->setBackgroundVisible(true);
     G::cui->showLoadingModal();
@@ -307,6 +323,18 @@ void CRun::onTutoInput() {
 
 void CRun::cancelWaitForInput() {
     if (m_waitForInputDeferred) onTutoInput();
+}
+
+void CRun::dropWaitForInput() {
+    if (m_waitingRunner && m_inputConnection) m_waitingRunner->signalInput.remove(m_inputConnection);
+    m_waitingRunner = nullptr;
+    m_inputConnection = 0;
+    setRunnerFilter();
+    if (!m_waitForInputDeferred) return;
+    // The lesson ends with its run: its overlay goes as after the move.
+    lib::Deferred d = *m_waitForInputDeferred;
+    m_waitForInputDeferred.reset();
+    d.resolve(true);
 }
 
 }  // namespace game

@@ -71,7 +71,9 @@ public:
     void nextLevel();
     // A fall: the continue offer one second later.
     void gameOver();
-    // The pause prompt; `continuing` is the ready prompt after a rewarded video.
+    // The pause prompt; `continuing` is the ready prompt after a rewarded video. The pause
+    // prompt is refused while the run is paused already or its continue offer is open: one
+    // flow at a time. A pause while the runner falls holds the offer back until it resumes.
     void pauseGame(bool continuing = false);
 
     bool tutoMode() const { return m_tutoMode; }
@@ -106,6 +108,12 @@ private:
     void buildRun();
     void showMenuScene();
     void endRun(const LevelScore& score);
+    // The continue offer of a fall (held back while the run is paused).
+    void offerContinue();
+    // A lesson's wait of a run that ends: its listener goes and the lesson is let go.
+    void dropWaitForInput();
+    // Nothing of the run that ends stays: its lesson wait, its offer and every dialog it opened.
+    void settleRunFlows();
     void runLater(double ms, std::function<void()> call);
     void cancelRunCalls();
     void setRunnerFilter();
@@ -126,6 +134,8 @@ private:
     std::optional<LevelScore> m_lastScore;
     std::uint64_t m_runId = 0;
     std::vector<std::uint64_t> m_runTimers;
+    bool m_offerOpen = false;        // the continue offer is on screen, not yet settled
+    bool m_offerAfterPause = false;  // the offer came due during a pause
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/localization/lang.hpp"
+#include "lib/log/log.hpp"
 #include "platform/runtime/event_loop.hpp"
 
 // How a run ends (the shot and the level won, a fall and the continue offer, leaving through
@@ -24,6 +25,8 @@ namespace {
 std::string text(const std::string& key) { return G::lang ? G::lang->t(key) : key; }
 
 platform::EventLoop& loop() { return platform::EventLoop::current(); }
+
+lib::Logger& log() { return lib::Log::use("CRun"); }
 
 }  // namespace
 
@@ -60,26 +63,36 @@ void CRun::nextLevel() {
 
 void CRun::gameOver() {
     enterPhase(RunPhase::Fallen);
+    runLater(kContinueOfferDelayMs, [this] { offerContinue(); });
+}
+
+void CRun::offerContinue() {
+    // The pause prompt is up: the offer comes once the player has said "no" to leaving.
+    if (m_phase == RunPhase::Paused) {
+        m_offerAfterPause = true;
+        return;
+    }
     const std::uint64_t id = m_runId;
-    runLater(kContinueOfferDelayMs, [this, id] {
-        G::cui->showContinueDialog().then(
-            [this, id] {
-                if (id != m_runId || !G::mainplayer) return;
-                G::mainplayer->getUp();
-                // After a video the ready prompt is up: the runner gets up behind it.
-                if (m_phase == RunPhase::Fallen) enterPhase(RunPhase::Running);
-                if (m_phase == RunPhase::Paused && m_resumePhase == RunPhase::Fallen) m_resumePhase = RunPhase::Running;
-            },
-            [this, id] {
-                if (id != m_runId || !G::mainplayer) return;
-                MainPlayer* runner = G::mainplayer;
-                LevelScore score(false, runner->score, runner->coins, 0, 0);
-                if (m_level && m_level->mode == Level::MODE_ARCADE && G::member) {
-                    G::member->arcadeGameOver(runner->score, runner->coins);
-                }
-                endRun(score);
-            });
-    });
+    m_offerOpen = true;
+    G::cui->showContinueDialog().then(
+        [this, id] {
+            if (id != m_runId || !G::mainplayer) return;
+            m_offerOpen = false;
+            G::mainplayer->getUp();
+            // After a video the ready prompt is up: the runner gets up behind it.
+            if (m_phase == RunPhase::Fallen) enterPhase(RunPhase::Running);
+            if (m_phase == RunPhase::Paused && m_resumePhase == RunPhase::Fallen) m_resumePhase = RunPhase::Running;
+        },
+        [this, id] {
+            if (id != m_runId || !G::mainplayer) return;
+            m_offerOpen = false;
+            MainPlayer* runner = G::mainplayer;
+            LevelScore score(false, runner->score, runner->coins, 0, 0);
+            if (m_level && m_level->mode == Level::MODE_ARCADE && G::member) {
+                G::member->arcadeGameOver(runner->score, runner->coins);
+            }
+            endRun(score);
+        });
 }
 
 void CRun::shotStarted() {
@@ -89,6 +102,10 @@ void CRun::shotStarted() {
 }
 
 void CRun::pauseGame(bool continuing) {
+    if (!continuing && (paused() || m_offerOpen)) {
+        log().info("pauseGame: refused, the run is already asking the player");
+        return;
+    }
     pause();
     const std::uint64_t id = m_runId;
     if (!continuing) {

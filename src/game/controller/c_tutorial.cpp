@@ -11,6 +11,9 @@
 #include "game/model/member.hpp"
 #include "game/services/game_object.hpp"
 #include "game/view/ui/tutorial/v_tutorial.hpp"
+#include "game/view/ui/tutorial/v_tutorial_key.hpp"
+#include "game/view/ui/tutorial/v_tutorial_keys.hpp"
+#include "lib/widgets/display/image.hpp"
 #include "game/view/ui_texts.hpp"
 #include "lib/localization/lang.hpp"
 #include "lib/log/log.hpp"
@@ -120,6 +123,14 @@ void CTutorial::lesson(std::size_t index) {
     step.trigger = "none";
     step.delayMs = kLessonDelayMs;
     step.next = [this] { inputCancel(); };
+    // The lesson points at what the player is to use: the key it asks for on the key cluster,
+    // or the swipe gesture on a touch screen.
+    if (!isComplete(id)) {
+        if (auto* overlay = dynamic_cast<VTutorial*>(m_ui.tutorialOverlay())) {
+            if (tactile) step.target = overlay->gesture();
+            else if (overlay->keys()) step.target = overlay->keys()->keys()[static_cast<std::size_t>(l.key)];
+        }
+    }
     step.show = [this, index, id] {
         const Lesson& shown = lessons()[index];
         if (VTutorial* overlay = vtutorial()) {

@@ -145,6 +145,17 @@ void CUI::showUIMenus() {
 void CUI::showUIGame() {
     if (main) main->setVisible(false);
     auto* root = screen().displayRoot();
+    // The run plays with no dialog over it: one left from the menus (a share offer whose
+    // ranking came late, say) goes as if closed unanswered.
+    if (root) {
+        const std::vector<lib::Container*> left = root->layerDialogs->views();
+        for (lib::Container* view : left) {
+            auto* dialog = dynamic_cast<lib::VMiniGameDialog*>(view);
+            if (!dialog) continue;
+            if (dialog->closeFn) dialog->closeFn();  // as its close button: owners hear signalClosed
+            else hideDialog(dialog);
+        }
+    }
     if (!gui && root) {
         auto made = std::make_unique<VGUI>();
         gui = made.get();
@@ -247,10 +258,12 @@ lib::Promise CUI::showWorldCup(bool center) {
     const std::shared_ptr<WorldCupItem> first = matches.empty() ? nullptr : matches.front();
     std::reverse(matches.begin(), matches.end());
 
-    // The current step counted from the newest row: levels unlocked plus the gates passed.
+    // The current step counted from the newest row: levels unlocked plus the gates passed. A
+    // gate the player stands at, still locked, is the step itself, not one passed.
     const Member& member = profile();
-    const long long gatesPassed =
+    long long gatesPassed =
         member.episode && member.episode->year >= kFirstYear ? (member.episode->year - kFirstYear) / 4 : 0;
+    if (gatesPassed > 0 && !member.episode->unlocked) --gatesPassed;
     long long index = static_cast<long long>(matches.size()) - (member.unlockedLevel + 1 + gatesPassed);
     index = std::clamp<long long>(index, 0, std::max<long long>(0, static_cast<long long>(matches.size()) - 1));
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/services/run_screens.hpp"
 #include "game/view/ui/dialog_sizes.hpp"
@@ -10,6 +12,7 @@
 
 namespace lib {
 class VMiniGameDialog;
+class VMiniGameDialogConfirm;
 struct FacebookRanking;
 }  // namespace lib
 
@@ -59,7 +62,9 @@ public:
     void showAddBalls() override;
     lib::Promise showBuyTokens() override;
     lib::Promise showWorldCup(bool center = true) override;
-    lib::Promise showConfirm(const std::string& text) override { return lib::MiniGameUI::showConfirm(text); }
+    // The run's prompts are kept until answered, so that the end of their run can close them.
+    lib::Promise showConfirm(const std::string& text) override;
+    void closeRunDialogs() override;
     void showLoadingModal() override { lib::MiniGameUI::showLoadingModal(); }
     void hideLoadingModal() override { lib::MiniGameUI::hideLoadingModal(); }
     void setBackgroundVisible(bool visible) override;
@@ -118,6 +123,8 @@ private:
     platform::ScopedConnection m_screenSize;  // G.width and G.height follow the screen
     platform::ScopedConnection m_mainResize;
     platform::ScopedConnection m_guiResize;
+    std::vector<lib::VMiniGameDialogConfirm*> m_runPrompts;  // open, owned by the dialog layer
+    std::function<void()> m_refuseContinueOffer;              // while an offer is open
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -2,6 +2,7 @@
 // match end over the World Cup list with the reveal of the next match, the arcade results), the
 // friend-beaten dialog and the advert after them.
 #include <algorithm>
+#include <utility>
 
 #include "game/controller/c_level.hpp"
 #include "game/controller/c_run.hpp"
@@ -30,6 +31,7 @@
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/model/facebook_ranking.hpp"
 #include "lib/minigames/model/mini_game_ranking.hpp"
+#include "lib/minigames/view/dialogs/v_mini_game_dialog_confirm.hpp"
 #include "lib/multiplatform/ads/ads_api.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/multiplatform/videos/videos_api.hpp"
@@ -95,8 +97,8 @@ lib::Promise CUI::showContinueDialog() {
     setup.continueVideoFn = [this, alive, offer, dialog] {
         lib::VideosAPI* videos = game()->external().videos.get();
         if (offer->settled || !videos) return;
-        dialog->videoStarted();
-        // One listener for the whole offer: taps while a video plays add nothing.
+        // The button stays on: a video closed early can be tried again. One listener serves
+        // every try of the offer.
         if (!offer->videoListener) {
             offer->videoSignal = &videos->signalVideoCompleted;
             offer->videoListener = videos->signalVideoCompleted.add([this, alive, offer, dialog] {
@@ -116,6 +118,11 @@ lib::Promise CUI::showContinueDialog() {
     };
     dialog->setup(std::move(setup));
     dialog->signalClosed.addOnce([offer] { offer->settle(false); });
+    m_refuseContinueOffer = [this, offer, dialog] {
+        if (offer->settled) return;
+        hideDialog(dialog);
+        offer->settle(false);
+    };
     showDialog(dialog, false);
 
     if (lib::VideosAPI* videos = owner.external().videos.get()) {
@@ -134,6 +141,23 @@ lib::Promise CUI::showContinueDialog() {
             .silent();
     }
     return offer->deferred.promise();
+}
+
+lib::Promise CUI::showConfirm(const std::string& text) {
+    lib::MiniGameUI::ConfirmPrompt prompt = openConfirm(text);
+    if (lib::VMiniGameDialogConfirm* dialog = prompt.dialog) {
+        m_runPrompts.push_back(dialog);
+        // Answered either way, the prompt hides (and is disposed): it is no longer open.
+        dialog->signalHide.addOnce([this, dialog] { std::erase(m_runPrompts, dialog); });
+    }
+    return prompt.answer;
+}
+
+void CUI::closeRunDialogs() {
+    if (auto refuse = std::exchange(m_refuseContinueOffer, nullptr)) refuse();
+    for (lib::VMiniGameDialogConfirm* prompt : std::exchange(m_runPrompts, {})) {
+        if (prompt->confirmFn) prompt->confirmFn(false);
+    }
 }
 
 void CUI::showGameOver(const LevelScore& score) {

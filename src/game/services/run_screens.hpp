@@ -47,6 +47,9 @@ public:
         (void)text;
         return lib::Promise::rejectedWith("cancelled");
     }
+    // The run has ended (or another begins): every dialog it opened is settled and closed — a
+    // prompt is answered "no", a continue offer still open is refused.
+    virtual void closeRunDialogs() {}
     // The modal loading overlay over the whole screen.
     virtual void showLoadingModal() {}
     virtual void hideLoadingModal() {}

@@ -1,5 +1,7 @@
 #include "lib/minigames/mini_game_3d_assets.hpp"
 
+#include <chrono>
+
 #include "lib/loading/asset_folder.hpp"
 #include "lib/loading/asset_format_model3d.hpp"
 #include "lib/log/log.hpp"
@@ -8,6 +10,7 @@
 #include "lib/promise/promise_group.hpp"
 #include "lib/utils/bitmap_utils.hpp"
 #include "platform/display/display_object_container.hpp"
+#include "platform/scene/scene_renderer.hpp"
 #include "platform/runtime/bitmap.hpp"
 #include "platform/scene/material.hpp"
 #include "platform/scene/mesh.hpp"
@@ -113,7 +116,14 @@ void MiniGame3DAssets::registerFormat() {
 
 void MiniGame3DAssets::frame(double nowMs) {
     if (!m_scene || m_stopped3d) return;
+    // Wall time, not the loop's clock: the statistics show what the frame cost.
+    const auto start = std::chrono::steady_clock::now();
     m_scene->frame(nowMs);
+    setFrameWorkMs(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+std::uint64_t MiniGame3DAssets::drawCallsMade() const {
+    return MiniGameAssets::drawCallsMade() + (m_sceneRenderer ? m_sceneRenderer->drawCallsMade() : 0);
 }
 
 void MiniGame3DAssets::frameHook() {

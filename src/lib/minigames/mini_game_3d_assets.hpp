@@ -45,6 +45,8 @@ public:
     // The 3D frame, then (from the scene's after-draw hook) the 2D frame. The app's loop calls
     // it once per frame before presenting.
     void frame(double nowMs);
+    // The 2D renderer's and the scene renderer's.
+    std::uint64_t drawCallsMade() const override;
     // Null before setup.
     platform::scene::Scene* scene() const { return m_scene.get(); }
 

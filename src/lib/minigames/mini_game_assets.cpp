@@ -10,6 +10,7 @@
 #include "lib/loading/remote_folder.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/mini_game.hpp"
+#include "lib/minigames/view/misc/v_mini_game_stats.hpp"
 #include "lib/minigames/view/v_mini_game_display_root.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/widgets/folder_asset_source.hpp"
@@ -166,6 +167,28 @@ void MiniGameAssets::drawDisplayFrame(double elapsedSeconds) {
         m_context.renderer->draw(painter.list(), static_cast<int>(m_stageW), static_cast<int>(m_stageH));
     }
     drawNativeLayer();
+    drawStats(elapsedSeconds);
+}
+
+std::uint64_t MiniGameAssets::drawCallsMade() const {
+    return m_context.renderer ? m_context.renderer->drawCallsMade() : 0;
+}
+
+void MiniGameAssets::drawStats(double elapsedSeconds) {
+    if (!displayShowStats) return;
+    if (!m_stats) {
+        m_statsLayer = std::make_unique<platform::DisplayObjectContainer>();
+        m_stats = m_statsLayer->addChild(std::make_unique<VMiniGameStats>(m_context.fonts));
+    }
+    m_stats->frame(elapsedSeconds * 1000, m_frameWorkMs, drawCallsMade());
+    if (!m_context.renderer) return;
+    // Bottom left, in device pixels: clear of the HUD's pause button and counters.
+    constexpr float kMargin = 8;
+    m_stats->setPosition(kMargin, static_cast<float>(m_stageH) - m_stats->height() - kMargin);
+    platform::Painter painter;
+    painter.begin(static_cast<float>(m_stageW), static_cast<float>(m_stageH));
+    m_statsLayer->render(painter, platform::Matrix(), 1.0f);
+    m_context.renderer->draw(painter.list(), static_cast<int>(m_stageW), static_cast<int>(m_stageH));
 }
 
 void MiniGameAssets::drawNativeLayer() {

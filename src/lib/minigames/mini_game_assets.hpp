@@ -24,6 +24,7 @@ namespace lib {
 class AssetFolder;
 class MiniGame;
 class VMiniGameDisplayRoot;
+class VMiniGameStats;
 
 // What the asset manager runs on: the loop (timers, clock, zero-delay ticks), the tweens and
 // fonts of the 2D display, and the backend the display draws through (none: a headless
@@ -116,6 +117,11 @@ public:
 
     // Key code 70 (F) toggles the display's statistics overlay.
     void keyUp(int keyCode);
+    // The statistics overlay: made the first time it is shown, drawn in the bottom-left corner
+    // of the stage over everything while displayShowStats is on.
+    VMiniGameStats* stats() const { return m_stats; }
+    // Draw calls of the renderers since they were made.
+    virtual std::uint64_t drawCallsMade() const;
     virtual Promise stop();
     void stopDisplay();
     // Exit timer: the game shuts down, then the app exits when the device can.
@@ -153,8 +159,12 @@ protected:
     bool stoppedDisplay() const { return m_stoppedDisplay; }
     double assetsScale() const { return m_assetsScale; }
 
+    // How long the work of the last frame took, for the statistics (the 3D manager times it).
+    void setFrameWorkMs(double ms) { m_frameWorkMs = ms; }
+
 private:
     void drawNativeLayer();
+    void drawStats(double elapsedSeconds);
     void setMuted(bool muted);
     void clearTimers();
     void disconnectStage();
@@ -165,6 +175,9 @@ private:
     std::unique_ptr<platform::DisplayObjectContainer> m_root;
     std::unique_ptr<platform::Stage> m_display;
     VMiniGameDisplayRoot* m_displayRoot = nullptr;  // owned by the display
+    std::unique_ptr<platform::DisplayObjectContainer> m_statsLayer;  // device pixels, like m_root
+    VMiniGameStats* m_stats = nullptr;                              // child of m_statsLayer
+    double m_frameWorkMs = 0;
     bool m_displayRunning = false;
     std::optional<Deferred> m_displayDeferred;
     std::shared_ptr<AssetFolder> m_assetFolder;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace platform {
 
@@ -14,6 +15,8 @@ class QuadRenderer {
 public:
     virtual ~QuadRenderer() = default;
     virtual void draw(const RenderList& list, int pixelWidth, int pixelHeight) = 0;
+    // Draw calls made since the backend was made (the statistics overlay counts them).
+    virtual std::uint64_t drawCallsMade() const { return 0; }
 };
 
 }  // namespace platform

@@ -25,6 +25,7 @@ public:
     std::size_t uploads() const { return m_uploads; }
     // glDrawElements calls made since creation (one per batch drawn), for the benchmarks.
     std::uint64_t drawCalls() const { return m_drawCalls; }
+    std::uint64_t drawCallsMade() const override { return m_drawCalls; }
 
     struct Gl;
     explicit QuadRendererGl(std::unique_ptr<Gl> gl);

@@ -32,6 +32,7 @@ void QuadRendererNull::draw(const RenderList& list, int pixelWidth, int pixelHei
         Rectangle scissor{batch.clip.x * sx, batch.clip.y * sy, batch.clip.width * sx, batch.clip.height * sy};
         m_calls.push_back({batch.texture ? batch.texture->id() : 0, batch.numQuads, batch.smoothing, batch.clipped,
                            batch.clipped ? scissor : Rectangle{}});
+        ++m_callsMade;
     }
 }
 

@@ -26,6 +26,7 @@ public:
 
     const std::vector<Call>& calls() const { return m_calls; }
     std::size_t drawCalls() const { return m_calls.size(); }
+    std::uint64_t drawCallsMade() const override { return m_callsMade; }
     std::size_t frames() const { return m_frames; }
     std::size_t uploads() const { return m_uploads; }
     std::size_t releases() const { return *m_released; }
@@ -33,6 +34,7 @@ public:
 
 private:
     std::vector<Call> m_calls;
+    std::uint64_t m_callsMade = 0;
     std::size_t m_frames = 0;
     std::size_t m_uploads = 0;
     std::uint32_t m_nextName = 1;

@@ -60,6 +60,8 @@ public:
     virtual void render(const RenderFrame& frame) = 0;
     // Drops every GPU copy (the scene is being stopped); later frames upload again.
     virtual void releaseGpuMemory() {}
+    // Draw calls made since the backend was made (the statistics overlay counts them).
+    virtual std::uint64_t drawCallsMade() const { return 0; }
 };
 
 }  // namespace platform::scene

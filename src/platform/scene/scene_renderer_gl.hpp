@@ -27,6 +27,7 @@ public:
     std::size_t uploadedTextures() const { return m_textures.size(); }
     // glDrawElements calls made since creation (one per drawn command), for the benchmarks.
     std::uint64_t drawCalls() const { return m_drawCalls; }
+    std::uint64_t drawCallsMade() const override { return m_drawCalls; }
 
 private:
     struct GpuGeometry {

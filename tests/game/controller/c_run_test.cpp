@@ -32,6 +32,7 @@ struct ScriptedCUI : testing_support::FakeCUI {
         ++menus;
         return lib::Promise::resolvedWith();
     }
+    void closeRunDialogs() override { log.record("closeRunDialogs"); }
     int count(const std::string& call) const {
         return static_cast<int>(std::count(log.calls.begin(), log.calls.end(), call));
     }
@@ -230,14 +231,18 @@ TEST_F(CRunTest, ContinueOfferOfALeftRunNeverActsOnTheNextRun) {
     EXPECT_EQ(cui.count("showContinueDialog"), 0);
     EXPECT_EQ(run().phase(), Phase::Running);
 
-    // An offer already open when its run was left settles into nothing.
+    // An offer already open when another run begins settles into nothing. (The pause button
+    // asks nothing while the offer counts down.)
     G::mainplayer->die(2);
     frames(61);
     ASSERT_TRUE(cui.offer);
     lib::Deferred oldOffer = *cui.offer;
+    const int prompts = static_cast<int>(std::count_if(cui.log.calls.begin(), cui.log.calls.end(),
+                                                       [](const std::string& c) { return c.starts_with("showConfirm"); }));
     run().pauseGame();
-    cui.confirm->resolve(true);
-    world.loop.drain();
+    EXPECT_EQ(std::count_if(cui.log.calls.begin(), cui.log.calls.end(),
+                            [](const std::string& c) { return c.starts_with("showConfirm"); }),
+              prompts);
     startArcade();
     oldOffer.reject(lib::Value("cancelled"));
     world.loop.drain();
@@ -323,6 +328,46 @@ TEST_F(CRunTest, TutorialModeRefusesInputUntilAWaitLetsTheAwaitedOneThrough) {
     EXPECT_EQ(runner->tutoWantedInput, std::optional<std::string>("none"));
     EXPECT_EQ(runner->mainBehaviour()->lane(), 0);
     run().cancelWaitForInput();  // nothing pending
+    EXPECT_FALSE(run().paused());
+}
+
+TEST_F(CRunTest, OnePromptOrOfferAtATimeAndTheRunsDialogsCloseWithIt) {
+    startArcade();
+    const std::string leave = "showConfirm general.confirmExitGame";
+    // A pause while the runner falls: the offer waits for the answer.
+    G::mainplayer->die(2);
+    run().pauseGame();
+    run().pauseGame();  // pressed again while asking
+    EXPECT_EQ(cui.count(leave), 1);
+    frames(120);
+    EXPECT_EQ(cui.count("showContinueDialog"), 0) << "held back behind the prompt";
+    cui.confirm->reject(lib::Value("cancelled"));
+    world.loop.drain();
+    EXPECT_EQ(cui.count("showContinueDialog"), 1);
+    EXPECT_EQ(run().phase(), Phase::Fallen);
+
+    // A pause while the offer counts down starts nothing.
+    run().pauseGame();
+    EXPECT_EQ(cui.count(leave), 1);
+    EXPECT_FALSE(run().paused());
+    const int closes = cui.count("closeRunDialogs");
+    cui.offer->reject(lib::Value("cancelled"));
+    world.loop.drain();
+    EXPECT_EQ(run().phase(), Phase::Menu);
+    EXPECT_EQ(cui.count("closeRunDialogs"), closes + 1) << "the run's dialogs close with it";
+}
+
+TEST_F(CRunTest, ALessonWaitEndsWithItsRun) {
+    startArcade();
+    run().setTutoMode(true);
+    bool settled = false;
+    run().waitForInput(std::string("left")).then([&] { settled = true; });
+    ASSERT_TRUE(run().paused());
+    startArcade();  // another run begins
+    world.loop.drain();
+    EXPECT_TRUE(settled) << "the lesson is let go";
+    EXPECT_EQ(run().phase(), Phase::Running);
+    world.input.triggerInput("left");
     EXPECT_FALSE(run().paused());
 }
 

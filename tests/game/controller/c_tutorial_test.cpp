@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/log/log.hpp"
+
 #include <numbers>
 
 #include "game/model/map/behaviours/behaviour_main_player.hpp"
@@ -92,9 +94,29 @@ TEST_P(TutorialTest, LessonWindowsByDistance) {
     EXPECT_FALSE(shown()) << "only level 0 teaches";
 }
 
+// How many times the log holds `line`.
+std::size_t logged(std::string_view line) {
+    const std::string& text = lib::Log::logText();
+    std::size_t n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
 TEST_P(TutorialTest, LeftLessonWaitsForTheMoveAndIgnoresOthers) {
     startLevel0();
+    const std::size_t noTarget = logged("pixelZone: no target");
     runToLesson();
+    // The hole and the arrow are on what the lesson asks for: the swipe, or its key.
+    platform::DisplayObject* asked = GetParam() ? static_cast<platform::DisplayObject*>(overlay()->gesture())
+                                                : overlay()->keys()->keys()[2];
+    EXPECT_EQ(overlay()->target(), asked);
+    const platform::Rectangle zone = overlay()->getPixelZone();
+    const platform::Rectangle bounds = asked->bounds(overlay());
+    EXPECT_GT(zone.width, 0);
+    EXPECT_NEAR(zone.x, bounds.x, 0.5);
+    EXPECT_NEAR(zone.y, bounds.y, 0.5);
+    EXPECT_NEAR(zone.width, bounds.width, 0.5);
+    EXPECT_EQ(logged("pixelZone: no target"), noTarget) << "the lesson's target is found";
     MainPlayer* runner = G::mainplayer;
     ASSERT_NE(runner, nullptr);
     ASSERT_TRUE(shown());

@@ -1,4 +1,5 @@
 #include "lib/minigames/mini_game_assets.hpp"
+#include "lib/minigames/view/misc/v_mini_game_stats.hpp"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,36 @@ TEST(MiniGameAssets, AFrameDrawsTheDisplayThenTheRuntimeLayerAndNothingWhilePaus
     w.loop.advance(w.assets->pauseTime);
     w.assets->drawDisplayFrame(1.0 / 60);
     EXPECT_EQ(renderer.frames(), 2u) << "a paused display draws nothing";
+}
+
+TEST(MiniGameAssets, TheStatisticsShowFrameRateFrameTimeAndDrawCallsWhileOn) {
+    World w;
+    platform::QuadRendererNull renderer;
+    w.assets = std::make_unique<lib::MiniGameAssets>(lib::MiniGameAssetsContext{w.loop.loop, w.tweens, w.fonts, &renderer});
+    w.boot();
+    w.assets->displayRoot()->layerViews->addChild(std::make_unique<platform::Quad>(10, 10, 0xFF0000));
+    w.assets->drawDisplayFrame(1.0 / 60);
+    EXPECT_EQ(w.assets->stats(), nullptr) << "made only when first shown";
+    w.assets->keyUp(70);
+    std::uint64_t calls = 0;
+    for (int i = 0; i < 40; ++i) {
+        const std::size_t before = renderer.frames();
+        const std::uint64_t made = renderer.drawCallsMade();
+        w.assets->drawDisplayFrame(1.0 / 60);
+        EXPECT_EQ(renderer.frames(), before + 2) << "the display, then the statistics over it";
+        calls = renderer.drawCallsMade() - made;
+    }
+    ASSERT_NE(w.assets->stats(), nullptr);
+    const std::string text = w.assets->stats()->text();
+    EXPECT_NE(text.find("60 fps"), std::string::npos) << text;
+    EXPECT_NE(text.find("16.7 ms a frame"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n" + std::to_string(calls) + " draw calls"), std::string::npos) << text;
+    EXPECT_GE(w.assets->stats()->y() + w.assets->stats()->height(), w.assets->stageHeight() - 10) << "bottom corner";
+
+    w.assets->keyUp(70);
+    const std::size_t before = renderer.frames();
+    w.assets->drawDisplayFrame(1.0 / 60);
+    EXPECT_EQ(renderer.frames(), before + 1) << "off: the display alone";
 }
 
 TEST(MiniGameAssets, KeyFTogglesTheStatistics) {

@@ -168,6 +168,20 @@ TEST(InfiniteList, CenterAt) {
     EXPECT_EQ(list->content().y(), 400 - list->content().h()) << "clamped at the far edge";
 }
 
+TEST(InfiniteList, OneWheelNotchMovesOneRow) {
+    ListWorld w(100, 10);
+    struct Case {
+        float delta;
+        float y;  // the content's y after the notch, from the top
+    };
+    for (const Case& c : {Case{-1, -110}, Case{-3, -330}, Case{2, 0}}) {
+        SCOPED_TRACE(c.delta);
+        w.list->scrollTo(0, 0);
+        w.stage.mouseWheel({100, 150}, c.delta);
+        EXPECT_FLOAT_EQ(w.list->content().y(), c.y);
+    }
+}
+
 TEST(InfiniteTiledList, GridColumnsAndTaps) {
     testing_support::WidgetWorld world;
     auto* grid = world.stage.addChild(

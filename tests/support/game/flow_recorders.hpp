@@ -75,6 +75,7 @@ struct ScriptedVideos : lib::VideosService {
         return videoStart();
     }
     void complete() { videoComplete(); }
+    void closeEarly() { videoCancelled(); }
 };
 
 // An ad network shown at start-up that counts its start-ups and interstitials.

@@ -123,7 +123,9 @@ Promise MiniGameUI::removeDialog(VMiniGameDialog* dialog, bool closed, bool disp
     return root->layerDialogs->removeView(dialog, dispose);
 }
 
-Promise MiniGameUI::showConfirm(const std::string& text) {
+Promise MiniGameUI::showConfirm(const std::string& text) { return openConfirm(text).answer; }
+
+MiniGameUI::ConfirmPrompt MiniGameUI::openConfirm(const std::string& text) {
     Deferred deferred;
     auto made = m_theme->createDialogConfirm();
     VMiniGameDialogConfirm* dialog = made.get();
@@ -139,7 +141,7 @@ Promise MiniGameUI::showConfirm(const std::string& text) {
     };
     dialog->resize(static_cast<float>(m_theme->dialogPromptW), static_cast<float>(m_theme->dialogPromptH));
     showDialog(std::move(made), true);
-    return deferred.promise();
+    return {deferred.promise(), dialog};
 }
 
 void MiniGameUI::showOptions() {
@@ -188,15 +190,20 @@ void MiniGameUI::showOptions() {
 
 // ---- tutorial ----
 
-void MiniGameUI::showTutorial(const TutorialStep& step) {
+VMiniGameTutorial* MiniGameUI::tutorialOverlay() {
     VMiniGameDisplayRoot* root = m_screen ? m_screen->displayRoot() : nullptr;
-    if (!root) return;
+    if (!root) return nullptr;
     if (!m_tutorial) {
         auto overlay = m_theme->createTutorial();
         overlay->hide = [this] { hideTutorial(); };
         overlay->setVisible(false);
         m_tutorial = root->layerTutorial->addChild(std::move(overlay));
     }
+    return m_tutorial;
+}
+
+void MiniGameUI::showTutorial(const TutorialStep& step) {
+    if (!tutorialOverlay()) return;
     VMiniGameTutorial& overlay = *m_tutorial;
     const bool wasVisible = overlay.visible();
     if (wasVisible) overlay.cleanup();

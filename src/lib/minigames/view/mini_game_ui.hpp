@@ -21,6 +21,7 @@ namespace lib {
 class Lang;
 class MiniGame;
 class MiniGameScreen;
+class VMiniGameDialogConfirm;
 class VMiniGameDialogMessage;
 class VMiniGameHomeScreen;
 class VMiniGameLoading;
@@ -72,6 +73,13 @@ public:
 
     // True on accept; rejected with "cancelled" on reject.
     Promise showConfirm(const std::string& text);
+    // The same prompt with its dialog, for a caller that may answer it "no" itself (through
+    // its confirmFn); the dialog is disposed once answered, right after its signalHide.
+    struct ConfirmPrompt {
+        Promise answer;
+        VMiniGameDialogConfirm* dialog = nullptr;
+    };
+    ConfirmPrompt openConfirm(const std::string& text);
     void showOptions();
 
     // `target`: a display object to point at, or a rectangle of the logical screen.
@@ -114,6 +122,9 @@ public:
     MiniGameTheme& theme() { return *m_theme; }
     MiniGame* game() const { return m_game; }
     VMiniGameTutorial* tutorial() const { return m_tutorial; }
+    // The tutorial overlay, made (hidden) on first use so a step can point at its own parts;
+    // null before the display started.
+    VMiniGameTutorial* tutorialOverlay();
     VMiniGameSplashScreen* splash() const { return m_splashView; }
     bool splashOnStage() const;
     VMiniGameLoading* loadingModal() const { return m_loadingModal; }

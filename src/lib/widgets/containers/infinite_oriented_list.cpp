@@ -10,6 +10,11 @@ unsigned InfiniteOrientedList::columns() const {
     return m_vertical ? 1u : static_cast<unsigned>(itemCount());
 }
 
+float InfiniteOrientedList::wheelStep() const {
+    if (!m_vertical || m_itemRendererHeight == 0) return Scroller::wheelStep();
+    return static_cast<float>(m_itemRendererHeight + m_itemRendererSpacing);
+}
+
 void InfiniteOrientedList::setVertical(bool vertical) {
     if (vertical == m_vertical) return;
     m_vertical = vertical;

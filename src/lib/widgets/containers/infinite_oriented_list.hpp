@@ -18,6 +18,8 @@ public:
 
 protected:
     unsigned columns() const override;
+    // A column moves one row per notch of the wheel (ten points would take a dozen notches).
+    float wheelStep() const override;
 
     bool m_vertical;
 };

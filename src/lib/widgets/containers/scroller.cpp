@@ -149,8 +149,10 @@ void Scroller::onMouseWheel(const platform::WheelEvent& event) {
     if (!scrollingY || !DisplayUtils::hasVisibility(this)) return;
     platform::Point p = globalToLocal(event.stagePosition);
     if (!clipRect() || !clipRect()->contains(p)) return;
-    scrollBy(0, event.delta * kWheelStep);
+    scrollBy(0, event.delta * wheelStep());
 }
+
+float Scroller::wheelStep() const { return kWheelStep; }
 
 platform::DisplayObject* Scroller::hitTest(platform::Point localPoint) {
     if (!hasVisibleArea() || !touchable()) return nullptr;

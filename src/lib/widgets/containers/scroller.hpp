@@ -53,6 +53,8 @@ protected:
     virtual std::unique_ptr<platform::DisplayObject> createScrollbar();
     virtual void onMove();
     virtual void onMouseWheel(const platform::WheelEvent& event);
+    // How far one unit of the wheel (one notch) moves the content: 10 points here.
+    virtual float wheelStep() const;
 
     TouchListener m_touchListener;
     platform::TweenManager& m_tweens;  // not owned

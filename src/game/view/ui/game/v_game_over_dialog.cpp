@@ -123,7 +123,6 @@ void VGameOverDialog::setVideoState(std::string label, bool enabled) {
     m_playOnVideo->setEnabled(enabled);
 }
 
-void VGameOverDialog::videoStarted() { m_playOnVideo->setEnabled(false); }
 
 void VGameOverDialog::onPremium() {
     if (m_timer) m_timer->pause();

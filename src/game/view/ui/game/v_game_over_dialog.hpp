@@ -22,7 +22,7 @@ class VPurchaseButton;
 // (a "bucks" counter that opens the premium shop), a button to continue for premium currency
 // (config items.continueRun) and one to continue after a rewarded video. The screen flow
 // fetches the cached dialog for every offer, sets it up and decides what the buttons do; it
-// also reports the video search (setVideoState) and a video starting (videoStarted).
+// also reports the video search (setVideoState).
 // The countdown counts while its label is on the stage and stops at the first tap on any of
 // the three buttons until the next setup; at 0 it shows ":(" and the premium continue is off.
 // One balance listener on the account per offer, dropped by cleanup and the destructor.
@@ -48,8 +48,6 @@ public:
 
     // The video button's label and whether it can be tapped (the result of a video search).
     void setVideoState(std::string label, bool enabled);
-    // A video is playing: its button is off until the next setVideoState or setup.
-    void videoStarted();
 
     lib::Button* playOn() const { return m_playOn; }
     lib::Button* playOnVideo() const { return m_playOnVideo; }

@@ -123,7 +123,7 @@ TEST_F(GameOverDialogTest, VideoButtonState) {
     dialog->setVideoState("Continue (Video)", true);
     EXPECT_TRUE(dialog->playOnVideo()->enabled());
     EXPECT_EQ(dialog->playOnVideo()->label()->text(), "Continue (Video)");
-    dialog->videoStarted();
+    dialog->setVideoState("Continue (No videos)", false);
     EXPECT_FALSE(dialog->playOnVideo()->enabled());
     world.frames(5, 0.1);
     asked.clear();
