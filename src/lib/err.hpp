@@ -12,6 +12,8 @@ struct Err {
     static constexpr const char* UNKNOWN_ERROR = "unknownError";
     static constexpr const char* NOT_READY = "notReady";
     static constexpr const char* NOT_FOUND = "notFound";
+    // The device has no provider for the service (no social network, no store).
+    static constexpr const char* NOT_AVAILABLE = "notAvailable";
     static constexpr const char* NETWORK_NOT_CONNECTED = "network.notConnected";
     static constexpr const char* REQUEST_FAILED = "request.failed";
     static constexpr const char* REQUEST_NODATA_NOERROR = "request.nodata.noerror";

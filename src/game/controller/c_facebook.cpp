@@ -83,8 +83,7 @@ std::uint32_t CFacebook::configuredCount(const char* key) const {
 }
 
 std::optional<std::string> CFacebook::playerId() const {
-    const auto& id = m_game.account().facebookId;
-    return id && !id->empty() ? id : std::nullopt;
+    return m_game.account().hasFacebookId() ? m_game.account().facebookId : std::nullopt;
 }
 
 bool CFacebook::isFriend(const std::string& id) const {

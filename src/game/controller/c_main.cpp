@@ -163,7 +163,7 @@ void CMain::startDelayedChain() {
     if (!m_assets) return;
     m_assets->tweens().delayedCall(kDelayedChainSeconds, [this, alive] {
         if (alive.expired()) return;
-        lib::Promise requests = account().facebookId ? lib::MiniGame::facebook->showAcceptRequests()
+        lib::Promise requests = account().hasFacebookId() ? lib::MiniGame::facebook->showAcceptRequests()
                                               : lib::Promise::resolvedWith();
         requests.always([this, alive] {
             if (alive.expired() || !lib::MiniGame::ranking) return;

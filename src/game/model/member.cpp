@@ -105,8 +105,15 @@ Member::Member(const lib::Json& json)
     fromJSON(json);
 }
 
+namespace {
+// The account's social id; a guest's (none, or the empty id some servers send) is none.
+std::optional<std::string> socialIdOf(const lib::Member& account) {
+    return account.hasFacebookId() ? account.facebookId : std::nullopt;
+}
+}  // namespace
+
 void Member::load() {
-    fid = G::game->account().facebookId;
+    fid = socialIdOf(G::game->account());
     fromJSON(G::game->load());
 }
 
@@ -124,7 +131,7 @@ lib::Json Member::toJSON() const { return lib::JSONUtils::toJSON(*this); }
 
 void Member::save(bool forceSendRequest) {
     // A profile loaded for one social identity is never written into another's account.
-    if (fid != G::game->account().facebookId) return;
+    if (fid != socialIdOf(G::game->account())) return;
     if (forceSendRequest) {
         G::game->save(toJSON());
     } else {

@@ -177,7 +177,7 @@ Promise MiniGame::bootServices(const Value& loaded, const std::shared_ptr<AssetF
 
 Promise MiniGame::bootCached() {
     std::weak_ptr<bool> alive = m_alive;
-    m_config["facebookConnect"] = account().facebookId.has_value();
+    m_config["facebookConnect"] = account().hasFacebookId();
     const std::string configured = textOf(m_config, "lang");
     const std::string first = configured.empty() ? account().language.value_or("en") : configured;
     return allSettled({loadLang(first), assets->loadStart(), assets->loadGame(), server->connection()})
@@ -204,7 +204,9 @@ Promise MiniGame::bootLogin() {
                 server->connection().then([connected](const Value& v) -> Value {
                     connected->resolve(v);
                     return Value();
-                }, [connected](const Value& e) -> Value {
+                }, [this, alive, connected](const Value& e) -> Value {
+                    // In the canvas there is no login screen to come back to: the error is all.
+                    if (!alive.expired()) handleError(e, lang->t(std::string(shell_texts::kLoginFailed)));
                     connected->reject(e);
                     return Value();
                 });
@@ -225,6 +227,13 @@ void MiniGame::showLogin(const std::shared_ptr<Deferred>& connected) {
     std::weak_ptr<bool> alive = m_alive;
     ui->showHome([this, alive, connected](bool social) {
         if (alive.expired()) return;
+        if (social && !(m_external->facebook && m_external->facebook->isAvailable())) {
+            // No social network on this device: say so and keep the login choice up, rather
+            // than playing on as a guest the player did not choose.
+            log().info("login: no social network on this device");
+            ui->showNotAvailable();
+            return;
+        }
         ui->showSplash();
         ui->hideHome();
         m_config["facebookConnect"] = social;
@@ -358,7 +367,7 @@ void MiniGame::logout() {
     };
     auto afterSaving = [this, alive, finish] {
         if (alive.expired()) return;
-        const bool guest = !m_member || !m_member->facebookId;
+        const bool guest = !m_member || !m_member->hasFacebookId();
         if (guest && ui && ui->game()) {
             // A guest account cannot come back once dropped: ask first.
             ui->showConfirm(lang->t(std::string(shell_texts::kLoginGuestDropConfirm)))

@@ -59,6 +59,17 @@ const MiniGameFacebook::Friends& MiniGameFacebook::friends() const {
     return const_cast<MiniGame&>(m_game).account().facebookFriends;
 }
 
+bool MiniGameFacebook::isAvailable() const {
+    const FacebookAPI* network = const_cast<MiniGame&>(m_game).external().facebook.get();
+    return network && network->isAvailable();
+}
+
+Promise MiniGameFacebook::answerNotAvailable() {
+    logger().info("no social network on this device");
+    if (m_game.ui) m_game.ui->showNotAvailable();
+    return Promise::rejectedWith(Err::CANCELLED);
+}
+
 // ---- connection ----
 
 Promise MiniGameFacebook::facebookReconnection() {
@@ -73,12 +84,14 @@ Promise MiniGameFacebook::facebookReconnection() {
 Promise MiniGameFacebook::checkIsConnected() {
     ExternalAPI& hub = m_game.external();
     if (!hub.network || !hub.network->isConnected()) return Promise::rejectedWith(Err::NETWORK_NOT_CONNECTED);
-    const bool linked = m_game.account().facebookId.has_value();
+    // No login to try on a device without a social network.
+    if (!isAvailable()) return Promise::rejectedWith(Err::NOT_AVAILABLE);
+    const bool linked = m_game.account().hasFacebookId();
     if (linked && hub.facebook && hub.facebook->isSessionValid()) return Promise::resolvedWith(true);
     m_game.config()["facebookConnect"] = true;
     std::weak_ptr<bool> alive = m_alive;
     return facebookReconnection().otherwise([this, alive](const Value& reason) -> Value {
-        if (!alive.expired()) m_game.config()["facebookConnect"] = m_game.account().facebookId.has_value();
+        if (!alive.expired()) m_game.config()["facebookConnect"] = m_game.account().hasFacebookId();
         return Promise::rejectedWith(reason);
     });
 }
@@ -154,6 +167,7 @@ Promise MiniGameFacebook::acceptRequests(const Json& requests) {
 }
 
 Promise MiniGameFacebook::sendRequest(const std::string& type, const std::string& message, const std::string& ids) {
+    if (!isAvailable()) return answerNotAvailable();
     std::weak_ptr<bool> alive = m_alive;
     return checkIsConnected().then([this, alive, type, message, ids](const Value&) -> Value {
         if (alive.expired()) return Value();
@@ -183,6 +197,7 @@ Promise MiniGameFacebook::sendRequest(const std::string& type, const std::string
 
 Promise MiniGameFacebook::share(const std::string& type, const std::string& title, const std::string& message,
                                 const std::string& url, const std::string& picture, const Json& to, const Json& ref) {
+    if (!isAvailable()) return answerNotAvailable();
     std::weak_ptr<bool> alive = m_alive;
     return checkIsConnected().then([this, alive, type, title, message, url, picture, to, ref](const Value&) -> Value {
         if (alive.expired()) return Value();
@@ -202,7 +217,7 @@ Promise MiniGameFacebook::share(const std::string& type, const std::string& titl
 Promise MiniGameFacebook::openGraph(const std::string& title, const std::string& image, const std::string& desc,
                                     const std::string& action, const std::string& object,
                                     const std::optional<std::string>& path) {
-    if (!m_game.account().facebookId) return Promise::rejectedWith(Err::FACEBOOK_SESSION_REQUIRED);
+    if (!m_game.account().hasFacebookId()) return Promise::rejectedWith(Err::FACEBOOK_SESSION_REQUIRED);
     std::weak_ptr<bool> alive = m_alive;
     return checkIsConnected().then([this, alive, title, image, desc, action, object, path](const Value&) -> Value {
         if (alive.expired()) return Value();
@@ -254,7 +269,7 @@ void MiniGameFacebook::addURIRequests(Json& requests) {
     for (const auto& [type, pair] : types.items()) {
         const std::string fromKey = type + "_from", nameKey = type + "_fromName";
         const std::string from = textOf(*query, fromKey.c_str());
-        if (!from.empty() && (!own || from != *own)) {
+        if (!from.empty() && (!m_game.account().hasFacebookId() || from != *own)) {
             if (isFriend(from)) {
                 // The name is whatever the link says: plain text, cut short, before anything shows it.
                 requests.push_back(Json{{"data", "ask_" + type},
@@ -277,6 +292,7 @@ void MiniGameFacebook::showIncomingRequests() { showAcceptRequests().silent(); }
 // ---- dialogs ----
 
 Promise MiniGameFacebook::showSendRequest(const std::string& type, const std::string& message) {
+    if (!isAvailable()) return answerNotAvailable();
     std::string text = message;
     if (text.empty()) {
         const Json types = getRequestTypes();
@@ -299,6 +315,11 @@ Promise MiniGameFacebook::showSendRequest(const std::string& type, const std::st
 }
 
 Promise MiniGameFacebook::showAcceptRequests(bool showIfNone) {
+    if (!isAvailable()) {
+        // Only the player's tap (showIfNone) hears about it; the game's own look finds nothing.
+        if (showIfNone) return answerNotAvailable();
+        return Promise::resolvedWith(true);
+    }
     std::weak_ptr<bool> alive = m_alive;
     Promise check = showIfNone ? checkIsConnected() : Promise::resolvedWith(true);
     return check.then([this, alive, showIfNone](const Value&) -> Value {
@@ -335,6 +356,7 @@ Promise MiniGameFacebook::showAcceptRequests(bool showIfNone) {
 
 Promise MiniGameFacebook::showSelectFriends() {
     if (m_selectFriendsDeferred) return m_selectFriendsDeferred->promise();
+    if (!isAvailable()) return answerNotAvailable();
     m_selectFriendsDeferred = Deferred();
     Deferred slot = *m_selectFriendsDeferred;
     std::weak_ptr<bool> alive = m_alive;

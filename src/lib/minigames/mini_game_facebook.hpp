@@ -55,6 +55,9 @@ public:
     void consumeRequests(const Json& requests);
     void ignoreRequests(const Json& requests) { consumeRequests(requests); }
     const Friends& friends() const;
+    // Whether this device has a social network at all. Without one, the player's social
+    // controls (share, send, the requests envelope) answer that the service is not available.
+    bool isAvailable() const;
 
     Promise showSendRequest(const std::string& type, const std::string& message = {});
     Promise showAcceptRequests(bool showIfNone = false);
@@ -70,6 +73,9 @@ public:
 
 protected:
     Promise checkIsConnected();
+    // The not-available alert for a tapped social control; rejects "cancelled" so that no
+    // caller adds an error of its own.
+    Promise answerNotAvailable();
     void showIncomingRequests();
     virtual Promise getShareTexture(const std::string& type);
     // Gives back a picture that getShareTexture handed out: the base drops it from the asset

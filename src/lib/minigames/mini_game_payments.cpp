@@ -24,6 +24,13 @@ MiniGamePayments::~MiniGamePayments() {
     if (m_offerwallConnection && m_game.external().offerwall) {
         m_game.external().offerwall->signalPremiumReceived.remove(m_offerwallConnection);
     }
+    if (m_paymentConnection && m_game.external().payment) {
+        m_game.external().payment->signalPaymentReceived.remove(m_paymentConnection);
+    }
+    // Only the server client this listens to, and only while the game object still holds it.
+    if (m_listenedServer && m_game.server.get() == m_listenedServer) {
+        m_listenedServer->signalConnected.remove(m_connectedConnection);
+    }
 }
 
 void MiniGamePayments::init() {
@@ -45,6 +52,31 @@ void MiniGamePayments::init() {
             if (!alive.expired()) offerwallItemsReceived(premium);
         });
     }
+    if (hub.payment) {
+        std::weak_ptr<bool> alive = m_alive;
+        m_paymentConnection = hub.payment->signalPaymentReceived.add([this, alive](const Payment& payment) {
+            if (!alive.expired()) paymentReceived(payment);
+        });
+    }
+    if (m_game.server) {
+        std::weak_ptr<bool> alive = m_alive;
+        m_listenedServer = m_game.server.get();
+        m_connectedConnection = m_listenedServer->signalConnected.add([this, alive] {
+            if (!alive.expired()) handAccount();
+        });
+    }
+}
+
+void MiniGamePayments::handAccount() {
+    PaymentAPI* payment = m_game.external().payment.get();
+    if (!payment) return;
+    const Member& account = m_game.account();
+    payment->setAccount(m_game.serverId(), numberToString(account.memberId), account.sid.value_or(""));
+}
+
+void MiniGamePayments::paymentReceived(const Payment& payment) {
+    logger().info("paymentReceived: a credit for no running purchase", payment.amount, payment.alreadyValidated);
+    if (m_game.server) m_game.server->reload(true).silent();
 }
 
 bool MiniGamePayments::consumePremium(std::int64_t quantity, const std::string& type, const Json& opt) {
@@ -64,9 +96,21 @@ bool MiniGamePayments::consumePremium(std::int64_t quantity, const std::string& 
 }
 
 void MiniGamePayments::showPayments() {
+    PaymentAPI* payment = m_game.external().payment.get();
+    if (payment && payment->isExternal()) {
+        // The platform shows its own shop; whatever it bought, the server has the count.
+        std::weak_ptr<bool> alive = m_alive;
+        auto reload = [this, alive](const Value&) -> Value {
+            if (!alive.expired() && m_game.server) m_game.server->reload(true).silent();
+            return Value();
+        };
+        payment->openExternal(m_game.serverId(), numberToString(m_game.account().memberId),
+                              static_cast<double>(m_game.account().premium))
+            .then(reload, reload);
+        return;
+    }
     if (m_open) return;
     MiniGameUI* ui = m_game.ui;
-    PaymentAPI* payment = m_game.external().payment.get();
     if (!ui) return;
     if (!payment) {
         ui->showNotAvailable();
@@ -141,7 +185,9 @@ Promise MiniGamePayments::purchaseItem(const std::shared_ptr<PaymentItem>& item)
         .then(
             [this, alive](const Value& result) -> Value {
                 if (alive.expired()) return result;
-                if (auto paid = result.as<Payment>(); paid && m_game.external().analytics) {
+                // A receipt credited before is no new revenue.
+                auto paid = result.as<Payment>();
+                if (paid && !paid->alreadyValidated && m_game.external().analytics) {
                     m_game.external().analytics->revenue("payment", paid->eurosNETCents(), paid->trackingData());
                 }
                 if (m_game.server) m_game.server->reload(true).silent();
@@ -149,6 +195,10 @@ Promise MiniGamePayments::purchaseItem(const std::shared_ptr<PaymentItem>& item)
             },
             [this, alive](const Value& error) -> Value {
                 if (!alive.expired()) {
+                    // Credited before: no new revenue, but the server's count may be newer.
+                    const bool creditedBefore = error.isJson() && error.json().is_object() &&
+                                                error.json().value("error", Json(nullptr)) == "already_validated";
+                    if (creditedBefore && m_game.server) m_game.server->reload(true).silent();
                     m_game.handleError(error, m_game.lang->t(std::string(shell_texts::kPurchaseFailed)));
                 }
                 return Promise::rejectedWith(error);

@@ -9,6 +9,8 @@
 namespace lib {
 
 class MiniGame;
+class MiniGameServer;
+struct Payment;
 struct PaymentItem;
 
 // The premium currency ("bucks"): the account's `premium`, spent on the device at once and
@@ -21,7 +23,9 @@ public:
     explicit MiniGamePayments(MiniGame& game);
     ~MiniGamePayments();
 
-    // Hands the device type's price list to the store service and listens to offerwall credits.
+    // Hands the device type's price list to the store service and listens to offerwall credits,
+    // to the server client's connections (each hands the account to the store service, which
+    // then verifies the receipts a cut left stored) and to credits recovered for no purchase.
     void init();
     // True when spent; false (and the shop opens) when the balance is too small.
     bool consumePremium(std::int64_t quantity, const std::string& type, const Json& opt = nullptr);
@@ -36,11 +40,18 @@ public:
 protected:
     void showItems(const Value& items);
     Promise offerwallItemsReceived(std::uint32_t premium = 0);
+    // A purchase of an earlier boot, credited now: the account is reloaded, so the premium
+    // shown is the server's.
+    void paymentReceived(const Payment& payment);
+    void handAccount();
 
 private:
     MiniGame& m_game;  // owns this
     bool m_open = false;
     std::uint64_t m_offerwallConnection = 0;
+    std::uint64_t m_paymentConnection = 0;
+    MiniGameServer* m_listenedServer = nullptr;  // not owned: the game object's, when listened to
+    std::uint64_t m_connectedConnection = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -97,6 +97,9 @@ public:
     double connectTimeoutMs = kConnectTimeoutMs;
 
     platform::Signal<> signalHttpRequestOK;
+    // A "/connect" succeeded for the stored account: a session (`sid`) is set. Dispatched at
+    // every connection, the boot's and each reconnection after a failure.
+    platform::Signal<> signalConnected;
     platform::Signal<const Value&> signalHttpRequestError;
 
 protected:

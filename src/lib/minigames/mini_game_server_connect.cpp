@@ -166,6 +166,7 @@ Promise MiniGameServer::connect() {
                 return Deferred().promise();  // the reboot decides; this never settles
             }
             if (!localSave()) log().error("connect: account not stored");
+            signalConnected.dispatch();
             return payload;
         });
     });
@@ -206,7 +207,7 @@ Promise MiniGameServer::facebookConnect() {
         std::string id = textOf(memberOr(j, "id", ""));
         Member& m = member();
         // A guest account (no social id stored) being linked is the same account, not a change.
-        if (m.memberId > 0 && m.facebookId && !m.facebookId->empty() && *m.facebookId != id) {
+        if (m.memberId > 0 && m.hasFacebookId() && *m.facebookId != id) {
             Outgoing ignored;
             Json params = {{"memberId", m.memberId}, {"c", m.c ? Json(*m.c) : Json(nullptr)},
                            {"data", jsonText(m.data)}};

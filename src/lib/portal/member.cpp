@@ -33,8 +33,8 @@ const MetaDescriptor& Member::metaDescriptor() {
 Member::Member() : language(Lang::deviceLanguage()) {}
 
 std::shared_ptr<FacebookFriend> Member::getFacebookFriend(const std::string& fbId) const {
-    if (fbId == "me" || (facebookId && fbId == *facebookId)) {
-        Json me = {{"uid", facebookId ? Json(*facebookId) : Json(nullptr)}, {"name", "me"}, {"is_app_user", true}};
+    if (fbId == "me" || (hasFacebookId() && fbId == *facebookId)) {
+        Json me = {{"uid", hasFacebookId() ? Json(*facebookId) : Json(nullptr)}, {"name", "me"}, {"is_app_user", true}};
         return std::make_shared<FacebookFriend>(me);
     }
     for (const auto& f : facebookFriends) {

@@ -34,6 +34,9 @@ public:
     // For "me" or the account's own social id, a new friend record of the player named "me"
     // (no id for a guest); otherwise the first friend with that id; otherwise null.
     std::shared_ptr<FacebookFriend> getFacebookFriend(const std::string& fbId) const;
+    // Whether the account is linked to a social-network identity. A guest's server may send
+    // an empty id: that is no id.
+    bool hasFacebookId() const { return facebookId && !facebookId->empty(); }
 
     std::optional<std::string> sid;
     std::optional<std::string> c;

@@ -3,6 +3,8 @@
 // differences and the queued actions (each once, by its id), answers in AMF3, and injects
 // the faults a real network and server produce. Independent of the client's own code paths:
 // it applies differences with its own small routine.
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -30,6 +32,7 @@ struct FakeAccount {
     double memberId = 0;
     std::string c;
     lib::Json data = lib::Json::object();
+    std::uint32_t premium = 5;  // the payment service credits it
 };
 
 class FakeGameServer {
@@ -74,7 +77,8 @@ public:
 
         lib::Json payload = lib::Json::object();
         if (path == "/connect" || path == "/load") {
-            payload = {{"memberId", account->memberId}, {"c", account->c}, {"pseudo", "Player"}, {"premium", 5}};
+            payload = {{"memberId", account->memberId}, {"c", account->c}, {"pseudo", "Player"}, {"premium", account->premium}};
+            payload.update(accountExtra);
             if (path == "/connect") payload["sid"] = m_lastSid;
             payload["data"] = account->data;
         } else if (path == "/load/friends") {
@@ -106,6 +110,7 @@ public:
     std::vector<std::string> paths;
     std::vector<std::map<std::string, std::string>> forms;
     bool sendDataBack = false;  // "/save" replies bring the whole data
+    lib::Json accountExtra = lib::Json::object();  // more account fields in "/connect" and "/load" replies
 
 private:
     static Answer ok(const lib::Json& envelope) { return {true, false, 200, testing_support::amf(envelope)}; }

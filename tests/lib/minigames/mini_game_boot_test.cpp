@@ -4,6 +4,7 @@
 #include "lib/localization/lang.hpp"
 #include "lib/minigames/mini_game.hpp"
 #include "lib/minigames/mini_game_assets.hpp"
+#include "lib/minigames/mini_game_payments.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/mini_game_server_local.hpp"
 #include "lib/minigames/view/dialogs/v_mini_game_dialog_message.hpp"
@@ -13,6 +14,7 @@
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/widgets/controls/button.hpp"
+#include "lib/widgets/text/text.hpp"
 #include "platform/display/font_registry.hpp"
 #include "platform/tween/tween_manager.hpp"
 #include "server_fixture.hpp"
@@ -36,6 +38,11 @@ struct CancellingServer : MiniGameServerLocal {
         if (game && game->config().value("facebookConnect", false) == true) return Promise::rejectedWith("cancelled");
         return MiniGameServerLocal::connection();
     }
+};
+
+// A device with a social network (its login is the server client's business here).
+struct SocialNetwork : FacebookAPI {
+    bool isAvailable() const override { return true; }
 };
 
 // A boot on the packaged assets with a headless display, on the manual clock.
@@ -104,6 +111,7 @@ TEST(MiniGameBoot, ACancelledSocialLoginShowsNoErrorAndTheLoginScreenAgain) {
     auto server = std::make_unique<CancellingServer>();
     CancellingServer* raw = server.get();
     game.server = std::move(server);
+    game.external().facebook = std::make_unique<SocialNetwork>();
     Promise booted = w.boot();
     w.settle();
     ASSERT_NE(game.ui->home(), nullptr);
@@ -171,4 +179,74 @@ TEST(MiniGameBoot, SeveralErrorDialogsClosingRebootOnce) {
     for (auto* d : dialogs) d->close()->click();
     w.settle();
     EXPECT_EQ(w.reboots, 1);
+}
+
+namespace {
+// A platform whose own shop sells the currency.
+struct ExternalShop : PaymentAPI {
+    bool external = false;
+    std::vector<std::string> opened;
+    bool isExternal() const override { return external; }
+    Promise openExternal(const std::string& serverId, const std::string& memberId, double) override {
+        opened.push_back(serverId + "-" + memberId);
+        return Promise::resolvedWith(true);
+    }
+};
+// The stand-alone client, with reloads counted and a social login that fails.
+struct CountingServer : MiniGameServerLocal {
+    int reloads = 0;
+    Promise connection() override {
+        if (game && game->config().value("facebookConnect", false) == true) return Promise::rejectedWith("login.failed");
+        return MiniGameServerLocal::connection();
+    }
+    Promise reload(bool save) override {
+        ++reloads;
+        return MiniGameServerLocal::reload(save);
+    }
+};
+}  // namespace
+
+TEST(MiniGameBoot, ShellAnswersOfTheExternalShopAndTheCanvasLogin) {
+    struct Case {
+        const char* name;
+        bool inFacebook;
+        bool externalShop;
+        std::vector<std::string> opened;
+        int reloads;
+        bool loginError;
+    };
+    const Case cases[] = {
+        {"an external shop opens, then the account reloads", false, true, {"32-1"}, 1, false},
+        {"a failed social login in the canvas shows its error", true, false, {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BootWorld w;
+        MiniGame& game = w.make(Json{{"inFacebook", c.inFacebook}, {"serverId", 32}});
+        auto server = std::make_unique<CountingServer>();
+        CountingServer* counted = server.get();
+        game.server = std::move(server);
+        game.external().facebook = std::make_unique<SocialNetwork>();
+        auto shop = std::make_unique<ExternalShop>();
+        ExternalShop* raw = shop.get();
+        raw->external = c.externalShop;
+        game.external().payment = std::move(shop);
+        Promise booted = w.boot();
+        w.settle();
+        if (game.ui->home() && game.ui->home()->visible()) game.ui->home()->connectFn(false);
+        w.settle();
+        ASSERT_TRUE(booted.isFulfilled());
+        if (c.externalShop) game.payments->showPayments();
+        w.settle();
+        EXPECT_EQ(raw->opened, c.opened);
+        EXPECT_EQ(counted->reloads, c.reloads);
+        bool loginError = false;
+        VMiniGameDisplayRoot* root = game.assets->displayRoot();
+        for (std::size_t i = 0; i < root->numChildren(); ++i) {
+            auto* d = dynamic_cast<VMiniGameDialogMessage*>(root->childAt(i));
+            loginError = loginError || (d && d->message() &&
+                                        d->message()->text().find(game.lang->t("lib.login.failed")) != std::string::npos);
+        }
+        EXPECT_EQ(loginError, c.loginError);
+    }
 }

@@ -33,6 +33,7 @@ struct ScriptedSocial : lib::FacebookAPI {
     };
     std::vector<Call> requests;
     std::vector<Share> shares;
+    bool isAvailable() const override { return true; }
     void logIn() { setSession("token", lib::TimeUtils::now() + 3600000); }
     lib::Promise request(const std::string&, const lib::Json& data, const std::string& ids) override {
         requests.push_back({data.is_string() ? data.get<std::string>() : data.dump(), ids, lib::Deferred()});

@@ -110,12 +110,18 @@ public:
         for (int turn = 0; started.booted.isPending() && turn < 20000; ++turn) {
             frame(1);
             lib::MiniGameUI* ui = main.lib::MiniGame::ui;
-            if (ui->home() && ui->home()->visible()) ui->home()->connectFn(false);
+            if (ui->home() && ui->home()->visible() && !(loginAnswer && loginAnswer(*ui->home()))) {
+                ui->home()->connectFn(false);
+            }
         }
         if (!started.booted.isFulfilled())
             return ::testing::AssertionFailure() << "the boot did not finish: " << started.booted.result().toString();
         return ::testing::AssertionSuccess();
     }
+
+    // The player at the login screen, before the guest choice: true when it answered (the
+    // guest choice then waits for a later frame). None: the guest at once.
+    std::function<bool(lib::VMiniGameHomeScreen&)> loginAnswer;
 
     game::CMain& main() { return *m_game; }
     game::CUI& ui() { return *m_game->cui(); }

@@ -45,7 +45,7 @@ std::shared_ptr<FacebookRankingItem> MiniGameRanking::getMyself(const FacebookRa
     for (const auto& item : list) {
         if (!item || !item->friendRecord || !item->friendRecord->id) continue;
         const std::string& id = *item->friendRecord->id;
-        if (id == "me" || (ownId && id == *ownId)) return item;
+        if (id == "me" || (m_account().hasFacebookId() && id == *ownId)) return item;
     }
     return nullptr;
 }
@@ -90,7 +90,7 @@ Promise MiniGameRanking::fetch(const std::string& field) {
 
 Promise MiniGameRanking::getRanking(const std::string& field, double myScore, double maxAge) {
     Promise listPromise = Promise::resolvedWith();
-    if (!m_account().facebookId) {
+    if (!m_account().hasFacebookId()) {
         listPromise = Promise::resolvedWith(Value::object(std::make_shared<FacebookRankingList>()));
     } else {
         auto cached = m_rankings.find(field);

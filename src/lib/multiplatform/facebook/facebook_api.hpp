@@ -33,6 +33,9 @@ public:
     FacebookAPI(std::optional<std::string> appId = std::nullopt, std::optional<std::string> appName = std::nullopt,
                 std::optional<std::string> graphPrefix = std::nullopt);
 
+    // Whether this device has a social network to log in to, post to and ask: false for this
+    // base (no SDK), whose social controls answer that the service is not available.
+    virtual bool isAvailable() const { return false; }
     // {id, token}, or a rejection.
     virtual Promise login(bool forceFacebookReconnection);
     bool isSessionValid() const;

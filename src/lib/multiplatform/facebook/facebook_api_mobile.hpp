@@ -33,6 +33,7 @@ public:
                       std::optional<std::string> appName = std::nullopt, bool useGpuSurface = true,
                       std::optional<std::string> graphPrefix = std::nullopt);
 
+    bool isAvailable() const override { return m_sdk != nullptr; }
     Promise login(bool forceFacebookReconnection) override;
     void logout() override;
     void trackInstall() override;

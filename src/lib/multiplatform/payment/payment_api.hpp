@@ -36,8 +36,9 @@ public:
     virtual Promise purchase(const std::string& serverId, const std::string& memberId, const std::string& itemId);
     virtual void checkTransactions(const std::string& serverId, const std::string& memberId);
     // The account that verifications are made for, once the game server has given it (the
-    // session `sid` goes with every verification). Purchases the store still held before
-    // then wait for it. A platform without a store keeps nothing.
+    // session `sid` goes with every verification); the shell gives it at every connection.
+    // Purchases the store still held before then wait for it; a new account also has the
+    // stored receipts verified again. A platform without a store keeps nothing.
     virtual void setAccount(const std::string& serverId, const std::string& memberId, const std::string& sid);
 
     void setHH(bool available) { m_hh = available; }

@@ -22,17 +22,15 @@ std::string productOf(const Json& purchase) {
 
 std::string storeError(const std::string& error) { return error == "RESULT_USER_CANCELED" ? "cancelled" : error; }
 
-// What a caller gets from one answer of the service: a Payment for a credit (marked when
-// it was credited before), the reply record for a refusal.
+// What a caller gets from one answer of the service: a Payment for a new credit, the reply
+// record for a refusal or for a receipt credited before ("already_validated": no new money).
 void settleCaller(const Deferred& caller, const Json& reply) {
-    const PaymentService::Verdict verdict = PaymentService::verdictOf(reply);
-    if (verdict == PaymentService::Verdict::Refused) {
+    if (PaymentService::verdictOf(reply) != PaymentService::Verdict::Credited) {
         caller.reject(reply);
         return;
     }
     auto payment = std::make_shared<Payment>();
     JSONUtils::fromJSON(*payment, reply);
-    payment->alreadyValidated = verdict == PaymentService::Verdict::AlreadyValidated;
     caller.resolve(Value::object(std::move(payment)));
 }
 }  // namespace
@@ -262,8 +260,19 @@ void PaymentAPIMobile::keepAccount(const std::string& serverId, const std::strin
 
 void PaymentAPIMobile::setAccount(const std::string& serverId, const std::string& memberId,
                                   const std::string& sid) {
+    const bool newAccount = !m_account || m_account->serverId != serverId || m_account->memberId != memberId;
     m_account = PaymentService::Account{serverId, memberId, sid};
-    flushWaiting();
+    if (!newAccount) {
+        flushWaiting();
+        return;
+    }
+    // The first account of this boot: receipts a crash or a cut left stored go out now, not
+    // only when the shop next lists the store's purchases.
+    m_waiting.clear();  // every waiting receipt is stored, and goes out below
+    const Json stored = m_payments.data;
+    for (const auto& [key, record] : stored.items()) {
+        if (record.is_object() && record.contains("data")) verify(record["data"], std::nullopt);
+    }
 }
 
 void PaymentAPIMobile::checkTransactions(const std::string& serverId, const std::string& memberId) {

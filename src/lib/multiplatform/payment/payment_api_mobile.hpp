@@ -28,9 +28,11 @@ namespace lib {
 //   purchase()  -> billing.purchase(id) -> purchase event -> verify(record, that purchase)
 //   verify(record, caller?)
 //     no account yet (no caller) -> waits for setAccount/purchase/checkTransactions
+//   setAccount(a new account) -> verify every stored receipt, for no caller
 //     "payments"[key].retry += 1, saved -> PaymentService.verify (30 s)
 //       credited / already_validated -> billing.consume, record deleted, saved
-//                                       -> caller resolves, or signalPaymentReceived
+//                                       -> caller resolves (a new credit) or is rejected with
+//                                          the reply (already_validated), or signalPaymentReceived
 //       refused / unreadable / failed -> record kept, caller rejected
 //
 // The "payments" store maps each receipt key to {retry, data: the purchase record}; it is

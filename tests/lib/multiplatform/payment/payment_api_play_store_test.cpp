@@ -180,7 +180,7 @@ TEST_F(PaymentAPIPlayStoreTest, OneAnswerEach) {
     const Case cases[] = {
         {"credited", ok(R"({"amount":10})"), 0, true, Value(), true},
         {"credited with empty error", ok(R"({"error":"","amount":10})"), 0, true, Value(), true},
-        {"already validated", ok(R"({"error":"already_validated"})"), 0, true, Value(), true},
+        {"already validated", ok(R"({"error":"already_validated"})"), 0, false, Value(Json{{"error", "already_validated"}}), true},
         {"refused", ok(R"({"error":"bad_signature"})"), 0, false, Value(Json{{"error", "bad_signature"}}), false},
         {"not JSON", ok("<html>busy</html>"), 0, false, Value("payment.badReply"), false},
         {"unreachable", down, 0, false, Value(Json{{"type", "ioError"}}), false},
@@ -202,7 +202,7 @@ TEST_F(PaymentAPIPlayStoreTest, OneAnswerEach) {
         m_loop.drain();
         ASSERT_EQ(p.isFulfilled(), c.fulfilled);
         if (c.fulfilled) {
-            EXPECT_EQ(p.result().as<Payment>()->alreadyValidated, std::string(c.name) == "already validated");
+            EXPECT_FALSE(p.result().as<Payment>()->alreadyValidated);
         } else if (c.failure.json().is_object() && c.failure.json().contains("type")) {
             EXPECT_EQ(p.result().json()["type"], c.failure.json()["type"]);
         } else {
