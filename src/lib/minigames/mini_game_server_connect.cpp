@@ -109,12 +109,17 @@ Promise MiniGameServer::connect() {
     std::weak_ptr<int> alive = life();
     return social.then([this, alive](const Value&) -> Value {
         if (alive.expired()) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
+        auto out = std::make_shared<Outgoing>();
+        prepareData(*out, true);
+        return whenStored(*out).then([this, alive, out](const Value&) -> Value {
+        if (alive.expired()) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
         const Json& config = game->config();
         ExternalAPI& external = game->external();
         Member& m = member();
-        Outgoing out;
         Json fields = Json::object();
-        addQueueFields(fields, out, true);
+        // One clock reading for the actions' ages and the form's time.
+        const double now = sendingTime();
+        addQueueFields(fields, *out, true, now);
         fields["c"] = m.c ? Json(*m.c) : Json(nullptr);
         fields["memberId"] = m.memberId;
         fields["facebookId"] = m.facebookId ? Json(*m.facebookId) : Json(nullptr);
@@ -135,7 +140,7 @@ Promise MiniGameServer::connect() {
         if (!friends.empty()) fields["friends"] = friends;
 
         std::optional<Promise> sent;
-        if (http) sent = http->request("post", "/connect", &fields, static_cast<std::uint32_t>(connectTimeoutMs));
+        if (http) sent = http->requestAt(now, "post", "/connect", &fields, static_cast<std::uint32_t>(connectTimeoutMs));
         if (!sent) {
             log().error("connect: no REST client");
             return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
@@ -148,7 +153,7 @@ Promise MiniGameServer::connect() {
                 return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
             }
             bool bringsData = payload.contains("data") && !Value(payload["data"]).isFalseLike();
-            if (!takeReply(payload, out)) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
+            if (!takeReply(payload, *out)) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
             if (!bringsData && !m_unackedData.empty()) {
                 // A server that does not send its copy back: trust the acknowledged copy, or
                 // the data would never be sent again.
@@ -168,6 +173,7 @@ Promise MiniGameServer::connect() {
             if (!localSave()) log().error("connect: account not stored");
             return payload;
         });
+    });
     });
 }
 
@@ -210,7 +216,7 @@ Promise MiniGameServer::facebookConnect() {
             Outgoing ignored;
             Json params = {{"memberId", m.memberId}, {"c", m.c ? Json(*m.c) : Json(nullptr)},
                            {"data", jsonText(m.data)}};
-            if (auto actions = generateActions(ignored)) params["actions"] = *actions;
+            if (auto actions = generateActions(ignored, sendingTime())) params["actions"] = *actions;
             if (http) {
                 if (auto sync = http->request("post", "/open/sync", &params)) {
                     sync->then([](const Value&) { log().info("/open/sync: done"); },
