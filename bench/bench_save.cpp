@@ -2,8 +2,8 @@
 // server, against a plain blocking curl POST to the same server made in the same iteration
 // (counter `vs_curl`, aim: within 1.5x), with the stores on the disk and in memory
 // (/dev/shm); and the longest time the loop thread spends in the local store per save
-// (counter `loop_max_ms`, aim: under 1 ms), the write and its fsyncs being the storage
-// writer's.
+// (counter `loop_max_ms`, aim: under 1 ms; `loop_mean_ms` beside it), the write and its
+// fsyncs being the storage writer's.
 #include <benchmark/benchmark.h>
 
 #include <curl/curl.h>
@@ -64,9 +64,13 @@ struct LoopbackSave {
     explicit LoopbackSave(const std::filesystem::path& base) : storage(base) {
         lib::Http::useTransport(transport);
         client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));
-        host.account->data = savedGame(200);
         auto connected = client->connection();
         loop.runUntil([&] { return !connected.isPending(); });
+        if (host.account) {
+            host.account->data = savedGame(40);  // the first save sends it whole: within a form's size
+            auto first = client->save();
+            loop.runUntil([&] { return !first.isPending(); });
+        }
         curl_easy_setopt(curl, CURLOPT_URL, curlUrl.c_str());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, curlBody.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
@@ -87,13 +91,20 @@ void saveRoundTrip(benchmark::State& state, const std::filesystem::path& base) {
         if (curl_easy_perform(s.curl) != CURLE_OK) state.SkipWithError("curl POST failed");
         curlMs += msSince(start);
 
+        if (!s.host.account) {
+            state.SkipWithError("not connected");
+            break;
+        }
         s.host.account->data["level7"]["score"] = 5000 + ++round;
         start = Clock::now();
         auto saved = s.client->save();
         saved.always([&] { s.loop.loop.quit(); });
         if (saved.isPending()) s.loop.loop.run();  // sleeps until the reply wakes it
         saveMs += msSince(start);
-        if (!saved.isFulfilled()) state.SkipWithError("save failed");
+        if (!saved.isFulfilled()) {
+            state.SkipWithError(("save failed: " + (saved.result().isJson() ? saved.result().json().dump() : saved.result().toString())).c_str());
+            break;
+        }
     }
     state.counters["save_ms"] = saveMs / static_cast<double>(state.iterations());
     state.counters["curl_ms"] = curlMs / static_cast<double>(state.iterations());
@@ -112,12 +123,15 @@ void BM_LoopTimeInTheStorePerSave(benchmark::State& state) {
     testing_support::ClientHarness h(::testing::TempDir());
     h.member().data = savedGame(static_cast<int>(state.range(0)));
     double longest = 0;
+    double total = 0;
     int round = 0;
     for (auto _ : state) {
         h.member().data["level7"]["score"] = ++round;
         const auto start = Clock::now();
         const bool queued = h.client->localSave();
-        longest = std::max(longest, msSince(start));
+        const double spent = msSince(start);
+        longest = std::max(longest, spent);
+        total += spent;
         if (!queued) state.SkipWithError("local save refused");
         // Let the writer keep up, as the frames between two saves do, outside the timing.
         state.PauseTiming();
@@ -125,6 +139,7 @@ void BM_LoopTimeInTheStorePerSave(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["loop_max_ms"] = longest;
+    state.counters["loop_mean_ms"] = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LoopTimeInTheStorePerSave)->Arg(100)->Arg(1'000)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "lib/utils/local_data.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <system_error>
@@ -112,8 +113,14 @@ bool LocalData::save(Done done) {
     // A text that is not valid UTF-8 is written with replacement characters rather than
     // losing the whole save; NaN is written as null.
     std::string bytes = data.dump(-1, ' ', false, Json::error_handler_t::replace);
-    // What could not be read back is not written over what can.
-    if (const std::string refused = platform::JsonReader::check(bytes, kLimits); !refused.empty()) {
+    // What could not be read back is not written over what can. A text too short for any of
+    // its objects or lists to reach a width bound (a member takes at least 4 bytes, an item 2)
+    // needs only the UTF-8 check; a longer one is read back in full.
+    constexpr std::size_t kShorterThanAnyWidthBound =
+        std::min({4 * kLimits.maxObjectMembers, 2 * kLimits.maxArrayItems, kLimits.maxStringBytes});
+    if (bytes.size() < kShorterThanAnyWidthBound && platform::JsonReader::isUtf8(bytes)) {
+        // within bounds; the depth was checked above
+    } else if (const std::string refused = platform::JsonReader::check(bytes, kLimits); !refused.empty()) {
         return refuse("(" + refused + ")");
     }
     platform::writeFileInBackground(pathFor(m_name), std::move(bytes),
