@@ -34,7 +34,9 @@ double msSince(Clock::time_point start) {
 // A saved game of `levels` levels, each with its stars and score.
 Json savedGame(int levels) {
     Json data = Json::object();
-    for (int i = 0; i < levels; ++i) data["level" + std::to_string(i)] = Json{{"stars", i % 3 + 1}, {"score", 1000 + i}};
+    for (int i = 0; i < levels; ++i) {
+        data["level" + std::to_string(i)] = Json{{"stars", i % 3 + 1}, {"score", 1000 + i}};
+    }
     return data;
 }
 
@@ -102,7 +104,8 @@ void saveRoundTrip(benchmark::State& state, const std::filesystem::path& base) {
         if (saved.isPending()) s.loop.loop.run();  // sleeps until the reply wakes it
         saveMs += msSince(start);
         if (!saved.isFulfilled()) {
-            state.SkipWithError(("save failed: " + (saved.result().isJson() ? saved.result().json().dump() : saved.result().toString())).c_str());
+            const lib::Value& why = saved.result();
+            state.SkipWithError(("save failed: " + (why.isJson() ? why.json().dump() : why.toString())).c_str());
             break;
         }
     }

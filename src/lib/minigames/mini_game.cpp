@@ -140,7 +140,9 @@ Promise MiniGame::localSave(const Json& data) {
             stored.reject(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
         }
     };
-    if (!server->localSave(done)) return Promise::rejectedWith(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
+    if (!server->localSave(done)) {
+        return Promise::rejectedWith(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
+    }
     return stored.promise();
 }
 

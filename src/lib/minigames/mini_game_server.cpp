@@ -93,7 +93,8 @@ Promise MiniGameServer::save() {
     // A request that goes straight out with a difference stores the account itself before it
     // leaves (whenStored), and again with the reply: a third copy here would only be replaced.
     const bool storedByRequest = http && networkConnected() && !busy() && !m_changeAccount &&
-                                 connectError.isUndefined() && m_unackedData.empty() && !ObjectUtils::isEmpty(member().data) &&
+                                 connectError.isUndefined() && m_unackedData.empty() &&
+                                 !ObjectUtils::isEmpty(member().data) &&
                                  ObjectUtils::diff(member().oldData, member().data).has_value();
     if (!storedByRequest && !localSave()) log().warn("save: sending to the server all the same");
     return httpRequest("post", "/save");

@@ -17,7 +17,9 @@ Promise storedNow(MiniGameServerLocal& client) {
             stored.reject(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
         }
     };
-    if (!client.localSave(done)) return Promise::rejectedWith(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
+    if (!client.localSave(done)) {
+        return Promise::rejectedWith(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
+    }
     return stored.promise();
 }
 

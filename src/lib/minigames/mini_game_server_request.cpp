@@ -91,7 +91,9 @@ void MiniGameServer::httpRequestGo(Deferred d, const std::string& method, const 
         const double now = sendingTime();
         addQueueFields(*fields, *out, save, now);
         std::optional<Promise> sent;
-        if (http) sent = http->requestAt(now, method, uri, fields.get(), static_cast<std::uint32_t>(requestTimeoutMs));
+        if (http) {
+            sent = http->requestAt(now, method, uri, fields.get(), static_cast<std::uint32_t>(requestTimeoutMs));
+        }
         if (!sent) {
             log().error("httpRequestGo: no REST client for", uri);
             sent = Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
