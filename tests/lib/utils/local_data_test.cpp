@@ -136,6 +136,8 @@ TEST_F(LocalDataTest, AnUnreadableStoreIsKeptAsideAndNeverWrittenOver) {
         EXPECT_EQ(store.data, Json::object());
         EXPECT_NE(logged().find("couldn't load sharedObject " + std::string(c.name)), std::string::npos) << logged();
         EXPECT_NE(logged().find("kept aside"), std::string::npos) << logged();
+        // The shell's error report is the log: the line goes out with the next report.
+        EXPECT_NE(lib::Log::logs().find("couldn't load sharedObject " + std::string(c.name)), std::string::npos);
         ASSERT_EQ(asideOf(c.name).size(), 1u);
         // Named with the date, to the second, in UTC.
         const std::string aside = asideOf(c.name)[0].filename().string();
