@@ -191,7 +191,7 @@ bool EventLoop::runUntilIdle(int maxTurns) {
         fireDueTimers();
         std::unique_lock lock(m_inboxMutex);
         if (!m_zeroDelay.empty() || !m_inbox.empty()) continue;
-        // Outcomes still on their way from another thread are part of this idle.
+        // Outcomes still on their way from another thread are waited for before calling it idle.
         m_inboxSignal.wait(lock, [this] { return !m_inbox.empty() || m_backgroundWork == 0; });
         if (m_inbox.empty()) return true;
     }
