@@ -129,6 +129,11 @@ platform::HttpFields Http::formFields(const Json& record, double epochMs) {
 
 Promise Http::request(const std::string& method, const std::string& url, const Value& data, bool amf,
                       std::uint32_t timeoutMs) {
+    return requestAt(TimeUtils::now(), method, url, data, amf, timeoutMs);
+}
+
+Promise Http::requestAt(double epochMs, const std::string& method, const std::string& url, const Value& data,
+                        bool amf, std::uint32_t timeoutMs) {
     auto x = std::make_shared<Exchange>();
     auto& loop = platform::EventLoop::current();
     x->method = upperCase(method);
@@ -147,7 +152,7 @@ Promise Http::request(const std::string& method, const std::string& url, const V
         errorText = "unsupported method " + method;
     }
     if (data.isJson() && data.json().is_object()) {
-        request.fields = formFields(data.json(), TimeUtils::now());
+        request.fields = formFields(data.json(), epochMs);
         x->loggedData = platform::redactForm(platform::encodeForm(request.fields));
     } else if (data.isString()) {
         if (request.method == platform::HttpMethod::Get) {

@@ -37,6 +37,10 @@ public:
     // the transfer run on; its late reply is only logged.
     static Promise request(const std::string& method, const std::string& url, const Value& data = Value(nullptr),
                            bool amf = false, std::uint32_t timeoutMs = 0);
+    // The same with the `time` a caller read from the clock for fields of its own, so that
+    // they and the form agree.
+    static Promise requestAt(double epochMs, const std::string& method, const std::string& url, const Value& data,
+                             bool amf, std::uint32_t timeoutMs);
 
     // The sender is kept by the current event loop (a test's own loop starts without one).
     static void setSender(Sender sender);

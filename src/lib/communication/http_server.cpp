@@ -5,6 +5,7 @@
 #include "lib/communication/http.hpp"
 #include "lib/err.hpp"
 #include "lib/utils/object_utils.hpp"
+#include "lib/utils/time_utils.hpp"
 #include "platform/runtime/http_form.hpp"
 #include "platform/runtime/json_reader.hpp"
 
@@ -40,6 +41,11 @@ HttpServer::HttpServer(std::string url, Json params)
 
 std::optional<Promise> HttpServer::request(const std::string& method, const std::string& uri, Json* params,
                                            std::uint32_t timeoutMs, bool root) {
+    return requestAt(TimeUtils::now(), method, uri, params, timeoutMs, root);
+}
+
+std::optional<Promise> HttpServer::requestAt(double epochMs, const std::string& method, const std::string& uri,
+                                             Json* params, std::uint32_t timeoutMs, bool root) {
     std::string upper = upperCase(method);
     if (params && params->is_object()) {
         std::vector<std::string> unset;
@@ -54,7 +60,7 @@ std::optional<Promise> HttpServer::request(const std::string& method, const std:
     bool amf = form.contains("amf") && !Value(form["amf"]).isFalseLike();
 
     Logger* logger = &log;
-    return Http::request("POST", m_url + uri, Value(std::move(form)), amf, timeoutMs)
+    return Http::requestAt(epochMs, "POST", m_url + uri, Value(std::move(form)), amf, timeoutMs)
         .thenHandlers(
             [logger, root](const Value& reply) -> Value {
                 // A text reply (or an AMF3 reply that is a text) is JSON.

@@ -26,6 +26,10 @@ public:
     // `error` (the whole reply with `root`). Null members of `*params` are erased from it.
     std::optional<Promise> request(const std::string& method, const std::string& uri, Json* params = nullptr,
                                    std::uint32_t timeoutMs = 0, bool root = false) override;
+    // The same with the form's `time` given: a caller that stamps fields of its own from one
+    // clock reading (the server client's action ages) sends that reading.
+    std::optional<Promise> requestAt(double epochMs, const std::string& method, const std::string& uri,
+                                     Json* params, std::uint32_t timeoutMs = 0, bool root = false);
 
     const std::string& url() const { return m_url; }
 

@@ -12,6 +12,7 @@
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/number_text.hpp"
+#include "lib/utils/object_utils.hpp"
 #include "lib/utils/time_utils.hpp"
 
 namespace lib {
@@ -89,20 +90,29 @@ void MiniGameServer::disconnection() {
 }
 
 Promise MiniGameServer::save() {
-    if (!localSave()) log().warn("save: sending to the server all the same");
+    // A request that goes straight out with a difference stores the account itself before it
+    // leaves (whenStored), and again with the reply: a third copy here would only be replaced.
+    const bool storedByRequest = http && networkConnected() && !busy() && !m_changeAccount &&
+                                 connectError.isUndefined() && m_unackedData.empty() &&
+                                 !ObjectUtils::isEmpty(member().data) &&
+                                 ObjectUtils::diff(member().oldData, member().data).has_value();
+    if (!storedByRequest && !localSave()) log().warn("save: sending to the server all the same");
     return httpRequest("post", "/save");
 }
 
-bool MiniGameServer::localSave() {
+bool MiniGameServer::localSave(LocalData::Done done) {
     if (!m_shared) {
         log().error("localSave: no local store");
         return false;
     }
     m_shared->data["member"] = toJSON();
     m_shared->data["unackedData"] = m_unackedData;
-    if (m_shared->save()) return true;
-    log().error("localSave: failed, the account is only in memory");
-    return false;
+    const bool queued = m_shared->save([done = std::move(done)](const std::string& error) {
+        if (!error.empty()) log().error("localSave: failed, the account is only in memory");
+        if (done) done(error);
+    });
+    if (!queued) log().error("localSave: refused, the account is only in memory");
+    return queued;
 }
 
 Promise MiniGameServer::reload(bool save) {

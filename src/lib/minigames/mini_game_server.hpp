@@ -60,8 +60,9 @@ public:
     void disconnection();
     // Local save, then "/save" with the data difference.
     virtual Promise save();
-    // Stores the account record. False when the store could not be written (logged).
-    [[nodiscard]] virtual bool localSave();
+    // Stores the account record (on the storage writer's thread). False when the store
+    // refused it (logged); `done`, when given, runs once it is on the disk or failed (logged).
+    [[nodiscard]] virtual bool localSave(LocalData::Done done = {});
     // "/load": the account's fields of the reply are taken over; resolves with the data.
     virtual Promise reload(bool save = false);
     // "/load/friends": an object of friend social id to score.
@@ -104,11 +105,14 @@ public:
 
 protected:
     // What one request carried: the actions (by id) and, when it carried the difference, the
-    // data as they went out.
+    // data as they went out; `storeFirst` when the record of those data must be on the disk
+    // before the request leaves.
     struct Outgoing {
         std::vector<std::string> actionIds;
         bool carriesData = false;
         Json sentData;
+        bool storeFirst = false;
+        std::optional<std::string> dataField;  // the difference's text, when there is one
     };
 
     Member& member();
@@ -122,10 +126,20 @@ protected:
     Promise facebookConnect();
     // The busy lock: fulfilled with its ticket.
     Promise verifSync() { return m_lock.acquire(); }
-    std::optional<std::string> generateActions(Outgoing& out);
+    // The queue with each action's `time` = `now` minus its `date`.
+    std::optional<std::string> generateActions(Outgoing& out, double now);
     std::optional<std::string> generateData(Outgoing& out);
-    // Fills `fields` with `actions`, and `data` and `dataTime` when `save`.
-    void addQueueFields(Json& fields, Outgoing& out, bool save);
+    // Decides the difference when `save` (into `out`): before the request waits for the disk.
+    void prepareData(Outgoing& out, bool save);
+    // Fills `fields` with `actions`, and `data` and `dataTime` when `save`; the ages and
+    // `dataTime` from `now`, the moment the request leaves, which is also the form's `time`.
+    void addQueueFields(Json& fields, Outgoing& out, bool save, double now);
+    // Resolves once the account record holding the data `out` carries is on the disk (at once
+    // when nothing had to be stored); a failed write is logged and the request goes all the
+    // same.
+    Promise whenStored(const Outgoing& out);
+    // The moment a request leaves, in whole milliseconds, as the server reads them.
+    static double sendingTime();
     // Applies a successful reply to the account; false (and nothing changed) when its `data`
     // member is malformed.
     bool takeReply(Json& payload, const Outgoing& out);

@@ -5,15 +5,34 @@
 
 namespace lib {
 
+namespace {
+
+// Settles once the account record is on the disk, rejecting when it could not be written.
+Promise storedNow(MiniGameServerLocal& client) {
+    Deferred stored;
+    auto done = [stored](const std::string& error) {
+        if (error.empty()) {
+            stored.resolve(true);
+        } else {
+            stored.reject(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
+        }
+    };
+    if (!client.localSave(done)) {
+        return Promise::rejectedWith(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
+    }
+    return stored.promise();
+}
+
+}  // namespace
+
 Promise MiniGameServerLocal::connection() {
     member().memberId = 1;
-    if (!localSave()) return Promise::rejectedWith(Json{{"message", kLocalSaveFailed}});
-    return Promise::resolvedWith(true);
+    return storedNow(*this);
 }
 
 Promise MiniGameServerLocal::save() {
-    if (!localSave()) return Promise::rejectedWith(Json{{"message", kLocalSaveFailed}});
-    return httpRequest("post", "/save");
+    // Nothing is sent: the save is the local copy.
+    return storedNow(*this);
 }
 
 Promise MiniGameServerLocal::httpRequest(const std::string& method, const std::string& uri, Json params,

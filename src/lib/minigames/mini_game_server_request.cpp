@@ -72,15 +72,9 @@ Promise MiniGameServer::httpRequestVerif(const std::string& method, const std::s
 
 void MiniGameServer::httpRequestGo(Deferred d, const std::string& method, const std::string& uri, Json params,
                                    bool save, BusyLock::Ticket ticket) {
-    Outgoing out;
-    Json fields = params.is_object() ? std::move(params) : Json::object();
-    addQueueFields(fields, out, save);
-    std::optional<Promise> sent;
-    if (http) sent = http->request(method, uri, &fields, static_cast<std::uint32_t>(requestTimeoutMs));
-    if (!sent) {
-        log().error("httpRequestGo: no REST client for", uri);
-        sent = Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
-    }
+    auto out = std::make_shared<Outgoing>();
+    auto fields = std::make_shared<Json>(params.is_object() ? std::move(params) : Json::object());
+    prepareData(*out, save);
     std::weak_ptr<int> alive = life();
     auto fail = [this, d, ticket](const Value& error) {
         connectError = error;
@@ -88,34 +82,67 @@ void MiniGameServer::httpRequestGo(Deferred d, const std::string& method, const 
         d.reject(error);
         signalHttpRequestError.dispatch(error);
     };
-    sent->then(
-        [this, alive, d, ticket, out, uri, fail](const Value& reply) {
-            if (alive.expired()) return;
-            Json payload = reply.isJson() ? reply.json() : Json(nullptr);
-            if (!takeReply(payload, out)) {
-                fail(errorRecord(Err::REQUEST_FAILED));
-                return;
-            }
-            if (!localSave()) log().error("httpRequestGo: account not stored after", uri);
-            connectError = Value();
-            m_lock.release(ticket);
-            d.resolve(std::move(payload));
-            signalHttpRequestOK.dispatch();
-        },
-        [alive, d, fail](const Value& error) {
-            if (alive.expired()) {
-                d.reject(error);
-                return;
-            }
-            fail(error);
-        });
+    whenStored(*out).then([this, alive, d, ticket, out, fields, method, uri, save, fail](const Value&) {
+        if (alive.expired()) {
+            d.reject(errorRecord(Err::REQUEST_FAILED));
+            return;
+        }
+        // One clock reading for the actions' ages and the form's time.
+        const double now = sendingTime();
+        addQueueFields(*fields, *out, save, now);
+        std::optional<Promise> sent;
+        if (http) {
+            sent = http->requestAt(now, method, uri, fields.get(), static_cast<std::uint32_t>(requestTimeoutMs));
+        }
+        if (!sent) {
+            log().error("httpRequestGo: no REST client for", uri);
+            sent = Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
+        }
+        sent->then(
+            [this, alive, d, ticket, out, uri, fail](const Value& reply) {
+                if (alive.expired()) return;
+                Json payload = reply.isJson() ? reply.json() : Json(nullptr);
+                if (!takeReply(payload, *out)) {
+                    fail(errorRecord(Err::REQUEST_FAILED));
+                    return;
+                }
+                if (!localSave()) log().error("httpRequestGo: account not stored after", uri);
+                connectError = Value();
+                m_lock.release(ticket);
+                d.resolve(std::move(payload));
+                signalHttpRequestOK.dispatch();
+            },
+            [alive, d, fail](const Value& error) {
+                if (alive.expired()) {
+                    d.reject(error);
+                    return;
+                }
+                fail(error);
+            });
+    });
 }
 
-std::optional<std::string> MiniGameServer::generateActions(Outgoing& out) {
+double MiniGameServer::sendingTime() { return std::floor(TimeUtils::now()); }
+
+Promise MiniGameServer::whenStored(const Outgoing& out) {
+    if (!out.storeFirst) return Promise::resolvedWith(true);
+    Deferred stored;
+    bool queued = localSave([stored](const std::string& error) {
+        if (!error.empty()) log().error("generateData: unacknowledged data not stored");
+        stored.resolve(true);
+    });
+    if (!queued) {
+        log().error("generateData: unacknowledged data not stored");
+        stored.resolve(true);
+    }
+    return stored.promise();
+}
+
+std::optional<std::string> MiniGameServer::generateActions(Outgoing& out, double now) {
     Json& actions = member().actions;
     if (!actions.is_array() || actions.empty()) return std::nullopt;
     // Whole milliseconds on the wire: a server that reads whole numbers refuses fractions.
-    const double now = std::floor(TimeUtils::now());
+    now = std::floor(now);
     for (Json& a : actions) {
         double date = a.contains("date") && a["date"].is_number() ? std::floor(a["date"].get<double>()) : now;
         a["time"] = std::isfinite(now - date) ? now - date : 0.0;
@@ -139,18 +166,23 @@ std::optional<std::string> MiniGameServer::generateData(Outgoing& out) {
     out.sentData = m.data;
     std::optional<Json> delta = ObjectUtils::diff(m.oldData, m.data);
     if (!delta) return std::nullopt;
-    // Noted, and stored before the request goes, until a reply says what became of it.
+    // Noted, and stored before the request goes (whenStored), until a reply says what became
+    // of it.
     m_unackedData.push_back(m.data);
-    if (!localSave()) log().error("generateData: unacknowledged data not stored");
+    out.storeFirst = true;
     return jsonText(*delta);
 }
 
-void MiniGameServer::addQueueFields(Json& fields, Outgoing& out, bool save) {
-    if (auto actions = generateActions(out)) fields["actions"] = *actions;
+void MiniGameServer::prepareData(Outgoing& out, bool save) {
+    if (save) out.dataField = generateData(out);
+}
+
+void MiniGameServer::addQueueFields(Json& fields, Outgoing& out, bool save, double now) {
+    if (auto actions = generateActions(out, now)) fields["actions"] = *actions;
     if (!save) return;
-    if (auto data = generateData(out)) fields["data"] = *data;
+    if (out.dataField) fields["data"] = *out.dataField;
     double last = member().dataSaveDate;
-    fields["dataTime"] = std::isfinite(last) ? std::floor(TimeUtils::now()) - std::floor(last) : 0.0;
+    fields["dataTime"] = std::isfinite(last) ? std::floor(now) - std::floor(last) : 0.0;
 }
 
 bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {

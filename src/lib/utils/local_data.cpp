@@ -1,9 +1,14 @@
 #include "lib/utils/local_data.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <system_error>
 #include <utility>
 
 #include "lib/log/log.hpp"
 #include "lib/utils/safe_file_name.hpp"
+#include "platform/runtime/event_loop.hpp"
 #include "platform/runtime/storage.hpp"
 
 namespace lib {
@@ -11,6 +16,31 @@ namespace lib {
 namespace {
 
 Logger& log() { return Log::use("LocalData"); }
+
+// "20261228T031500": the wall clock in UTC, to the second.
+std::string dateStamp() {
+    const double ms = platform::EventLoop::current().clock().epochMs();
+    const std::time_t seconds = std::isfinite(ms) && ms > 0 ? static_cast<std::time_t>(ms / 1000) : 0;
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
+    return text;
+}
+
+// Moves `file` to a free dated name beside it; empty when it could not be moved.
+std::filesystem::path moveAside(const std::filesystem::path& file) {
+    std::filesystem::path base = file;
+    base += std::string(LocalData::kUnreadableMark) + dateStamp();
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec) && n < 1000; ++n) {
+        target = base;
+        target += "-" + std::to_string(n);
+    }
+    std::filesystem::rename(file, target, ec);
+    return ec ? std::filesystem::path() : target;
+}
 
 }  // namespace
 
@@ -32,67 +62,89 @@ void LocalData::load() {
     const platform::FileRead read = platform::readFile(pathFor(m_name));
     if (!read.found) return;  // a store never saved: empty
     if (!read.error.empty()) {
-        m_loadFailed = true;
-        log().error("couldn't load sharedObject", m_name, read.error);
+        refuseLoaded(read.error);
         return;
     }
-    // Left on the disk as it is when refused: the owner's next save replaces it.
     platform::JsonRead parsed = platform::JsonReader::read(read.bytes, kLimits);
     if (!parsed.ok()) {
-        m_loadFailed = true;
-        log().error("couldn't load sharedObject", m_name, "(" + parsed.error + ")");
+        refuseLoaded("(" + parsed.error + ")");
         return;
     }
     if (!parsed.value.is_object()) {
-        m_loadFailed = true;
-        log().error("couldn't load sharedObject", m_name, "(the stored file is not a JSON object)");
+        refuseLoaded("(the stored file is not a JSON object)");
         return;
     }
     data = std::move(parsed.value);
 }
 
-bool LocalData::save() {
-    if (!m_validName) {
-        log().error("save: failed", m_name, "(not a valid store name)");
-        return false;
+void LocalData::refuseLoaded(const std::string& why) {
+    m_loadFailed = true;
+    data = Json::object();
+    // Whatever is still queued for the file lands first: it is the file that is kept.
+    platform::drainBackgroundWrites();
+    m_keptAside = moveAside(pathFor(m_name));
+    m_fileBlocked = m_keptAside.empty();
+    if (m_fileBlocked) {
+        log().error("couldn't load sharedObject", m_name, why, "- left in place, not written over");
+    } else {
+        log().error("couldn't load sharedObject", m_name, why, "- kept aside as", m_keptAside.filename().string());
     }
-    if (!data.is_object()) {
-        log().error("save: failed", m_name, "(data is not an object)");
+}
+
+bool LocalData::setAside(const std::string& why) {
+    if (!m_validName) return false;
+    refuseLoaded(why);
+    return !m_fileBlocked;
+}
+
+bool LocalData::save(Done done) {
+    auto refuse = [this](const std::string& why) {
+        log().error("save: failed", m_name, why);
         return false;
-    }
+    };
+    if (!m_validName) return refuse("(not a valid store name)");
+    if (m_fileBlocked) return refuse("(the stored file could not be read and is kept)");
+    if (!data.is_object()) return refuse("(data is not an object)");
     // The writer recurses once per level: deeper data would overflow the stack, and could not
     // be read back anyway.
     if (platform::JsonReader::depthOf(data, kLimits.maxDepth) > kLimits.maxDepth) {
-        log().error("save: failed", m_name, "(data nests deeper than " + std::to_string(kLimits.maxDepth) + ")");
-        return false;
+        return refuse("(data nests deeper than " + std::to_string(kLimits.maxDepth) + ")");
     }
     // A text that is not valid UTF-8 is written with replacement characters rather than
     // losing the whole save; NaN is written as null.
-    const std::string bytes = data.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (const std::string refused = platform::JsonReader::check(bytes, kLimits); !refused.empty()) {
-        // What could not be read back is not written over what can.
-        log().error("save: failed", m_name, "(" + refused + ")");
-        return false;
+    std::string bytes = data.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // What could not be read back is not written over what can. A text too short for any of
+    // its objects or lists to reach a width bound (a member takes at least 4 bytes, an item 2)
+    // needs only the UTF-8 check; a longer one is read back in full.
+    constexpr std::size_t kShorterThanAnyWidthBound =
+        std::min({4 * kLimits.maxObjectMembers, 2 * kLimits.maxArrayItems, kLimits.maxStringBytes});
+    if (bytes.size() < kShorterThanAnyWidthBound && platform::JsonReader::isUtf8(bytes)) {
+        // within bounds; the depth was checked above
+    } else if (const std::string refused = platform::JsonReader::check(bytes, kLimits); !refused.empty()) {
+        return refuse("(" + refused + ")");
     }
-    const std::string error = platform::writeFileAtomically(pathFor(m_name), bytes);
-    if (!error.empty()) {
-        log().error("save: failed", m_name, error);
-        return false;
-    }
+    platform::writeFileInBackground(pathFor(m_name), std::move(bytes),
+                                    [name = m_name, done = std::move(done)](const std::string& error) {
+                                        if (!error.empty()) log().error("save: failed", name, error);
+                                        if (done) done(error);
+                                    });
     return true;
 }
 
-bool LocalData::clear() {
+bool LocalData::clear(Done done) {
     data = Json::object();
     if (!m_validName) {
         log().error("clear: failed", m_name, "(not a valid store name)");
         return false;
     }
-    const std::string error = platform::removeFile(pathFor(m_name));
-    if (!error.empty()) {
-        log().error("clear: failed", m_name, error);
+    if (m_fileBlocked) {
+        log().error("clear: failed", m_name, "(the stored file could not be read and is kept)");
         return false;
     }
+    platform::removeFileInBackground(pathFor(m_name), [name = m_name, done = std::move(done)](const std::string& error) {
+        if (!error.empty()) log().error("clear: failed", name, error);
+        if (done) done(error);
+    });
     return true;
 }
 

@@ -27,6 +27,11 @@ void printUncaught(std::exception_ptr error) {
 EventLoop::EventLoop(Clock& clock) : m_clock(clock) {}
 
 EventLoop::~EventLoop() {
+    while (!m_atClose.empty()) {
+        Task task = std::move(m_atClose.back());
+        m_atClose.pop_back();
+        runTask(task);
+    }
     if (g_current == this) g_current = nullptr;
 }
 
@@ -69,6 +74,21 @@ void EventLoop::post(Task task) {
     }
     m_inboxSignal.notify_one();
 }
+
+void EventLoop::beginBackgroundWork() {
+    std::lock_guard lock(m_inboxMutex);
+    ++m_backgroundWork;
+}
+
+void EventLoop::endBackgroundWork() {
+    {
+        std::lock_guard lock(m_inboxMutex);
+        --m_backgroundWork;
+    }
+    m_inboxSignal.notify_all();
+}
+
+void EventLoop::atClose(Task task) { m_atClose.push_back(std::move(task)); }
 
 void EventLoop::reportUncaught(std::exception_ptr error) {
     if (m_uncaughtHook) {
@@ -169,8 +189,11 @@ bool EventLoop::runUntilIdle(int maxTurns) {
         drainInbox();
         runZeroDelayPass();
         fireDueTimers();
-        std::lock_guard lock(m_inboxMutex);
-        if (m_zeroDelay.empty() && m_inbox.empty()) return true;
+        std::unique_lock lock(m_inboxMutex);
+        if (!m_zeroDelay.empty() || !m_inbox.empty()) continue;
+        // Outcomes still on their way from another thread are waited for before calling it idle.
+        m_inboxSignal.wait(lock, [this] { return !m_inbox.empty() || m_backgroundWork == 0; });
+        if (m_inbox.empty()) return true;
     }
     return false;
 }

@@ -61,6 +61,16 @@ public:
     // Thread-safe: hands a task to the loop from any thread.
     void post(Task task);
 
+    // Work running off the loop's thread that will post its outcome (the storage writer's
+    // saves): counted from begin to end so that runUntilIdle waits for it instead of
+    // returning while an outcome is still on its way. end() is thread-safe.
+    void beginBackgroundWork();
+    void endBackgroundWork();
+
+    // Runs `task` first thing when the loop is destroyed, while the loop still works: work
+    // off the thread that reports to the loop finishes there (newest first).
+    void atClose(Task task);
+
     // Frame tick with the clock's nowMs; the app's 3D update and 2D frame listen here.
     Signal<double> signalFrame;
     void setFrameIntervalMs(double ms) { m_frameIntervalMs = ms; }
@@ -103,6 +113,8 @@ private:
     std::mutex m_inboxMutex;
     std::condition_variable m_inboxSignal;
     std::vector<Task> m_inbox;
+    int m_backgroundWork = 0;  // guarded by m_inboxMutex
+    std::vector<Task> m_atClose;
 
     double m_frameIntervalMs = 1000.0 / 60.0;
     double m_lastFrameMs = -1e300;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/runtime/event_loop.hpp"
+#include "platform/runtime/storage_writer.hpp"
 
 namespace platform {
 
@@ -27,7 +28,6 @@ std::filesystem::path& configuredDirectory() { return settings().directory; }
 
 std::function<bool(AtomicWriteStep)>& writeFault() { return settings().fault; }
 
-bool faultAt(AtomicWriteStep step) { return writeFault() && writeFault()(step); }
 
 std::string errnoText(const char* what, int code) {
     return std::string(what) + ": " + std::generic_category().message(code);
@@ -69,19 +69,41 @@ std::filesystem::path storageDirectory() {
     return configured.empty() ? defaultStorageDirectory() : configured;
 }
 
-void setStorageDirectory(std::filesystem::path directory) { configuredDirectory() = std::move(directory); }
+void setStorageDirectory(std::filesystem::path directory) {
+    if (StorageWriter* writer = StorageWriter::existing()) writer->drain();
+    configuredDirectory() = std::move(directory);
+}
 
 void setAtomicWriteFaultForTesting(std::function<bool(AtomicWriteStep)> fault) { writeFault() = std::move(fault); }
 
 std::string writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    return writeFileAtomicallyWithFault(path, bytes, writeFault());
+}
+
+void writeFileInBackground(const std::filesystem::path& path, std::string bytes, WriteDone done) {
+    StorageWriter::current().write(path, std::move(bytes), std::move(done), writeFault());
+}
+
+void removeFileInBackground(const std::filesystem::path& path, WriteDone done) {
+    StorageWriter::current().write(path, std::nullopt, std::move(done));
+}
+
+void drainBackgroundWrites() {
+    if (StorageWriter* writer = StorageWriter::existing()) writer->drain();
+}
+
+std::string writeFileAtomicallyWithFault(const std::filesystem::path& path, std::string_view bytes,
+                                         const std::function<bool(AtomicWriteStep)>& fault) {
+    auto faultAt = [&fault](AtomicWriteStep step) { return fault && fault(step); };
     const std::filesystem::path directory = path.parent_path();
     if (!directory.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(directory, ec);
         if (ec) return "create " + directory.string() + ": " + ec.message();
     }
-    // One fixed temporary name per file: the loop's single thread never writes one file twice
-    // at once, and a crash leaves at most this one stray file, replaced by the next save.
+    // One fixed temporary name per file: one file is never written twice at once (the loop's
+    // own writes and the storage writer's go to different files), and a crash leaves at most
+    // this one stray file, replaced by the next save.
     std::filesystem::path temp = path;
     temp += ".tmp";
 
@@ -119,6 +141,13 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
 
 FileRead readFile(const std::filesystem::path& path) {
     FileRead result;
+    if (StorageWriter* writer = StorageWriter::existing()) {
+        if (auto queued = writer->pending(path)) {
+            result.found = queued->has_value();
+            if (result.found) result.bytes = std::move(**queued);
+            return result;
+        }
+    }
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) return result;

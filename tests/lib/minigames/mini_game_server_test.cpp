@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 #include <set>
 #include <string>
 #include <vector>
 
 #include "client_harness.hpp"
+#include "lib/log/log.hpp"
 #include "lib/portal/member.hpp"
+#include "platform/runtime/storage.hpp"
 
 using lib::Json;
 using lib::Promise;
@@ -323,9 +327,65 @@ TEST_F(MiniGameServerTest, RestartKeepsTheQueueAndTheUnsentData) {
 
 TEST_F(MiniGameServerTest, AFailedLocalWriteIsReported) {
     platform::setAtomicWriteFaultForTesting([](platform::AtomicWriteStep s) { return s == platform::AtomicWriteStep::Rename; });
-    EXPECT_FALSE(h.client->addAction("/log", Json{{"type", "x"}}));
-    EXPECT_FALSE(h.client->localSave());
+    const std::size_t logStart = lib::Log::logText().size();
+    EXPECT_TRUE(h.client->addAction("/log", Json{{"type", "x"}}));
+    std::string error;
+    EXPECT_TRUE(h.client->localSave([&error](const std::string& e) { error = e; }));
+    h.loop.drain();
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(lib::Log::logText().find("localSave: failed", logStart), std::string::npos);
     EXPECT_EQ(h.member().actions.size(), 1u);
+}
+
+// The request waits for its data to be on the disk; the actions' ages and the form's time are
+// then read together, from one clock reading, however long the wait.
+TEST_F(MiniGameServerTest, ActionAgesAndTheFormTimeComeFromOneReading) {
+    connect();
+    ASSERT_TRUE(h.client->addAction("/level/start", Json{{"level", 1}}));
+    h.member().data["coins"] = 3;
+    h.loop.advance(40);
+    const double connectedAt = h.member().dataSaveDate;
+    Promise saved = h.client->save();
+    // Turn until the request waits for the disk, then let time pass before the write lands.
+    for (int turn = 0; turn < 100 && h.client->shared()->data["unackedData"].empty(); ++turn) h.loop.loop.runTurn();
+    ASSERT_FALSE(h.client->shared()->data["unackedData"].empty());
+    h.loop.clock.set(h.loop.clock.nowMs() + 250);
+    h.settle();
+    ASSERT_TRUE(saved.isFulfilled());
+    Json actions = parsed(h.lastForm(), "actions");
+    ASSERT_EQ(actions.size(), 1u);
+    const double formTime = std::stod(h.lastForm().at("time"));
+    EXPECT_EQ(actions[0]["time"].get<double>(), formTime - actions[0]["date"].get<double>());
+    EXPECT_EQ(actions[0]["time"], 290);
+    EXPECT_EQ(std::stod(h.lastForm().at("dataTime")), formTime - std::floor(connectedAt));
+}
+
+// A save that goes straight out stores the account twice: before it leaves (with the data it
+// carries) and with the reply; a save that cannot go out stores it once.
+TEST_F(MiniGameServerTest, ASaveStoresTheAccountOnceBeforeAndOnceAfter) {
+    connect();
+    h.loop.drain();
+    auto opened = std::make_shared<std::atomic<int>>(0);
+    platform::setAtomicWriteFaultForTesting([opened](platform::AtomicWriteStep s) {
+        if (s == platform::AtomicWriteStep::Open) ++*opened;
+        return false;
+    });
+    h.member().data["coins"] = 4;
+    Promise saved = h.client->save();
+    h.settle();
+    ASSERT_TRUE(saved.isFulfilled());
+    EXPECT_EQ(opened->load(), 2);
+    EXPECT_EQ(h.net.server.accounts.begin()->second.data, Json({{"coins", 4}}));
+
+    *opened = 0;
+    h.game.network->connected = false;
+    h.member().data["coins"] = 5;
+    Promise offline = h.client->save();
+    h.settle();
+    ASSERT_TRUE(offline.isRejected());
+    EXPECT_EQ(opened->load(), 1);
+    h.restart();
+    EXPECT_EQ(h.member().data, Json({{"coins", 5}}));
 }
 
 TEST_F(MiniGameServerTest, ConnectFieldsAndSessionId) {

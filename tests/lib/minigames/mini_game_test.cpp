@@ -42,9 +42,14 @@ TEST(MiniGame, OwnsTheOneAccountRecordTheClientFills) {
     EXPECT_TRUE(saved.isFulfilled());
     EXPECT_EQ(b.game.load(), Json({{"level", 4}}));
     // A null argument keeps the data; an empty record is stored all the same (and reported).
-    EXPECT_TRUE(b.game.localSave().isFulfilled());
+    // Each settles once the store is on the disk.
+    Promise stored = b.game.localSave();
+    b.loop.drain();
+    EXPECT_TRUE(stored.isFulfilled());
     EXPECT_EQ(b.game.load(), Json({{"level", 4}}));
-    EXPECT_TRUE(b.game.localSave(Json::object()).isFulfilled());
+    Promise storedEmpty = b.game.localSave(Json::object());
+    b.loop.drain();
+    EXPECT_TRUE(storedEmpty.isFulfilled());
     EXPECT_EQ(b.game.load(), Json::object());
     // Without network the report does not go out, so nothing counts as reported.
     EXPECT_FALSE(b.game.reported);

@@ -7,6 +7,8 @@
 #include "lib/utils/math_utils.hpp"
 #include "lib/widgets/controls/button.hpp"
 #include "lib/sound/sound_fixture.hpp"
+#include "lib/utils/local_data.hpp"
+#include "platform/runtime/storage.hpp"
 
 using lib::MiniGameSound;
 using testing_support::SoundWorld;
@@ -27,6 +29,7 @@ struct Signals {
 };
 
 lib::Json storedSettings() {
+    platform::drainBackgroundWrites();  // the store is written off the loop's thread
     std::ifstream in(lib::LocalData::pathFor("sounds"));
     if (!in) return lib::Json();
     return lib::Json::parse(in, nullptr, false);

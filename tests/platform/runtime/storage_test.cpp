@@ -1,5 +1,6 @@
 #include "platform/runtime/storage.hpp"
 #include "support/manual_loop.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,65 @@ TEST_F(StorageTest, StorageDirectory) {
     EXPECT_EQ(platform::storageDirectory(), m_dir);
     platform::setStorageDirectory({});
     EXPECT_EQ(platform::storageDirectory(), platform::defaultStorageDirectory());
+}
+
+}  // namespace
+
+namespace {
+
+using platform::AtomicWriteStep;
+
+TEST_F(StorageTest, BackgroundWritesLandInOrderAndAreReadWhileWaiting) {
+    const fs::path a = m_dir / "a.json";
+    const fs::path b = m_dir / "b.json";
+    std::vector<std::string> outcomes;
+    auto note = [&outcomes](const char* what) {
+        return [&outcomes, what](const std::string& error) { outcomes.push_back(std::string(what) + ":" + error); };
+    };
+    // A burst on one file, another file between, then a removal of the first queued last.
+    for (int i = 1; i <= 50; ++i) platform::writeFileInBackground(a, "a" + std::to_string(i), note("a"));
+    platform::writeFileInBackground(b, "b1", note("b"));
+    platform::FileRead seen = platform::readFile(a);
+    EXPECT_TRUE(seen.found);
+    EXPECT_EQ(seen.bytes, "a50") << "a read sees the last queued content at once";
+
+    m_loop.drain();  // waits for the outcomes, which come through the loop
+    EXPECT_EQ(contentOf(a), "a50");
+    EXPECT_EQ(contentOf(b), "b1");
+    ASSERT_EQ(outcomes.size(), 51u);
+    for (const std::string& o : outcomes) EXPECT_EQ(o.back(), ':') << o;
+
+    platform::writeFileInBackground(a, "gone soon");
+    platform::removeFileInBackground(a, note("rm"));
+    EXPECT_FALSE(platform::readFile(a).found);
+    m_loop.drain();
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_EQ(outcomes.back(), "rm:");
+}
+
+TEST_F(StorageTest, BackgroundWriteFailureReachesTheCallerAndKeepsTheOldFile) {
+    const fs::path path = m_dir / "store.json";
+    ASSERT_EQ(platform::writeFileAtomically(path, "good"), "");
+    for (auto step : {AtomicWriteStep::Open, AtomicWriteStep::Write, AtomicWriteStep::Sync, AtomicWriteStep::Rename}) {
+        platform::setAtomicWriteFaultForTesting([step](AtomicWriteStep s) { return s == step; });
+        std::string error = "not called";
+        platform::writeFileInBackground(path, "half", [&error](const std::string& e) { error = e; });
+        platform::setAtomicWriteFaultForTesting({});  // the fault in force when it was queued counts
+        m_loop.drain();
+        EXPECT_FALSE(error.empty() || error == "not called") << static_cast<int>(step);
+        EXPECT_EQ(contentOf(path), "good");
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "store.json.tmp"));
+}
+
+TEST(StorageWriter, ClosingTheLoopWritesWhatIsStillQueued) {
+    testing_support::TempDir dir{"writer"};
+    {
+        testing_support::ManualLoop loop;
+        for (int i = 0; i < 20; ++i) platform::writeFileInBackground(dir.path / "last.json", std::to_string(i));
+    }  // no drain: the loop closing finishes the writes
+    std::ifstream in(dir.path / "last.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "19");
 }
 
 }  // namespace

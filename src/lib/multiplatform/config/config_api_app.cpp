@@ -42,21 +42,30 @@ const char* kindOf(const Json& v) {
     return "null";
 }
 
-// Every entry of `file` that the packaged copy also holds keeps the packaged entry's kind;
-// one of another kind is replaced by the packaged value, with a log line. Entries the package
-// does not know are kept as they came. One lookup per entry: a file's width is bounded by its
-// reader.
+// The main file's ads entries: the ads service reads one rule or a list of rules.
+bool eitherRuleOrList(const std::string& at) { return at == "config.ads" || at == "config.ads2"; }
+
+bool sameKind(const Json& value, const Json& packaged, const std::string& at) {
+    if (std::string_view(kindOf(value)) == kindOf(packaged)) return true;
+    return eitherRuleOrList(at) && (value.is_object() || value.is_array()) &&
+           (packaged.is_object() || packaged.is_array());
+}
+
+// Every entry of `file` that the packaged copy also holds keeps the packaged entry's kind
+// (or one of the two kinds an entry may have); one of another kind is replaced by the packaged
+// value, with a log line. Entries the package does not know are kept as they came. One lookup
+// per entry: a file's width is bounded by its reader.
 void mendKinds(Json& file, const Json& packaged, const std::string& where, Logger& log) {
     for (auto it = file.begin(); it != file.end(); ++it) {
         auto p = packaged.find(it.key());
         // A packaged null says nothing of the kind the entry should have.
         if (p == packaged.end() || p->is_null()) continue;
         const std::string at = where + "." + it.key();
-        if (std::string_view(kindOf(*it)) != kindOf(*p)) {
+        if (!sameKind(*it, *p, at)) {
             log.warn("load: " + at + " is a " + kindOf(*it) + " where a " + kindOf(*p) +
                      " belongs; the packaged value is used");
             *it = *p;
-        } else if (it->is_object()) {
+        } else if (it->is_object() && p->is_object()) {
             mendKinds(*it, *p, at, log);
         }
     }
@@ -130,7 +139,25 @@ std::function<void()> ConfigAPIApp::guard(std::function<void()> step) const {
     };
 }
 
+namespace {
+
+// The store's own entries must be of the kinds this loader writes; anything else is a store
+// it cannot read, not a record of another build.
+bool storeReadable(const Json& store) {
+    auto kindIs = [&store](const char* key, bool (Json::*is)() const noexcept) {
+        auto it = store.find(key);
+        return it == store.end() || ((*it).*is)();
+    };
+    return kindIs("build", &Json::is_string) && kindIs("versions", &Json::is_object) &&
+           kindIs("lastDate", &Json::is_number);
+}
+
+}  // namespace
+
 void ConfigAPIApp::buildCheck() {
+    if (!m_shared.loadFailed() && !storeReadable(m_shared.data)) {
+        m_shared.setAside("(entries of the wrong kind)");
+    }
     const Json& stored = m_shared.data.contains("build") ? m_shared.data["build"] : Json();
     if (stored.is_string() && stored.get<std::string>() == m_build) return;
     if (m_shared.loadFailed()) {
@@ -415,7 +442,20 @@ void ConfigAPIApp::packagedRoad(Deferred out) {
     }
     ValueRecord loads;
     for (const std::string& name : files) loads.set(stem(name), Value(loadLocal(name)));
-    PromiseGroup::when(loads).then([out](const Value& group) { out.resolve(group); },
+    PromiseGroup::when(loads).then(
+        [this, files, out, alive = std::weak_ptr<bool>(m_alive)](const Value& groupValue) {
+            if (auto a = alive.lock(); !a || !*a) return;
+            // The packaged files pass the same record check as every other source.
+            auto group = groupValue.as<PromiseGroup>();
+            for (const std::string& name : files) {
+                if (!accept(name, group->result(stem(name)))) {
+                    m_appLog->error("load:", kUnavailable);
+                    out.reject(Value(kUnavailable));
+                    return;
+                }
+            }
+            out.resolve(groupValue);
+        },
                                    [this, out, alive = std::weak_ptr<bool>(m_alive)](const Value&) {
                                        if (auto a = alive.lock(); a && *a) m_appLog->error("load:", kUnavailable);
                                        out.reject(Value(kUnavailable));

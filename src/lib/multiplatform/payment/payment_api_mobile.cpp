@@ -297,9 +297,11 @@ void PaymentAPIMobile::flushWaiting() {
 }
 
 bool PaymentAPIMobile::saveStore() {
-    if (m_payments.save()) return true;
-    log().error("payments: not saved");
-    return false;
+    const bool queued = m_payments.save([](const std::string& error) {
+        if (!error.empty()) log().error("payments: not saved", error);
+    });
+    if (!queued) log().error("payments: not saved");
+    return queued;
 }
 
 void PaymentAPIMobile::logStore(const char* what) const {

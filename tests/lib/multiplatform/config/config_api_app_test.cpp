@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "lib/log/log.hpp"
 #include "lib/multiplatform/config/config_fixture.hpp"
@@ -328,13 +329,23 @@ TEST_F(ConfigAPIAppTest, EntriesOfTheWrongKindTakeThePackagedValue) {
 TEST_F(ConfigAPIAppTest, ACorruptStoreNeverDeletesTheStoredCopies) {
     firstLaunch();
     const std::string copy = storage.read("config/config.json");
-    for (const char* corrupt : {"{not json", "[1]", "{\"build\":"}) {
+    // Unreadable, or entries of another kind than this loader writes (a number where the build
+    // text belongs is no other build): kept aside, and the copies stay.
+    for (const char* corrupt : {"{not json", "[1]", "{\"build\":", R"({"build":1.5})",
+                                R"({"build":"1.5","versions":3})", R"({"build":"1.4","lastDate":"today"})"}) {
         SCOPED_TRACE(corrupt);
         storage.write("config.json", corrupt);
         online = false;
         auto config = make();
         EXPECT_EQ(storage.read("config/config.json"), copy);
         EXPECT_TRUE(fs::exists(storage.path / "config/skins.json"));
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(storage.path)) {
+            if (entry.path().filename().string().starts_with("config.json.unreadable-")) aside.push_back(entry.path());
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(storage.read(aside[0].filename()), corrupt);
+        fs::remove(aside[0]);
         Promise p = config->load();
         loop.drain();
         ASSERT_TRUE(p.isFulfilled());
@@ -349,6 +360,52 @@ TEST_F(ConfigAPIAppTest, ACorruptStoreNeverDeletesTheStoredCopies) {
     ASSERT_TRUE(p.isFulfilled());
     EXPECT_EQ(store()["build"], "1.5");
     EXPECT_EQ(storage.read("config/config.json"), copy);
+}
+
+// The packaged files pass the record check too: a packaged main file that is not a record
+// fails the load rather than reaching the game.
+TEST_F(ConfigAPIAppTest, APackagedFileThatIsNotARecordFailsTheLoad) {
+    for (const char* packaged : {"[1, 2]", "7", R"("config")"}) {
+        SCOPED_TRACE(packaged);
+        package.write("config/config.json", packaged);
+        online = false;
+        const std::size_t logStart = lib::Log::logText().size();
+        auto config = make();
+        Promise p = config->load();
+        loop.drain();
+        ASSERT_TRUE(p.isRejected());
+        EXPECT_EQ(p.result().str(), lib::ConfigAPIApp::kUnavailable);
+        EXPECT_NE(lib::Log::logText().find("is not a record", logStart), std::string::npos);
+    }
+}
+
+// An ads entry is one rule or a list of rules: a server's record under "ads2" passes as it
+// came, where a packaged list would otherwise replace it; any other kind is still mended.
+TEST_F(ConfigAPIAppTest, AnAdsEntryPassesAsARecordOrAList) {
+    package.write("config/config.json",
+                  R"({"serverId":32,"from":"package","ads2":[{"frequency":[{"days":1,"minTime":120000}]}]})");
+    const Json rule = Json::parse(R"({"frequency":[{"days":2,"minTime":60000}],"interstitial":[]})");
+    struct Case {
+        std::string sent;
+        Json expected;
+    } cases[] = {
+        {rule.dump(), rule},
+        {"[" + rule.dump() + "]", Json::array({rule})},
+        {"5", Json::parse(R"([{"frequency":[{"days":1,"minTime":120000}]}])")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        firstLaunch();
+        auto config = make();
+        Promise p = config->load();
+        answer("versions_light.json", versions(9500, 7685));
+        answer("config_9500.json", R"({"serverId":32,"from":"server","ads2":)" + c.sent + "}");
+        ASSERT_TRUE(p.isFulfilled());
+        EXPECT_EQ(resultsOf(p).get("config").json()["ads2"], c.expected);
+        EXPECT_EQ(Json::parse(storage.read("config/config.json"))["ads2"], c.expected);
+        fs::remove_all(storage.path / "config");
+        server->calls.clear();
+    }
 }
 
 TEST(ConfigAPI, TheBaseRejectsItsLoadAsAbstract) {

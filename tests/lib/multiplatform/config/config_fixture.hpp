@@ -62,6 +62,7 @@ protected:
         return group ? group->results() : lib::ValueRecord{};
     }
     lib::Json store() const {
+        platform::drainBackgroundWrites();  // the store is written off the loop's thread
         auto text = storage.read("config.json");
         return lib::Json::parse(text, nullptr, false);
     }

@@ -1,0 +1,151 @@
+// Saving without a hitch: a save's round trip through the server client on a loopback REST
+// server, against a plain blocking curl POST to the same server made in the same iteration
+// (counter `vs_curl`, aim: within 1.5x), with the stores on the disk and in memory
+// (/dev/shm); and the longest time the loop thread spends in the local store per save
+// (counter `loop_max_ms`, aim: under 1 ms; `loop_mean_ms` beside it), the write and its
+// fsyncs being the storage writer's.
+#include <benchmark/benchmark.h>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "lib/communication/http.hpp"
+#include "lib/minigames/mini_game_server.hpp"
+#include "lib/portal/member.hpp"
+#include "platform/runtime/http_transport.hpp"
+#include "platform/runtime/storage.hpp"
+#include "lib/minigames/client_harness.hpp"
+#include "lib/minigames/server_fixture.hpp"
+#include "support/loopback_server.hpp"
+#include "support/real_loop.hpp"
+
+namespace {
+
+using lib::Json;
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A saved game of `levels` levels, each with its stars and score.
+Json savedGame(int levels) {
+    Json data = Json::object();
+    for (int i = 0; i < levels; ++i) {
+        data["level" + std::to_string(i)] = Json{{"stars", i % 3 + 1}, {"score", 1000 + i}};
+    }
+    return data;
+}
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+// The fake game server on loopback, a client connected to it over the real transport on a
+// real loop, and a plain curl handle on the same server.
+struct LoopbackSave {
+    testing_support::FakeGameServer game;
+    testing_support::LoopbackServer http{
+        [this](testing_support::LoopbackServer&, httplib::Server& s) {
+            s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+                auto a = game.handle(req.path, platform::HttpFields(req.params.begin(), req.params.end()));
+                res.set_content(a.body, "application/x-amf");
+            });
+        },
+        1 << 30};
+    testing_support::RealLoop loop;
+    testing_support::TempStorage storage;  // after the loop: a setting of it
+    platform::HttpTransport transport{loop.loop};
+    testing_support::FakeGame host;
+    std::unique_ptr<lib::MiniGameServer> client;
+    CURL* curl = curl_easy_init();
+    std::string curlUrl = http.url("/save");
+    std::string curlBody = "amf=1&data=%7B%22level7%22%3A%7B%22score%22%3A5000%7D%7D&time=1700000000000";
+
+    explicit LoopbackSave(const std::filesystem::path& base) : storage(base) {
+        lib::Http::useTransport(transport);
+        client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));
+        auto connected = client->connection();
+        loop.runUntil([&] { return !connected.isPending(); });
+        if (host.account) {
+            host.account->data = savedGame(40);  // the first save sends it whole: within a form's size
+            auto first = client->save();
+            loop.runUntil([&] { return !first.isPending(); });
+        }
+        curl_easy_setopt(curl, CURLOPT_URL, curlUrl.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, curlBody.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    }
+    ~LoopbackSave() {
+        curl_easy_cleanup(curl);
+        lib::Http::setSender({});
+    }
+};
+
+void saveRoundTrip(benchmark::State& state, const std::filesystem::path& base) {
+    LoopbackSave s(base);
+    double saveMs = 0;
+    double curlMs = 0;
+    int round = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (curl_easy_perform(s.curl) != CURLE_OK) state.SkipWithError("curl POST failed");
+        curlMs += msSince(start);
+
+        if (!s.host.account) {
+            state.SkipWithError("not connected");
+            break;
+        }
+        s.host.account->data["level7"]["score"] = 5000 + ++round;
+        start = Clock::now();
+        auto saved = s.client->save();
+        saved.always([&] { s.loop.loop.quit(); });
+        if (saved.isPending()) s.loop.loop.run();  // sleeps until the reply wakes it
+        saveMs += msSince(start);
+        if (!saved.isFulfilled()) {
+            const lib::Value& why = saved.result();
+            state.SkipWithError(("save failed: " + (why.isJson() ? why.json().dump() : why.toString())).c_str());
+            break;
+        }
+    }
+    state.counters["save_ms"] = saveMs / static_cast<double>(state.iterations());
+    state.counters["curl_ms"] = curlMs / static_cast<double>(state.iterations());
+    state.counters["vs_curl"] = curlMs > 0 ? saveMs / curlMs : 0;
+}
+
+void BM_SaveRoundTripStoresOnDisk(benchmark::State& state) { saveRoundTrip(state, ::testing::TempDir()); }
+BENCHMARK(BM_SaveRoundTripStoresOnDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SaveRoundTripStoresInMemory(benchmark::State& state) { saveRoundTrip(state, "/dev/shm"); }
+BENCHMARK(BM_SaveRoundTripStoresInMemory)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What one local save costs the loop thread: the account record's JSON, its text and the
+// hand-over to the writer; the longest of all rounds is the hitch a frame could see.
+void BM_LoopTimeInTheStorePerSave(benchmark::State& state) {
+    testing_support::ClientHarness h(::testing::TempDir());
+    h.member().data = savedGame(static_cast<int>(state.range(0)));
+    double longest = 0;
+    double total = 0;
+    int round = 0;
+    for (auto _ : state) {
+        h.member().data["level7"]["score"] = ++round;
+        const auto start = Clock::now();
+        const bool queued = h.client->localSave();
+        const double spent = msSince(start);
+        longest = std::max(longest, spent);
+        total += spent;
+        if (!queued) state.SkipWithError("local save refused");
+        // Let the writer keep up, as the frames between two saves do, outside the timing.
+        state.PauseTiming();
+        platform::drainBackgroundWrites();
+        state.ResumeTiming();
+    }
+    state.counters["loop_max_ms"] = longest;
+    state.counters["loop_mean_ms"] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LoopTimeInTheStorePerSave)->Arg(100)->Arg(1'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
