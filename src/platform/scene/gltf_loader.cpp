@@ -35,7 +35,8 @@ namespace {
 using Result = LoadResult<std::unique_ptr<SceneNode>>;
 constexpr std::size_t kMaxFileBytes = 256u << 20;
 constexpr int kMaxDepth = 64;
-constexpr JsonLimits kJsonLimits{.maxBytes = 64u << 20,
+// The game's largest model has 45 KB of JSON; its data lies in the binary chunk.
+constexpr JsonLimits kJsonLimits{.maxBytes = 8u << 20,
                                  .maxDepth = 32,
                                  .maxObjectMembers = 10000,
                                  .maxArrayItems = 1u << 20,
@@ -72,6 +73,7 @@ std::string checkGlb(std::span<const std::uint8_t> bytes) {
             std::string_view json(reinterpret_cast<const char*>(bytes.data() + at + 8), length);
             while (!json.empty() && (json.back() == ' ' || json.back() == '\0')) json.remove_suffix(1);
             if (auto e = checkJsonText(json, kJsonLimits); !e.empty()) return "glb JSON chunk refused: " + e;
+            if (auto e = detail::budgetError(json); !e.empty()) return "glb JSON chunk refused: " + e;
         }
         at += 8 + length;
     }
