@@ -35,12 +35,14 @@ namespace {
 using Result = LoadResult<std::unique_ptr<SceneNode>>;
 constexpr std::size_t kMaxFileBytes = 256u << 20;
 constexpr int kMaxDepth = 64;
-// The game's largest model has 45 KB of JSON; its data lies in the binary chunk.
-constexpr JsonLimits kJsonLimits{.maxBytes = 8u << 20,
+// The game's largest model has 45 KB of JSON and no list of more than a few hundred entries;
+// its data lies in the binary chunk. Within these bounds the chunk is small enough to be
+// parsed once more for what it asks the loader to build (detail::budgetError).
+constexpr JsonLimits kJsonLimits{.maxBytes = 4u << 20,
                                  .maxDepth = 32,
                                  .maxObjectMembers = 10000,
-                                 .maxArrayItems = 1u << 20,
-                                 .maxStringBytes = 16u << 20};
+                                 .maxArrayItems = 1u << 16,
+                                 .maxStringBytes = 1u << 20};
 // Vertices plus indices of all meshes together; meshes may share accessors, so this bounds
 // what a small file can make the loader build.
 constexpr std::size_t kMaxModelElements = 1u << 24;
