@@ -4,8 +4,12 @@
 function(zlm_warnings target)
   # gcc 12 at -O3 reports -Wrestrict on plain std::string concatenation (a known false
   # positive inside libstdc++), so that one warning stays off.
+  # clang's -Wall also reports an override that hides its base's other overloads (the views'
+  # setup) and struct/class mismatches between declarations; gcc 12 checks neither, and the
+  # code is written to what gcc checks.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual> $<$<CXX_COMPILER_ID:Clang>:-Wno-mismatched-tags>)
 endfunction()
 
 # zlm_layer(<name> DIRS <folders under src/> SHALLOW <folders, not recursed> DEPS <targets>)

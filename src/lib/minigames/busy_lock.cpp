@@ -25,7 +25,8 @@ void BusyLock::release(Ticket ticket) {
 
 void BusyLock::grantNext() {
     if (m_holder != 0 || m_blocked || m_waiters.empty()) return;
-    auto [ticket, d] = m_waiters.front();
+    auto [next, d] = m_waiters.front();
+    const Ticket ticket = next;  // a plain copy: lambdas may not capture a structured binding in clang 14
     m_waiters.pop_front();
     // Taken in the step that finds it free: no other waiter can take it meanwhile.
     m_holder = ticket;

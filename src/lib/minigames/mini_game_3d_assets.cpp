@@ -182,7 +182,10 @@ Promise MiniGame3DAssets::loadModel3D(const std::string& name, const Variants& v
                 });
                 ValueList pictures;
                 std::vector<std::pair<std::string, std::string>> order;  // material, variant
-                for (const auto& [material, names] : wanted) {
+                for (const auto& entry : wanted) {
+                    // Named copies: clang 14 lambdas may not capture structured bindings.
+                    const std::string& material = entry.first;
+                    const auto& names = entry.second;
                     forEachMesh(*model, [&](Mesh& mesh) {
                         for (std::size_t i = 0; i < mesh.materialCount(); ++i) {
                             if (mesh.material(i).name() == material) m_shaders[material] = mesh.sharedMaterial(i);

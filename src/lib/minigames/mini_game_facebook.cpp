@@ -133,7 +133,10 @@ Promise MiniGameFacebook::acceptRequests(const Json& requests) {
     auto failure = std::make_shared<std::optional<Value>>();
     Promise chain = Promise::resolvedWith();
     std::weak_ptr<bool> alive = m_alive;
-    for (const auto& [data, ids] : askers) {
+    for (const auto& asker : askers) {
+        // Named copies: clang 14 lambdas may not capture structured bindings.
+        const auto& data = asker.first;
+        const auto& ids = asker.second;
         std::string joined;
         for (const std::string& id : ids) joined += (joined.empty() ? "" : ",") + id;
         const Json pair = types[requestType(data)];

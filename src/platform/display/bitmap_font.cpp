@@ -3,6 +3,7 @@
 #include <cmath>
 #include <pugixml.hpp>
 
+#include "platform/display/detail/xml_depth.hpp"
 #include "platform/display/detail/xml_number.hpp"
 
 namespace platform {
@@ -22,6 +23,9 @@ std::variant<std::shared_ptr<BitmapFont>, std::string> BitmapFont::fromXml(std::
     auto parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
         return std::string("bitmap font XML: ") + parsed.description() + " at offset " + std::to_string(parsed.offset);
+    }
+    if (!detail::xmlDepthWithin(doc)) {
+        return "bitmap font XML: nested deeper than " + std::to_string(detail::kMaxXmlDepth) + " levels";
     }
     auto fontNode = doc.child("font");
     auto info = fontNode.child("info");

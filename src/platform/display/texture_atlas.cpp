@@ -1,7 +1,10 @@
 #include "platform/display/texture_atlas.hpp"
 
+#include <cmath>
+
 #include <pugixml.hpp>
 
+#include "platform/display/detail/xml_depth.hpp"
 #include "platform/display/detail/xml_number.hpp"
 
 namespace platform {
@@ -13,6 +16,9 @@ std::variant<std::shared_ptr<TextureAtlas>, std::string> TextureAtlas::fromXml(
     auto parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) return std::string("atlas XML: ") + parsed.description() + " at offset " +
                         std::to_string(parsed.offset);
+    if (!detail::xmlDepthWithin(doc)) {
+        return "atlas XML: nested deeper than " + std::to_string(detail::kMaxXmlDepth) + " levels";
+    }
     auto rootNode = doc.child("TextureAtlas");
     if (!rootNode) return std::string("atlas XML: no <TextureAtlas> element");
 
@@ -47,6 +53,15 @@ std::variant<std::shared_ptr<TextureAtlas>, std::string> TextureAtlas::fromXml(
                 f[i] = *v;
             }
             if (f[2] < 0 || f[3] < 0) return "atlas XML: SubTexture \"" + name + "\" has a frame of negative size";
+            // The untrimmed frame around a region is never larger than the page it was packed
+            // into: that keeps every number far inside a float.
+            const double sides[4] = {texture->nativeWidth(), texture->nativeHeight(), texture->nativeWidth(),
+                                     texture->nativeHeight()};
+            for (int i = 0; i < 4; ++i) {
+                if (std::abs(f[i]) > sides[i]) {
+                    return "atlas XML: SubTexture \"" + name + "\" has " + frameNames[i] + " larger than the texture";
+                }
+            }
             frame = Rectangle{float(f[0]), float(f[1]), float(f[2]), float(f[3])};
         }
         atlas->m_regions[name] = Texture::subTexture(texture, region, frame);

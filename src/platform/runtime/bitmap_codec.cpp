@@ -76,8 +76,43 @@ BitmapResult decodePng(std::span<const std::uint8_t> bytes, PictureBudget budget
     return bitmap;
 }
 
+// Every scan of a progressive JPEG is a pass over the whole picture: an encoder writes ten or
+// so, and a small file of a hundred scans takes seconds to decode.
+constexpr std::size_t kMaxJpegScans = 32;
+
+// The scans (start-of-scan markers) in a JPEG, counted up to one past `limit`. Walks the
+// marker segments by their lengths and skips each scan's coded data, in which a 0xFF byte is
+// always followed by 0 or a restart marker, so markers inside other segments (a thumbnail in
+// the metadata) are never counted.
+std::size_t jpegScans(std::span<const std::uint8_t> bytes, std::size_t limit) {
+    std::size_t at = 2, scans = 0;
+    while (at + 1 < bytes.size()) {
+        if (bytes[at] != 0xFF || bytes[at + 1] == 0xFF) {  // stray or fill bytes
+            ++at;
+            continue;
+        }
+        const std::uint8_t marker = bytes[at + 1];
+        at += 2;
+        if (marker == 0xD9) break;                                                  // end of picture
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        if (at + 2 > bytes.size()) break;
+        const std::size_t length = std::size_t(bytes[at]) << 8 | bytes[at + 1];
+        if (length < 2) break;
+        at += length;
+        if (marker != 0xDA) continue;
+        if (++scans > limit) break;
+        while (at + 1 < bytes.size() &&
+               !(bytes[at] == 0xFF && bytes[at + 1] != 0x00 && !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7))) {
+            ++at;
+        }
+    }
+    return scans;
+}
+
 BitmapResult decodeJpeg(std::span<const std::uint8_t> bytes, PictureBudget budget) {
     if (bytes.size() > 0xFFFFFFFFu) return std::string("JPEG picture too large");
+    if (jpegScans(bytes, kMaxJpegScans) > kMaxJpegScans)
+        return "JPEG picture of more than " + std::to_string(kMaxJpegScans) + " scans";
     std::unique_ptr<void, decltype(&tjDestroy)> handle(tjInitDecompress(), &tjDestroy);
     if (!handle) return std::string("cannot start the JPEG decoder");
     auto failed = [&] { return std::string("cannot decode JPEG picture: ") + tjGetErrorStr2(handle.get()); };
@@ -89,7 +124,7 @@ BitmapResult decodeJpeg(std::span<const std::uint8_t> bytes, PictureBudget budge
     if (auto e = checkSize(w, h, budget); !e.empty()) return e;
     Bitmap bitmap = sized(w, h);
     // A warning (data cut short, a corrupt scan) stops the decode instead of filling the
-    // rest with grey; the scan limit stops progressive files made of thousands of scans.
+    // rest with grey; the library's own scan limit stands behind the count above.
     const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
     if (tjDecompress2(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), bitmap.pixels.data(), w,
                       w * 4, h, TJPF_RGBA, flags) != 0)

@@ -35,11 +35,14 @@ namespace {
 using Result = LoadResult<std::unique_ptr<SceneNode>>;
 constexpr std::size_t kMaxFileBytes = 256u << 20;
 constexpr int kMaxDepth = 64;
-constexpr JsonLimits kJsonLimits{.maxBytes = 64u << 20,
+// The game's largest model has 45 KB of JSON and no list of more than a few hundred entries;
+// its data lies in the binary chunk. Within these bounds the chunk is small enough to be
+// parsed once more for what it asks the loader to build (detail::budgetError).
+constexpr JsonLimits kJsonLimits{.maxBytes = 4u << 20,
                                  .maxDepth = 32,
                                  .maxObjectMembers = 10000,
-                                 .maxArrayItems = 1u << 20,
-                                 .maxStringBytes = 16u << 20};
+                                 .maxArrayItems = 1u << 16,
+                                 .maxStringBytes = 1u << 20};
 // Vertices plus indices of all meshes together; meshes may share accessors, so this bounds
 // what a small file can make the loader build.
 constexpr std::size_t kMaxModelElements = 1u << 24;
@@ -72,6 +75,7 @@ std::string checkGlb(std::span<const std::uint8_t> bytes) {
             std::string_view json(reinterpret_cast<const char*>(bytes.data() + at + 8), length);
             while (!json.empty() && (json.back() == ' ' || json.back() == '\0')) json.remove_suffix(1);
             if (auto e = checkJsonText(json, kJsonLimits); !e.empty()) return "glb JSON chunk refused: " + e;
+            if (auto e = detail::budgetError(json); !e.empty()) return "glb JSON chunk refused: " + e;
         }
         at += 8 + length;
     }

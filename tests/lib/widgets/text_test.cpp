@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
+#include "lib/log/log.hpp"
+#include "platform/display/bitmap_font.hpp"
+
 #include "lib/widgets/display/image.hpp"
 #include "lib/widgets/text/bitmap_font_utils.hpp"
 #include "lib/widgets/text/icon_label.hpp"
@@ -124,4 +130,56 @@ TEST(BitmapFontUtils, ScaleAndAdjust) {
     EXPECT_NE(adjusted.find(R"(<char id="66")"), std::string::npos);
     EXPECT_EQ(BitmapFontUtils::adjustXML(xml, {.xadvance = 0}), xml);
     EXPECT_EQ(BitmapFontUtils::scaleFontXML("<broken", 2), "<broken");
+}
+
+// A font from outside goes through the rewrite and then the strict reader, as every font the
+// game registers does. Texts that are no whole number reach the reader as they came (never
+// as 0 or a wrapped number) and deep nesting is refused at once, so the reader refuses each.
+TEST(BitmapFontUtils, BadFontsReachTheReaderUnchangedAndAreRefused) {
+    const auto page = platform::Texture::fromColor(256, 256, 0xFFFFFFFF);
+    auto font = [](const std::string& xadvance, const std::string& inside = "") {
+        return R"(<font><info size="20"/><common lineHeight="24"/><chars><char id="65" width="10" xadvance=")" +
+               xadvance + R"("/></chars>)" + inside + "</font>";
+    };
+    auto nested = [](int depth) {
+        std::string x;
+        for (int i = 0; i < depth; ++i) x += "<g>";
+        for (int i = 0; i < depth; ++i) x += "</g>";
+        return x;
+    };
+    struct Case {
+        const char* name;
+        std::string xml;
+        const char* refusal;
+    } cases[] = {
+        {"a word", font("abc"), R"(xadvance="abc")"},
+        {"not a number", font("nan"), R"(xadvance="nan")"},
+        {"an exponent", font("1e3"), R"(xadvance="1e3")"},
+        // Adding -1 overflowed; halved it is a sound number, still far out of range.
+        {"the lowest 64-bit number", font("-9223372036854775808"), R"(xadvance="-)"},
+        {"past 64 bits", font("99999999999999999999"), R"(xadvance="99999999999999999999")"},
+        {"10,000 levels deep", font("12", nested(10000)), "nested deeper than 64 levels"},
+        {"100,000 levels deep", font("12", nested(100000)), "nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& rewritten :
+             {BitmapFontUtils::scaleFontXML(c.xml, 0.5), BitmapFontUtils::adjustXML(c.xml, {.xadvance = -1})}) {
+            auto read = platform::BitmapFont::fromXml(page, rewritten);
+            ASSERT_TRUE(std::holds_alternative<std::string>(read));
+            EXPECT_NE(std::get<std::string>(read).find(c.refusal), std::string::npos) << std::get<std::string>(read);
+        }
+    }
+    // The same font with a sound advance, or nested as deep as allowed, is rewritten and read.
+    for (const std::string& xml : {font("12.7"), font("12", nested(60))}) {
+        auto read = platform::BitmapFont::fromXml(page, BitmapFontUtils::adjustXML(xml, {.xadvance = -1}));
+        ASSERT_TRUE(std::holds_alternative<std::shared_ptr<platform::BitmapFont>>(read));
+        EXPECT_EQ(std::get<std::shared_ptr<platform::BitmapFont>>(read)->glyph(U'A', 20, false)->xAdvance, 11);
+    }
+    std::string logged;
+    Log::logListener = [&](const std::string& line) { logged += line + "\n"; };
+    EXPECT_EQ(BitmapFontUtils::scaleFontXML(font("12", nested(100000)), 2), font("12", nested(100000)));
+    Log::logListener = nullptr;
+    EXPECT_NE(logged.find("font XML refused: nested deeper than 64 levels"), std::string::npos) << logged;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
 }

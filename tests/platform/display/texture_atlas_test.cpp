@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/display/display_fixtures.hpp"
 
 using namespace platform;
@@ -39,6 +41,10 @@ TEST(TextureAtlas, BadDocumentsGiveAReason) {
         const char* xml;
         const char* mentions;
     };
+    std::string deep = "<TextureAtlas>";
+    for (int i = 0; i < 70; ++i) deep += "<g>";
+    for (int i = 0; i < 70; ++i) deep += "</g>";
+    deep += "</TextureAtlas>";
     const Case cases[] = {
         {"not XML", "<TextureAtlas><SubTexture", "atlas XML"},
         {"wrong root", "<Atlas/>", "TextureAtlas"},
@@ -64,6 +70,17 @@ TEST(TextureAtlas, BadDocumentsGiveAReason) {
         {"NaN frame offset",
          R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0" width="4" height="4" frameX="nan" frameWidth="6" frameHeight="6"/></TextureAtlas>)",
          "frameX that is not a number"},
+        // 1e300 became an infinite float, and the texture's width with it.
+        {"frame far past a float",
+         R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0" width="4" height="4" frameWidth="1e300" frameHeight="6"/></TextureAtlas>)",
+         "frameWidth larger than the texture"},
+        {"frame offset far past a float",
+         R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0" width="4" height="4" frameX="-1e300" frameWidth="6" frameHeight="6"/></TextureAtlas>)",
+         "frameX larger than the texture"},
+        {"frame one past the texture",
+         R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0" width="4" height="4" frameY="-1" frameWidth="6" frameHeight="65"/></TextureAtlas>)",
+         "frameHeight larger than the texture"},
+        {"nested deeply", deep.c_str(), "nested deeper than 64 levels"},
         {"one name twice",
          R"(<TextureAtlas><SubTexture name="a.png" x="0" y="0" width="1" height="1"/><SubTexture name="a.png" x="2" y="0" width="1" height="1"/></TextureAtlas>)",
          "\"a.png\" appears twice"},

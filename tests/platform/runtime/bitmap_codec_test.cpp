@@ -33,17 +33,31 @@ Bytes png(int w, int h, int channels, const Bytes& pixels) {
     return out;
 }
 
-// A w x h JPEG of one colour.
-Bytes jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+// A w x h JPEG of one colour (`flags` of the encoder: TJFLAG_PROGRESSIVE for a progressive one).
+Bytes jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, int flags = 0) {
     Bytes rgb;
     for (int i = 0; i < w * h; ++i) rgb.insert(rgb.end(), {r, g, b});
     tjhandle handle = tjInitCompress();
     unsigned char* data = nullptr;
     unsigned long size = 0;
-    tjCompress2(handle, rgb.data(), w, 0, h, TJPF_RGB, &data, &size, TJSAMP_420, 95, 0);
+    tjCompress2(handle, rgb.data(), w, 0, h, TJPF_RGB, &data, &size, TJSAMP_420, 95, flags);
     Bytes out(data, data + size);
     tjFree(data);
     tjDestroy(handle);
+    return out;
+}
+
+// The JPEG with its last scan (from the last start-of-scan marker to the end marker) written
+// `times` more times.
+Bytes withLastScanRepeated(const Bytes& jpegBytes, int times) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i + 1 < jpegBytes.size(); ++i) {
+        if (jpegBytes[i] == 0xFF && jpegBytes[i + 1] == 0xDA) last = i;
+    }
+    const Bytes scan(jpegBytes.begin() + long(last), jpegBytes.end() - 2);
+    Bytes out(jpegBytes.begin(), jpegBytes.end() - 2);
+    for (int i = 0; i < times; ++i) out.insert(out.end(), scan.begin(), scan.end());
+    out.insert(out.end(), {0xFF, 0xD9});
     return out;
 }
 
@@ -121,6 +135,11 @@ TEST(BitmapCodec, GreyPngsAndJpegsDecodeToRgba) {
 TEST(BitmapCodec, RefusesOtherFormatsHugeHeadersAndCutShortPictures) {
     const Bytes goodPng = png(32, 32, 4, Bytes(32 * 32 * 4, 0x7F));
     const Bytes goodJpeg = jpeg(64, 64, 10, 200, 30);
+    const Bytes goodProgressiveJpeg = jpeg(64, 64, 10, 200, 30, TJFLAG_PROGRESSIVE);
+    int progressiveScans = 0;
+    for (std::size_t i = 0; i + 1 < goodProgressiveJpeg.size(); ++i)
+        progressiveScans += goodProgressiveJpeg[i] == 0xFF && goodProgressiveJpeg[i + 1] == 0xDA;
+    ASSERT_GT(progressiveScans, 1);
     Bytes ppm = {'P', '6', '\n', '1', '6', ' ', '1', '6', '\n', '2', '5', '5', '\n', 0};
     Bytes bmp = {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 1, 0, 24, 0};
     Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 16, 0, 16, 0, 0x80, 0, 0};
@@ -147,6 +166,8 @@ TEST(BitmapCodec, RefusesOtherFormatsHugeHeadersAndCutShortPictures) {
         {"JPEG header only", Bytes(goodJpeg.begin(), goodJpeg.begin() + 20), platform::kPackagedPicture, "JPEG"},
         {"JPEG with over-long Huffman counts", withOverlongHuffmanCounts(goodJpeg), platform::kPackagedPicture,
          "Huffman"},
+        {"progressive JPEG of 100 scans", withLastScanRepeated(goodProgressiveJpeg, 100 - progressiveScans),
+         platform::kPackagedPicture, "more than 32 scans"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,4 +176,10 @@ TEST(BitmapCodec, RefusesOtherFormatsHugeHeadersAndCutShortPictures) {
     }
     EXPECT_EQ(errorOf(platform::decodeBitmap(goodPng, platform::kFriendPicture)), "");
     EXPECT_EQ(errorOf(platform::decodeBitmap(goodJpeg, platform::kFriendPicture)), "");
+    EXPECT_EQ(errorOf(platform::decodeBitmap(goodProgressiveJpeg, platform::kFriendPicture)), "");
+    // Scans at the limit still decode as far as the scan count goes.
+    EXPECT_EQ(errorOf(platform::decodeBitmap(withLastScanRepeated(goodProgressiveJpeg, 32 - progressiveScans),
+                                             platform::kFriendPicture))
+                  .find("scans"),
+              std::string::npos);
 }

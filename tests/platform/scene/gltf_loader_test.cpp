@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 
@@ -273,6 +274,59 @@ TEST(GltfLoader, BadAnimationsAreRefusedBeforeSampling) {
         }
         auto loaded = loadGlb(b.bytes(), "m");
         EXPECT_FALSE(loaded);
+        EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
+    }
+}
+
+// What the JSON chunk asks for is measured before tinygltf builds a struct per entry or a
+// sampler is read once per channel: a small file naming much is refused at once.
+TEST(GltfLoader, ModelsAskingForTooMuchAreRefusedBeforeParsing) {
+    using testing_support::GlbBuilder;
+    struct Case {
+        const char* name;
+        std::function<void(GlbBuilder&)> build;
+        const char* expected;
+    } cases[] = {
+        {"5,000 materials",
+         [](GlbBuilder& b) {
+             for (int i = 0; i < 5000; ++i) b.json()["materials"].push_back(GlbBuilder::Json::object());
+         },
+         "5000 materials"},
+        {"5,000 nodes",
+         [](GlbBuilder& b) {
+             for (int i = 0; i < 5000; ++i) b.addNode({{"name", "n"}});
+         },
+         "5000 nodes"},
+        {"lists within their bound, too many together",
+         [](GlbBuilder& b) {
+             for (const char* list : {"materials", "nodes", "textures", "images", "samplers"}) {
+                 for (int i = 0; i < 4000; ++i) b.json()[list].push_back(GlbBuilder::Json::object());
+             }
+         },
+         "entries (at most 16384)"},
+        {"1,025 channels", [](GlbBuilder& b) {
+             const int node = b.addNode({{"name", "n"}});
+             for (int i = 0; i < 1025; ++i) b.addChannel(node, "translation", {0, 1}, {0, 0, 0, 1, 1, 1});
+         },
+         "more than 1024 animation channels"},
+        {"1,000 channels sharing one sampler of 5,000 keys",
+         [](GlbBuilder& b) {
+             const int node = b.addNode({{"name", "n"}});
+             std::vector<float> times(5000), values(5000 * 3);
+             for (std::size_t i = 0; i < times.size(); ++i) times[i] = float(i) / 60;
+             b.addChannel(node, "translation", times, values);
+             auto& channels = b.json()["animations"][0]["channels"];
+             for (int i = 0; i < 999; ++i) channels.push_back(channels[0]);
+         },
+         "too many keys"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlbBuilder b;
+        c.build(b);
+        auto loaded = loadGlb(b.bytes(), "m");
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(loaded.error.find("glb JSON chunk refused"), std::string::npos) << loaded.error;
         EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
     }
 }

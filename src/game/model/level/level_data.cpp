@@ -27,6 +27,10 @@ constexpr std::size_t kMaxEntries = 10000;
 constexpr double kMaxLength = 1000000;
 constexpr double kMaxDifficulty = 10000;
 constexpr double kMaxDistance = 100000;
+// A story level is its patterns laid end to end, then the goal: the shipped levels are some 50
+// elements long, and each list and pattern alone may hold kMaxEntries, so their product is
+// bounded on its own.
+constexpr std::size_t kMaxLevelElements = 10000;
 // The checks walk generator entries recursively: a chain of generators naming each other is
 // refused past this depth (the generator itself stops nesting at 8), so the walk's stack stays
 // small however the file is shaped.
@@ -277,6 +281,12 @@ std::optional<std::string> LevelData::checkLevels(const lib::Json& levels, const
     if (!levels.is_object()) return std::string("not an object of levels");
     if (levels.size() > kMaxEntries) return std::string("too many levels");
     const NameIndex patternIndex = indexOf(patterns);
+    // Entries of a pattern (elements and flag lists) bound the elements it places.
+    auto entriesOf = [&patternIndex](std::string_view name) -> std::size_t {
+        const lib::Json* pattern = lookUp(patternIndex, name);
+        return pattern && pattern->is_array() ? pattern->size() : 0;
+    };
+    const std::size_t goalEntries = entriesOf("goal");
     std::size_t count = 0;
     for (const auto& [key, row] : levels.items()) {
         if (!isLevelId(key)) continue;  // rows under other keys are never read
@@ -306,6 +316,7 @@ std::optional<std::string> LevelData::checkLevels(const lib::Json& levels, const
         }
         if (!list) continue;
         if (list->size() > kMaxEntries) return where + " has too many patterns";
+        std::size_t elements = goalEntries;
         for (std::size_t i = 0; i < list->size(); ++i) {
             const lib::Json& entry = (*list)[i];
             const std::string at = where + " entry " + std::to_string(i);
@@ -314,6 +325,10 @@ std::optional<std::string> LevelData::checkLevels(const lib::Json& levels, const
             if (n == entry.end() || !n->is_string()) return at + " has no pattern name";
             if (!lookUp(patternIndex, n->get_ref<const std::string&>())) {
                 return at + " names the unknown pattern \"" + n->get<std::string>() + "\"";
+            }
+            elements += entriesOf(n->get_ref<const std::string&>());
+            if (elements > kMaxLevelElements) {
+                return where + " places more than " + std::to_string(kMaxLevelElements) + " elements";
             }
             // A pattern is placed on one of the three lanes.
             if (Error e = numberMember(entry, "l", at, -1, 1)) return e;

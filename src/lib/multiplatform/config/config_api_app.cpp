@@ -328,7 +328,7 @@ void ConfigAPIApp::downloadFiles(const Json& versionsFile, bool retry, Deferred 
         [this, pass, out, alive = std::weak_ptr<bool>(m_alive)](const Value& group) {
             if (auto a = alive.lock(); a && *a) finishDownload(pass, group, out);
         },
-        [retry, out, step = guard([this, retry, out] { storedCopyRoad(retry, out); })](const Value&) { step(); });
+        [out, step = guard([this, retry, out] { storedCopyRoad(retry, out); })](const Value&) { step(); });
 }
 
 void ConfigAPIApp::finishDownload(const std::shared_ptr<Pass>& pass, const Value& groupValue, Deferred out) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/load_result.hpp"
@@ -18,6 +19,11 @@ struct Timeline;
 namespace platform::scene::detail {
 
 // The pieces of a glTF model the loader turns into our types, each checked on the way.
+
+// "" when the JSON chunk `chunk` (already checked as JSON) asks for no more than a game model
+// needs: entries per list and in all, animation channels and the keys they sample; else what
+// it asks for too much of.
+std::string budgetError(std::string_view chunk);
 
 // "" when the parsed model may be built: every index in range, every buffer view inside its
 // buffer, finite placements and colours, known interpolations, no external files and no

@@ -94,6 +94,14 @@ TEST_F(LevelDataTest, BrokenFilesAreRefusedAndThePackagedCopyIsUsed) {
          [](auto& f) { f.levels["0"]["patterns"][0]["l"] = 0.5; }, "\"l\" is not a lane"},
         {"level lane beyond the pitch",
          [](auto& f) { f.levels["0"]["patterns"][0]["l"] = -2; }, "out of range"},
+        // Each list within its own bound, their product far past a level's.
+        {"level expands to too many elements",
+         [](auto& f) {
+             lib::Json list = lib::Json::array();
+             for (int i = 0; i < 10000; ++i) list.push_back({{"n", "goal"}});
+             f.levels["0"]["patterns"] = list;
+         },
+         "level \"0\" places more than 10000 elements"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
