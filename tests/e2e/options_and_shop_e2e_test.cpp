@@ -216,8 +216,10 @@ TEST_F(OptionsAndShopE2E, ThePremiumShopListsTheDesktopPacksAndSaysNoStore) {
 }
 
 TEST_F(OptionsAndShopE2E, WithoutAPriceListThePremiumShopSaysSoInsteadOfOpeningEmpty) {
-    // The services hub's own device has no type, so no price list matches it.
-    ASSERT_TRUE(s.boot());
+    // A device of a type the configuration has no price list for.
+    ASSERT_TRUE(s.boot({}, [this](game::CMain& main) {
+        main.external().device = std::make_unique<lib::DeviceAPI>(stage, "kiosk");
+    }));
     s.skipMenuHints();
     s.main().account().premium = 0;
     ASSERT_FALSE(G::cshop->buyTokens(game::CShop::tokenPacks(s.main().config()).front().id));
