@@ -19,6 +19,7 @@
 #include "platform/runtime/storage.hpp"
 #include "lib/minigames/client_harness.hpp"
 #include "lib/minigames/server_fixture.hpp"
+#include "support/game/rest_server.hpp"
 #include "support/loopback_server.hpp"
 #include "support/real_loop.hpp"
 
@@ -45,27 +46,19 @@ std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return 
 // The fake game server on loopback, a client connected to it over the real transport on a
 // real loop, and a plain curl handle on the same server.
 struct LoopbackSave {
-    testing_support::FakeGameServer game;
-    testing_support::LoopbackServer http{
-        [this](testing_support::LoopbackServer&, httplib::Server& s) {
-            s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-                auto a = game.handle(req.path, platform::HttpFields(req.params.begin(), req.params.end()));
-                res.set_content(a.body, "application/x-amf");
-            });
-        },
-        1 << 30};
+    testing_support::RestServer server{1 << 30};
     testing_support::RealLoop loop;
     testing_support::TempStorage storage;  // after the loop: a setting of it
     platform::HttpTransport transport{loop.loop};
     testing_support::FakeGame host;
     std::unique_ptr<lib::MiniGameServer> client;
     CURL* curl = curl_easy_init();
-    std::string curlUrl = http.url("/save");
+    std::string curlUrl = server.http.url("/save");
     std::string curlBody = "amf=1&data=%7B%22level7%22%3A%7B%22score%22%3A5000%7D%7D&time=1700000000000";
 
     explicit LoopbackSave(const std::filesystem::path& base) : storage(base) {
         lib::Http::useTransport(transport);
-        client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));
+        client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), server.http.url(""));
         auto connected = client->connection();
         loop.runUntil([&] { return !connected.isPending(); });
         if (host.account) {

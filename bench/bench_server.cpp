@@ -20,6 +20,7 @@
 #include "platform/runtime/http_transport.hpp"
 #include "lib/minigames/client_harness.hpp"
 #include "lib/minigames/server_fixture.hpp"
+#include "support/game/rest_server.hpp"
 #include "support/loopback_server.hpp"
 #include "support/real_loop.hpp"
 
@@ -43,15 +44,7 @@ void change(Json& data, int round) {
 // The fake game server on loopback and a REST client booted and connected to it over the real
 // transport, on a real loop; the stores live in memory where there is /dev/shm.
 struct ConnectedClient {
-    testing_support::FakeGameServer game;
-    testing_support::LoopbackServer http{
-        [this](testing_support::LoopbackServer&, httplib::Server& s) {
-            s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-                auto a = game.handle(req.path, platform::HttpFields(req.params.begin(), req.params.end()));
-                res.set_content(a.body, "application/x-amf");
-            });
-        },
-        1 << 30};
+    testing_support::RestServer server{1 << 30};
     testing_support::RealLoop loop;
     testing_support::TempStorage storage{"/dev/shm"};  // after the loop: a setting of it
     platform::HttpTransport transport{loop.loop};
@@ -60,7 +53,7 @@ struct ConnectedClient {
 
     ConnectedClient() {
         lib::Http::useTransport(transport);
-        client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), http.url(""));
+        client = testing_support::bootClient(host, std::make_unique<lib::MiniGameServer>(), server.http.url(""));
         auto connected = client->connection();
         loop.runUntil([&] { return !connected.isPending(); });
     }

@@ -30,14 +30,6 @@ TEST(GuestAccountE2E, AnEmptySocialIdStillReachesTheServerAfterARestart) {
         GameSession s;
         platform::HttpTransport transport(s.loop().loop);
         lib::Http::useTransport(transport);
-        auto settles = [&](const std::function<bool()>& done) {
-            for (int i = 0; i < 2000; ++i) {
-                if (done()) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                s.frame();
-            }
-            return done();
-        };
         auto online = [](game::CMain& main) { main.external().network = std::make_unique<testing_support::ConnectedNetwork>(); };
         auto connects = [&] {
             std::lock_guard lock(server.mutex);
@@ -49,7 +41,7 @@ TEST(GuestAccountE2E, AnEmptySocialIdStillReachesTheServerAfterARestart) {
         ASSERT_EQ(s.main().account().facebookId, std::optional<std::string>("")) << "kept as the server sent it";
 
         ASSERT_TRUE(s.boot(server.http.url(""), online));  // the same storage: the stored account
-        ASSERT_TRUE(settles([&] { return connects() == 2 && !s.main().server->busy(); }))
+        ASSERT_TRUE(s.settle([&] { return connects() == 2 && !s.main().server->busy(); }))
             << "the restart connects without a social login";
         EXPECT_TRUE(s.main().server->connectError.isUndefined()) << s.main().server->connectError.toString();
 
@@ -59,7 +51,7 @@ TEST(GuestAccountE2E, AnEmptySocialIdStillReachesTheServerAfterARestart) {
         }
         s.main().server->addAction("/premium", lib::Json{{"type", "lives"}, {"quantity", 3}, {"opt", nullptr}});
         lib::Promise saved = s.main().server->save();
-        ASSERT_TRUE(settles([&] { return !saved.isPending(); }));
+        ASSERT_TRUE(s.settle([&] { return !saved.isPending(); }));
         EXPECT_TRUE(saved.isFulfilled()) << saved.result().toString();
         std::lock_guard lock(server.mutex);
         EXPECT_EQ(std::count(server.game.paths.begin(), server.game.paths.end(), "/connect"), c.firstRequestFails ? 3 : 2);

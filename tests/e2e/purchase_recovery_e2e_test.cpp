@@ -71,14 +71,6 @@ TEST(PurchaseRecoveryE2E, AReceiptCutByARestartIsCreditedAtTheNextStart) {
     GameSession s;
     platform::HttpTransport transport(s.loop().loop);
     lib::Http::useTransport(transport);
-    auto settles = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            s.frame();
-        }
-        return done();
-    };
     int revenues = 0;
     auto phone = [&](game::CMain& main) {
         main.external().network = std::make_unique<testing_support::ConnectedNetwork>();
@@ -97,11 +89,11 @@ TEST(PurchaseRecoveryE2E, AReceiptCutByARestartIsCreditedAtTheNextStart) {
     ASSERT_TRUE(s.boot(game.http.url(""), phone));
     s.main().payments->purchaseItem(pack).silent();
     store.completePurchase();
-    ASSERT_TRUE(settles([&] { return count(verifications) == 1; })) << "the receipt went out";
+    ASSERT_TRUE(s.settle([&] { return count(verifications) == 1; })) << "the receipt went out";
     ASSERT_EQ(lib::LocalData("payments").data.size(), 1u) << "kept until credited";
 
     ASSERT_TRUE(s.boot(game.http.url(""), phone));  // the restart, before any answer
-    ASSERT_TRUE(settles([&] { return store.unconsumed.empty() && s.main().account().premium == 60; }))
+    ASSERT_TRUE(s.settle([&] { return store.unconsumed.empty() && s.main().account().premium == 60; }))
         << "verifications: " << count(verifications) << ", premium " << s.main().account().premium;
     s.wait(0.5);
     EXPECT_EQ(count(credits), 1);
@@ -117,7 +109,7 @@ TEST(PurchaseRecoveryE2E, AReceiptCutByARestartIsCreditedAtTheNextStart) {
     }
     lib::Promise again = s.main().payments->purchaseItem(pack);
     store.completePurchase();
-    ASSERT_TRUE(settles([&] { return !again.isPending(); }));
+    ASSERT_TRUE(s.settle([&] { return !again.isPending(); }));
     EXPECT_TRUE(again.isRejected()) << "rejected with the reply";
     EXPECT_EQ(revenues, 0) << "no revenue for a receipt credited before";
     EXPECT_EQ(store.consumed.size(), 2u) << "but it is consumed";

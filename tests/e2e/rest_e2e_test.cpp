@@ -32,19 +32,10 @@ TEST(GameRestE2E, AMatchPlayedAgainstTheServerLeavesItsCopyEqualToTheClients) {
     GameSession s;
     platform::HttpTransport transport(s.loop().loop);
     lib::Http::useTransport(transport);
-    // Replies come back on the loop from the transport's thread: give them real time.
-    auto serverSettles = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            s.frame();
-        }
-        return done();
-    };
     ASSERT_TRUE(s.boot(server.http.url(""),
                        [](game::CMain& main) { main.external().network = std::make_unique<testing_support::ConnectedNetwork>(); }));
     lib::Promise connected = s.main().server->connection();
-    ASSERT_TRUE(serverSettles([&] { return !connected.isPending(); }));
+    ASSERT_TRUE(s.settle([&] { return !connected.isPending(); }));
     ASSERT_TRUE(connected.isFulfilled()) << connected.result().toString();
 
     auto* begin = s.openMatch(0);
@@ -63,7 +54,7 @@ TEST(GameRestE2E, AMatchPlayedAgainstTheServerLeavesItsCopyEqualToTheClients) {
     ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(s.ui().mainMenu()); }, 3));
     ASSERT_TRUE(s.tap(s.ui().main->header->shop));
     G::cshop->buySkin(offered[1]);
-    ASSERT_TRUE(serverSettles([&] {
+    ASSERT_TRUE(s.settle([&] {
         std::lock_guard lock(server.mutex);
         return !s.main().server->busy() && !server.game.paths.empty() && server.game.paths.back() == "/save";
     }));

@@ -133,18 +133,7 @@ Promise MiniGame::localSave(const Json& data) {
     (void)takeData(data, "!!! data save empty 2 !!!");
     if (!clientReady()) return Promise::rejectedWith(Json{{"message", kNotInitialised}});
     // Settles once the record is on the disk: a write that fails reaches the caller.
-    Deferred stored;
-    auto done = [stored](const std::string& error) {
-        if (error.empty()) {
-            stored.resolve(true);
-        } else {
-            stored.reject(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
-        }
-    };
-    if (!server->localSave(done)) {
-        return Promise::rejectedWith(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
-    }
-    return stored.promise();
+    return MiniGameServerLocal::storeAccount(*server);
 }
 
 bool MiniGame::clientReady() {

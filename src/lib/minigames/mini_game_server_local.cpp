@@ -5,34 +5,27 @@
 
 namespace lib {
 
-namespace {
-
-// Settles once the account record is on the disk, rejecting when it could not be written.
-Promise storedNow(MiniGameServerLocal& client) {
+Promise MiniGameServerLocal::storeAccount(MiniGameServer& client) {
     Deferred stored;
     auto done = [stored](const std::string& error) {
         if (error.empty()) {
             stored.resolve(true);
         } else {
-            stored.reject(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
+            stored.reject(Json{{"message", kLocalSaveFailed}});
         }
     };
-    if (!client.localSave(done)) {
-        return Promise::rejectedWith(Json{{"message", MiniGameServerLocal::kLocalSaveFailed}});
-    }
+    if (!client.localSave(done)) return Promise::rejectedWith(Json{{"message", kLocalSaveFailed}});
     return stored.promise();
 }
 
-}  // namespace
-
 Promise MiniGameServerLocal::connection() {
     member().memberId = 1;
-    return storedNow(*this);
+    return storeAccount(*this);
 }
 
 Promise MiniGameServerLocal::save() {
     // Nothing is sent: the save is the local copy.
-    return storedNow(*this);
+    return storeAccount(*this);
 }
 
 Promise MiniGameServerLocal::httpRequest(const std::string& method, const std::string& uri, Json params,

@@ -11,6 +11,10 @@ class MiniGameServerLocal : public MiniGameServer {
 public:
     static constexpr const char* kLocalSaveFailed = "localSave.failed";
 
+    // Stores `client`'s account record; settles once it is on the disk, rejecting with
+    // kLocalSaveFailed when it could not be written.
+    static Promise storeAccount(MiniGameServer& client);
+
     Promise connection() override;
     Promise save() override;
     Promise httpRequest(const std::string& method, const std::string& uri, Json params = nullptr,

@@ -9,7 +9,9 @@
 // to quit or reboot are recorded, not acted on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <typeinfo>
 #include <memory>
 #include <string>
@@ -141,6 +143,17 @@ public:
     bool waitFor(const std::function<bool()>& done, double seconds) {
         for (double t = 0; t < seconds * 1000; t += kFrameMs) {
             if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+
+    // Frames with a short real sleep before each, until `done` holds (some 4 s at most): the
+    // replies of a real transport on loopback come back to the loop from its own thread.
+    bool settle(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             frame();
         }
         return done();

@@ -14,18 +14,24 @@ struct ConnectedNetwork : lib::NetworkAPI {
     bool isConnectedWifi() const override { return true; }
 };
 
+// `maxRequests`: how many requests it answers before it stops (benchmarks send many).
 struct RestServer {
+    explicit RestServer(int maxRequests = 64)
+        : http(
+              [this](LoopbackServer&, httplib::Server& s) {
+                  s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+                      platform::HttpFields fields(req.params.begin(), req.params.end());
+                      std::lock_guard lock(mutex);
+                      FakeGameServer::Answer a = game.handle(req.path, fields);
+                      res.status = static_cast<int>(a.status);
+                      res.set_content(a.body, "application/x-amf");
+                  });
+              },
+              maxRequests) {}
+
     FakeGameServer game;
     std::mutex mutex;
-    LoopbackServer http{[this](LoopbackServer&, httplib::Server& s) {
-        s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            platform::HttpFields fields(req.params.begin(), req.params.end());
-            std::lock_guard lock(mutex);
-            FakeGameServer::Answer a = game.handle(req.path, fields);
-            res.status = static_cast<int>(a.status);
-            res.set_content(a.body, "application/x-amf");
-        });
-    }};
+    LoopbackServer http;
 };
 
 }  // namespace testing_support
