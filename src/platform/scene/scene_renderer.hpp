@@ -37,6 +37,7 @@ struct DrawCommand {
     bool depthTest = true;
     bool depthWrite = true;
     bool cullBack = true;                       // false for two-sided materials
+    float nearest = 0;                          // distance from the camera, for the draw order
 };
 
 // Everything one rendered frame draws, in order.
