@@ -14,7 +14,10 @@
 //                  submit_ms is the wall time of the same span
 //   scene_gl_ms, hud_gl_ms  wall time inside the 3D and 2D backends (llvmpipe may wait for
 //                  its rasteriser threads there)
-//   process_cpu_ms CPU time of every thread, the software rasteriser's included
+//   process_cpu_ms CPU time of every thread, the software rasteriser's included (the
+//                  renderer's real cost where there is no GPU; aim: half of what it was)
+//   max_over_median the slowest frame over the median one; a local save of the profile
+//                  happens in the middle frame (aim: at most 2)
 //   draw_calls     glDrawElements calls, 3D and 2D (aim: at most 20); scene_draws and
 //                  hud_draws split them, draw_calls_max is the worst frame
 //   triangles      the 3D frame's triangles; hud_uploads, 2D textures uploaded
@@ -33,6 +36,7 @@
 #include <string>
 #include <unistd.h>
 #include <variant>
+#include <vector>
 
 #include "game/controller/c_ui.hpp"
 #include "game/g.hpp"
@@ -139,6 +143,51 @@ bool payOffFall(GameSession& s) {
 
 bool fallen() { return game::G::mainplayer && game::G::mainplayer->isDead; }
 
+double maxOverMedian(std::vector<double> times) {
+    if (times.empty()) return 0;
+    const double slowest = *std::max_element(times.begin(), times.end());
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    const double median = times[times.size() / 2];
+    return median > 0 ? slowest / median : 0;
+}
+
+// The main menu as the player meets it after the boot: its 3D scene (the stadium, the
+// showcase player) under the menu's 2D screens, a frame as the desktop draws it. Counters per
+// frame: frame_ms (wall, up to glFinish and the swap) and process_cpu_ms (every thread's CPU,
+// llvmpipe's rasteriser threads included; aim: half of what it was).
+void BM_MenuFrame(benchmark::State& state, GlContext& gl) {
+    if (!gl.ok()) {
+        state.SkipWithError(gl.error.c_str());
+        return;
+    }
+    GameSession session(GameSession::Renderers{gl.quads.get(), gl.scene.get()});
+    if (!session.boot()) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
+    session.wait(1);  // the menu's pictures and models are uploaded, its tweens have run
+    const platform::scene::Scene& scene3d = *session.main().gameAssets()->scene();
+    double frameWall = 0, processCpu = 0, sceneDraws = 0, hudDraws = 0, triangles = 0;
+    for (auto _ : state) {
+        const std::uint64_t sceneCalls = gl.scene->drawCalls(), hudCalls = gl.quads->drawCalls();
+        const double wall0 = wallMs(), all0 = processCpuMs();
+        session.frame();
+        glFinish();
+        gl.window->swap();
+        processCpu += processCpuMs() - all0;
+        frameWall += wallMs() - wall0;
+        sceneDraws += static_cast<double>(gl.scene->drawCalls() - sceneCalls);
+        hudDraws += static_cast<double>(gl.quads->drawCalls() - hudCalls);
+        triangles += scene3d.lastFrameStats().triangles;
+    }
+    using benchmark::Counter;
+    state.counters["frame_ms"] = Counter(frameWall, Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] = Counter(processCpu, Counter::kAvgIterations);
+    state.counters["scene_draws"] = Counter(sceneDraws, Counter::kAvgIterations);
+    state.counters["hud_draws"] = Counter(hudDraws, Counter::kAvgIterations);
+    state.counters["triangles"] = Counter(triangles, Counter::kAvgIterations);
+}
+
 // Sums over the measured frames (ms unless named otherwise).
 struct FrameTotals {
     double frameWall = 0, submitWall = 0, submitCpu = 0, glCpu = 0, sceneGl = 0, hudGl = 0, processCpu = 0;
@@ -166,12 +215,15 @@ void BM_RunFrame(benchmark::State& state, GlContext& gl) {
     const platform::scene::Scene& scene3d = *session.main().gameAssets()->scene();
 
     FrameTotals t;
+    std::vector<double> frameTimes;
+    const auto middleFrame = static_cast<std::size_t>(state.max_iterations / 2);
     for (auto _ : state) {
         session.playTurn();
         const std::uint64_t sceneCalls = gl.scene->drawCalls(), hudCalls = gl.quads->drawCalls();
         const std::size_t uploads = gl.quads->uploads();
         const Timing scene0 = scene.timing, hud0 = quads.timing;
         const double wall0 = wallMs(), cpu0 = threadCpuMs(), all0 = processCpuMs();
+        if (frameTimes.size() == middleFrame && game::G::member) game::G::member->save();  // a local save
         session.frame();
         const double cpu1 = threadCpuMs(), wall1 = wallMs();
         glFinish();
@@ -179,6 +231,7 @@ void BM_RunFrame(benchmark::State& state, GlContext& gl) {
         const double wall2 = wallMs();
         t.processCpu += processCpuMs() - all0;
         t.frameWall += wall2 - wall0;
+        frameTimes.push_back(wall2 - wall0);
         t.submitWall += wall1 - wall0;
         t.submitCpu += cpu1 - cpu0;
         t.glCpu += (scene.timing.cpu - scene0.cpu) + (quads.timing.cpu - hud0.cpu);
@@ -218,6 +271,7 @@ void BM_RunFrame(benchmark::State& state, GlContext& gl) {
     perFrame("triangles", t.triangles);
     perFrame("hud_uploads", t.hudUploads);
     state.counters["draw_calls_max"] = t.maxDraws;
+    state.counters["max_over_median"] = maxOverMedian(frameTimes);
     state.counters["falls"] = t.falls;
     state.counters["msaa_samples"] = gl.window->samples();
     state.counters["rss_mb"] = residentMb();
@@ -230,6 +284,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     GlContext gl;
+    benchmark::RegisterBenchmark("BM_MenuFrame", [&gl](benchmark::State& state) { BM_MenuFrame(state, gl); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(120);
     // A fixed two seconds of play: the set-up (boot, menu, run start) is not paid again for
     // the rounds that would otherwise look for an iteration count.
     benchmark::RegisterBenchmark("BM_RunFrame", [&gl](benchmark::State& state) { BM_RunFrame(state, gl); })

@@ -41,6 +41,7 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
     float aspect = viewport.w > 0 ? float(viewport.z) / float(viewport.w) : 1.0f;
     m_frame.viewProjection = camera.viewProjection(aspect);
     m_frame.mirrored = Camera::kMirrorsX;
+    m_eye = camera.position();
     m_frame.draws.clear();
     m_frame.batchVertices.clear();
     m_frame.batchIndices.clear();
@@ -69,13 +70,17 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
         // Half the far plane keeps even the corners of the box (at sqrt(3) of it) inside.
         draw.model = glm::scale(glm::translate(glm::mat4(1.0f), camera.position()), glm::vec3(camera.farPlane() * 0.5f));
         draw.texture = sky->material().texture();
+        // First and without depth: a whole tile it covers costs the software rasteriser less
+        // than testing it against the depth of what stands in front (measured on llvmpipe).
         draw.depthTest = false;
         draw.depthWrite = false;
         draw.cullBack = false;
         m_frame.draws.push_back(std::move(draw));
     }
     for (int layer = 0; layer < kLayerCount; ++layer) {
-        for (auto& draw : m_layers[std::size_t(layer)].statics) m_frame.draws.push_back(std::move(draw));
+        auto& statics = m_layers[std::size_t(layer)].statics;
+        sortOpaqueRunsFrontToBack(statics);
+        for (auto& draw : statics) m_frame.draws.push_back(std::move(draw));
         auto& buckets = m_layers[std::size_t(layer)].buckets;
         for (std::size_t i = 0; i < m_layers[std::size_t(layer)].used; ++i) emitBucket(layer, buckets[i]);
     }
@@ -99,19 +104,32 @@ void DrawListBuilder::gather(SceneNode& node) {
     for (const auto& child : node.children()) gather(*child);
 }
 
-bool DrawListBuilder::inView(const Mesh& mesh) const {
+bool DrawListBuilder::inView(const Mesh& mesh, float& nearest) const {
     const auto& sphere = mesh.boundingSphere();
     glm::vec3 centre = glm::vec3(mesh.drawnMatrix() * glm::vec4(sphere.centre, 1.0f));
     float radius = sphere.radius * maxScale(mesh.drawnMatrix());
     for (const auto& p : m_planes)
         if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    nearest = std::max(0.0f, glm::length(centre - m_eye) - radius);
     return true;
+}
+
+void DrawListBuilder::sortOpaqueRunsFrontToBack(std::vector<DrawCommand>& draws) {
+    // Nearest first, so the depth test turns away the hidden pixels before they are shaded.
+    // Only runs of opaque draws move: a blended draw keeps its place among them.
+    auto runStart = draws.begin();
+    while (runStart != draws.end()) {
+        auto runEnd = std::find_if(runStart, draws.end(), [](const DrawCommand& d) { return d.blend; });
+        std::stable_sort(runStart, runEnd, [](const DrawCommand& a, const DrawCommand& b) { return a.nearest < b.nearest; });
+        runStart = runEnd == draws.end() ? runEnd : runEnd + 1;
+    }
 }
 
 void DrawListBuilder::addMesh(const Mesh& mesh) {
     const Geometry& geometry = mesh.geometry();
     if (geometry.indices.empty()) return;
-    if (!inView(mesh)) {
+    float nearest = 0;
+    if (!inView(mesh, nearest)) {
         ++m_stats.meshesCulled;
         return;
     }
@@ -134,7 +152,7 @@ void DrawListBuilder::addMesh(const Mesh& mesh) {
         const float alphaCut = material.alphaMask().value_or(0.0f);
         if (batched) {
             bucketFor(layer, material.texture(), material.twoSided(), blend, alphaCut)
-                .entries.push_back({&mesh, std::uint32_t(s), material.packedColourAbgr(), skinOffset});
+                .entries.push_back({&mesh, std::uint32_t(s), material.packedColourAbgr(), skinOffset, nearest});
             continue;
         }
         DrawCommand draw;
@@ -150,6 +168,7 @@ void DrawListBuilder::addMesh(const Mesh& mesh) {
         draw.depthWrite = !blend;
         draw.cullBack = !material.twoSided();
         draw.alphaCut = alphaCut;
+        draw.nearest = nearest;
         m_layers[std::size_t(layer)].statics.push_back(std::move(draw));
     }
 }
@@ -172,7 +191,11 @@ DrawListBuilder::Bucket& DrawListBuilder::bucketFor(int layer, const std::shared
     return b;
 }
 
-void DrawListBuilder::emitBucket(int layer, const Bucket& bucket) {
+void DrawListBuilder::emitBucket(int layer, Bucket& bucket) {
+    // An opaque batch is laid out nearest first too; a blended one keeps the tree's order.
+    if (!bucket.blend)
+        std::stable_sort(bucket.entries.begin(), bucket.entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.nearest < b.nearest; });
     DrawCommand draw;
     draw.kind = DrawCommand::Kind::Batch;
     draw.layer = layer;

@@ -33,7 +33,8 @@ struct FrameStats {
 //     │             mask), or becomes
 //     │             a draw of its own when it is a large static mesh
 //     └─ emit       sky, then layers 0 to 5: batches are skinned and placed into one shared
-//                   vertex array, so a layer costs one draw per texture it shows
+//                   vertex array, so a layer costs one draw per texture it shows; opaque
+//                   draws, and the meshes inside an opaque batch, nearest first
 // Kept by the scene and reused, so a frame allocates nothing once the arrays have grown.
 class DrawListBuilder {
 public:
@@ -51,6 +52,7 @@ private:
         std::uint32_t subMesh;
         std::uint32_t colourAbgr;
         std::int32_t skinOffset;  // into m_skinMatrices, or -1 when unskinned
+        float nearest;            // distance from the camera to the mesh's bounds
     };
     struct Bucket {
         const Texture* texture;
@@ -71,14 +73,17 @@ private:
     void addMesh(const Mesh& mesh);
     Bucket& bucketFor(int layer, const std::shared_ptr<const Texture>& texture, bool twoSided, bool blend,
                       float alphaCut);
-    void emitBucket(int layer, const Bucket& bucket);
+    void emitBucket(int layer, Bucket& bucket);
     void emitEntry(const Entry& entry);
-    bool inView(const Mesh& mesh) const;
+    // True when the mesh's bounds meet the view; `nearest` is then the bounds' distance from the eye.
+    bool inView(const Mesh& mesh, float& nearest) const;
+    static void sortOpaqueRunsFrontToBack(std::vector<DrawCommand>& draws);
 
     RenderFrame m_frame;
     FrameStats m_stats;
     std::array<Layer, kLayerCount> m_layers;
     std::array<glm::vec4, 6> m_planes{};  // the view's frustum
+    glm::vec3 m_eye{0.0f};
     std::vector<glm::mat4> m_skinMatrices;
     std::vector<glm::mat4> m_scratch;
 };

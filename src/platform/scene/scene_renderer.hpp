@@ -38,6 +38,7 @@ struct DrawCommand {
     bool depthWrite = true;
     bool cullBack = true;                       // false for two-sided materials
     float alphaCut = 0;                         // pixels with a lower alpha are cut away (0: none)
+    float nearest = 0;                          // distance from the camera, for the draw order
 };
 
 // Everything one rendered frame draws, in order.

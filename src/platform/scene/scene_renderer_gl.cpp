@@ -168,8 +168,13 @@ unsigned SceneRendererGl::texture(const std::shared_ptr<const Texture>& t) {
             glGenTextures(1, &m_white);
             glBindTexture(GL_TEXTURE_2D, m_white);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            // Sampled as the repeating pictures are (one pixel reads the same either way), so
+            // plain-colour draws share their shader build with the textured ones: the software
+            // rasteriser compiles one per sampler state, which the first menu frame waits for.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         }
         return m_white;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/draw_list_builder.hpp"
 #include "platform/scene/gltf_loader.hpp"
 #include "platform/scene/material.hpp"
 #include "platform/scene/mesh.hpp"
@@ -209,6 +210,24 @@ TEST_F(SceneFixture, StopEndsFramesAndFreesTheGpu) {
     scene.frame(16);
     EXPECT_EQ(renders, 1);
     EXPECT_EQ(renderer.releases(), 1);
+}
+
+TEST_F(SceneFixture, OpaqueMeshesAreLaidOutNearestFirstBlendedOnesInTreeOrder) {
+    // The depth test then turns away what the near ones hide; blended ones must keep their order.
+    auto opaque = std::make_shared<Material>("a");
+    auto glass = std::make_shared<Material>("g", nullptr, 0xFFFFFF, 0.5f);
+    addSquare("far", opaque, {0, 0, 600});
+    addSquare("near", opaque, {0, 0, 100});
+    addSquare("far glass", glass, {0, 0, 600});
+    addSquare("near glass", glass, {0, 0, 100});
+    DrawListBuilder builder;
+    const RenderFrame& frame = builder.build(scene.root(), scene.camera(), {0, 0, 640, 960}, 0, nullptr);
+    ASSERT_EQ(frame.draws.size(), 2u);
+    const auto firstZ = [&](const DrawCommand& draw) { return frame.batchVertices[frame.batchIndices[draw.firstIndex]].position.z; };
+    EXPECT_FALSE(frame.draws[0].blend);
+    EXPECT_NEAR(firstZ(frame.draws[0]), 100, 10);  // within the square
+    EXPECT_TRUE(frame.draws[1].blend);
+    EXPECT_NEAR(firstZ(frame.draws[1]), 600, 10);
 }
 
 }  // namespace
