@@ -75,7 +75,9 @@ std::string usage(std::string_view program) {
         "  ZLM_REST_URL     the REST address, when --rest is not given\n"
         "  ZLM_ASSETS_DIR   the packaged files' folder, when --assets is not given\n"
         "  XDG_DATA_HOME    the profile goes to $XDG_DATA_HOME/zelmo-runner\n"
-        "                   (default ~/.local/share/zelmo-runner)\n";
+        "                   (default ~/.local/share/zelmo-runner)\n"
+        "  ZLM_FIRST_MENU_FRAME  set: log the time from the start to the menu's first frame;\n"
+        "                   \"quit\": then quit (start-up timing)\n";
     return text;
 }
 

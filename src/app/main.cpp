@@ -23,6 +23,7 @@
 #include "game/controller/c_assets.hpp"
 #include "game/controller/c_main.hpp"
 #include "game/desktop_start_up.hpp"
+#include "game/services/first_menu_frame.hpp"
 #include "lib/communication/http.hpp"
 #include "lib/log/log.hpp"
 #include "platform/audio/audio.hpp"
@@ -199,6 +200,7 @@ int runGame(const game::DesktopSettings& settings) {
                  fonts, audio);
         loop.signalFrame.add([&app](double nowMs) { app.frame(nowMs); });
         lib::Log::logUncaughtErrors(loop, [&app](const lib::Value& error) { app.listenError(error); });
+        game::reportFirstMenuFrame(loop, [&loop] { loop.quit(); });
         app.boot();
         loop.run();
         app.stop();
