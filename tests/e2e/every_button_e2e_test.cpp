@@ -42,6 +42,7 @@
 #include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
 #include "lib/multiplatform/device/device_api_desktop.hpp"
+#include "lib/widgets/containers/infinite_container_item.hpp"
 #include "lib/widgets/controls/button.hpp"
 #include "lib/widgets/text/text.hpp"
 #include "support/game/game_session.hpp"
@@ -81,16 +82,18 @@ Picture picture(GameSession& s) {
     return seen;
 }
 
-// The buttons a finger can press now: shown, enabled, and the first thing under their centre.
-std::vector<lib::Button*> pressable(GameSession& s) {
-    std::vector<lib::Button*> found;
+// What a finger can press now: buttons (enabled) and the rows of the lists that pick the row
+// under the finger, shown and the first thing under their centre.
+std::vector<platform::DisplayObject*> pressable(GameSession& s) {
+    std::vector<platform::DisplayObject*> found;
     walk(&s.display(), [&](platform::DisplayObject* o) {
         auto* button = dynamic_cast<lib::Button*>(o);
-        if (!button || !button->enabled() || button->width() <= 0 || button->height() <= 0) return;
-        const platform::Point centre = button->localToGlobal({button->width() / 2, button->height() / 2});
+        if (button ? !button->enabled() : !dynamic_cast<lib::IInfiniteContainerItem*>(o)) return;
+        if (o->width() <= 0 || o->height() <= 0) return;
+        const platform::Point centre = o->localToGlobal({o->width() / 2, o->height() / 2});
         for (platform::DisplayObject* hit = s.display().hitTest(centre); hit; hit = hit->parent()) {
-            if (hit == button) {
-                found.push_back(button);
+            if (hit == o) {
+                found.push_back(o);
                 return;
             }
         }
@@ -101,17 +104,19 @@ std::vector<lib::Button*> pressable(GameSession& s) {
 game::VHeader& header(GameSession& s) { return *s.ui().main->header; }
 
 // A button as the report names it: its class and its label, or its place in the header.
-std::string describe(GameSession& s, lib::Button& button) {
+std::string describe(GameSession& s, platform::DisplayObject& button) {
     game::VHeader& h = header(s);
-    const std::pair<lib::Button*, const char*> inHeader[] = {
-        {h.tokens, "header tokens"}, {h.premium, "header premium"}, {h.balls, "header lives"}, {h.shop, "header shop"},
+    const std::pair<platform::DisplayObject*, const char*> inHeader[] = {
+        {static_cast<lib::Button*>(h.tokens), "header tokens"}, {static_cast<lib::Button*>(h.premium), "header premium"},
+        {static_cast<lib::Button*>(h.balls), "header lives"}, {static_cast<lib::Button*>(h.shop), "header shop"},
         {h.options, "header options"}, {h.facebook, "header requests"}, {h.ranking, "header ranking star"},
         {h.achievements, "header achievements"}, {h.offerwall, "header offerwall"}};
     for (const auto& [field, name] : inHeader) {
         if (field == &button) return name;
     }
     std::string name = typeName(button);
-    if (button.label() && !button.label()->text().empty()) name += " \"" + button.label()->text() + "\"";
+    auto* labelled = dynamic_cast<lib::Button*>(&button);
+    if (labelled && labelled->label() && !labelled->label()->text().empty()) name += " \"" + labelled->label()->text() + "\"";
     return name;
 }
 
@@ -290,6 +295,7 @@ const std::set<std::string>& expectedToBeMended() {
         "header requests",                              // social requests on a desktop without a network
         "requests",                                     // the screen behind it
         "ranking / game::VWorldCupRankingItem",         // a row asks friends for lives
+        "lib::VMiniGameFacebookRankingItemRenderer",    // a match dialog's friend entry asks for lives too
         "arcade results / lib::Button \"Share\"",
     };
     return pending;
@@ -328,7 +334,7 @@ TEST_P(EveryButtonE2E, EveryShownButtonDoesSomethingAPlayerCanSee) {
             }
             EXPECT_FALSE(expectedToBeMended().count(screen.name)) << screen.name << " opens now: take it off the list";
             ASSERT_TRUE(reached) << "the screen could not be reached";
-            for (lib::Button* button : pressable(s)) names.push_back(describe(s, *button));
+            for (platform::DisplayObject* button : pressable(s)) names.push_back(describe(s, *button));
         }
         EXPECT_FALSE(names.empty()) << "a screen without a button to press";
         // Each press in a game of its own, so no press leans on another.
@@ -340,14 +346,15 @@ TEST_P(EveryButtonE2E, EveryShownButtonDoesSomethingAPlayerCanSee) {
             GameSession& s = game.s;
             ASSERT_TRUE(game.boot());
             ASSERT_TRUE(screen.reach(s));
-            lib::Button* target = nullptr;
+            platform::DisplayObject* target = nullptr;
             int same = 0;
-            for (lib::Button* button : pressable(s)) {
+            for (platform::DisplayObject* button : pressable(s)) {
                 if (describe(s, *button) == name && same++ == nth) target = button;
             }
             ASSERT_NE(target, nullptr) << "the button is gone on a second visit";
             // The tab showing now, and a way to where the player already is, rightly do nothing.
-            if ((target->selected() && dynamic_cast<game::VTabButton*>(target)) || listed(leadHere(), screen, name)) continue;
+            auto* tab = dynamic_cast<game::VTabButton*>(target);
+            if ((tab && tab->selected()) || listed(leadHere(), screen, name)) continue;
 
             // What moves by itself is left out of the comparison.
             const Picture first = picture(s);
