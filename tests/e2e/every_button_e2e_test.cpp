@@ -267,7 +267,8 @@ const std::vector<Screen>& screens() {
     static const std::vector<Screen> table = {
         {"main menu", menu},
         {"options", [](GameSession& s) { return menu(s) && anyDialogFrom(s, header(s).options); }},
-        {"requests", [](GameSession& s) { return menu(s) && anyDialogFrom(s, header(s).facebook); }},
+        // No requests screen on a desktop without a social network: the header's envelope
+        // answers "not available" (pressed on the main menu).
         {"ranking", [](GameSession& s) { return menu(s) && anyDialogFrom(s, header(s).ranking); }},
         {"World Cup list", worldCupList},
         {"lives", [](GameSession& s) { return worldCupList(s) && anyDialogFrom(s, header(s).balls); }},
@@ -284,21 +285,6 @@ const std::vector<Screen>& screens() {
         {"shop: tokens", [](GameSession& s) { return shopTab(s, 3); }},
     };
     return table;
-}
-
-// Buttons that do nothing yet and are being mended in the run flow and social work, by name
-// on every screen or as "screen / button"; a screen listed here cannot be reached yet. A press
-// on them is only reported, and so is one that works now (its social answer may arrive on the
-// network's own time): take it off the list then.
-const std::set<std::string>& expectedToBeMended() {
-    static const std::set<std::string> pending = {
-        "header requests",                              // social requests on a desktop without a network
-        "requests",                                     // the screen behind it
-        "ranking / game::VWorldCupRankingItem",         // a row asks friends for lives
-        "lib::VMiniGameFacebookRankingItemRenderer",    // a match dialog's friend entry asks for lives too
-        "arcade results / lib::Button \"Share\"",
-    };
-    return pending;
 }
 
 // Buttons that lead to the screen they stand on, so a press rightly changes nothing.
@@ -327,13 +313,7 @@ TEST_P(EveryButtonE2E, EveryShownButtonDoesSomethingAPlayerCanSee) {
             DesktopGame game;
             GameSession& s = game.s;
             ASSERT_TRUE(game.boot());
-            const bool reached = screen.reach(s);
-            if (!reached && expectedToBeMended().count(screen.name)) {
-                std::cout << "[to be mended] " << screen.name << ": the screen does not open\n";
-                return;
-            }
-            if (expectedToBeMended().count(screen.name)) std::cout << "[works now, take it off the list] " << screen.name << "\n";
-            ASSERT_TRUE(reached) << "the screen could not be reached";
+            ASSERT_TRUE(screen.reach(s)) << "the screen could not be reached";
             for (platform::DisplayObject* button : pressable(s)) names.push_back(describe(s, *button));
         }
         EXPECT_FALSE(names.empty()) << "a screen without a button to press";
@@ -374,12 +354,7 @@ TEST_P(EveryButtonE2E, EveryShownButtonDoesSomethingAPlayerCanSee) {
             settle(s);
             const std::string seen = changes(still, picture(s), restless);
             const bool didSomething = !seen.empty() || game.urls != urls || game.reboots != reboots;
-            const bool pending = listed(expectedToBeMended(), screen, name);
-            if (pending && didSomething) std::cout << "[works now, take it off the list] " << key(screen, name) << "\n";
-            if (!pending) {
-                EXPECT_TRUE(didSomething) << key(screen, name) << " shows nothing when pressed";
-            }
-            if (pending && !didSomething) std::cout << "[to be mended] " << key(screen, name) << ": nothing happens\n";
+            EXPECT_TRUE(didSomething) << key(screen, name) << " shows nothing when pressed";
             if (didSomething) std::cout << "[pressed] " << key(screen, name) << ": " << seen.substr(0, 200) << "\n";
         }
     }

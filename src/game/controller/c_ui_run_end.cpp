@@ -20,6 +20,8 @@
 #include "game/view/ui/arcade/v_arcade.hpp"
 #include "game/view/ui/arcade/v_friend_beaten_dialog.hpp"
 #include "game/view/ui/game/v_game_over_dialog.hpp"
+#include "game/view/ui/game/v_gui.hpp"
+#include "lib/widgets/controls/button.hpp"
 #include "game/view/ui/main/v_header.hpp"
 #include "game/view/ui/main/v_main.hpp"
 #include "game/view/ui/worldcup/v_world_cup.hpp"
@@ -54,6 +56,7 @@ struct ContinueOffer {
     bool settled = false;
     platform::Signal<>* videoSignal = nullptr;
     platform::SignalConnection videoListener = 0;
+    std::function<void()> onSettled;
 
     void detachVideo() {
         if (videoSignal && videoListener) videoSignal->remove(videoListener);
@@ -63,6 +66,7 @@ struct ContinueOffer {
         if (settled) return;
         settled = true;
         detachVideo();
+        if (onSettled) std::exchange(onSettled, nullptr)();
         if (continued) deferred.resolve(true);
         else deferred.reject("cancelled");
     }
@@ -71,6 +75,11 @@ struct ContinueOffer {
 
 lib::Promise CUI::showContinueDialog() {
     auto offer = std::make_shared<ContinueOffer>();
+    // While the offer counts down the run cannot be paused: the HUD's button says so.
+    if (gui && gui->pause()) gui->pause()->setEnabled(false);
+    offer->onSettled = [this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired() && gui && gui->pause()) gui->pause()->setEnabled(true);
+    };
     lib::MiniGame& owner = *game();
     auto* dialog = getDialog<VGameOverDialog>();
     dialog->resize(560, 380);
