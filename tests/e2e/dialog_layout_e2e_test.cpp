@@ -42,6 +42,7 @@
 #include "lib/widgets/text/icon_label.hpp"
 #include "lib/widgets/text/text.hpp"
 #include "support/game/game_session.hpp"
+#include "support/game/ranking_entry.hpp"
 
 using game::G;
 using testing_support::GameSession;
@@ -150,14 +151,7 @@ std::vector<std::string> layoutFaults(lib::VMiniGameDialog& dialog, const platfo
     return faults;
 }
 
-std::shared_ptr<lib::FacebookRankingItem> rankingEntry(const std::string& name, double score, unsigned position) {
-    auto who = std::make_shared<lib::FacebookFriend>();
-    who->id = name;
-    who->name = name;
-    auto item = std::make_shared<lib::FacebookRankingItem>(who, score);
-    item->position = position;
-    return item;
-}
+using testing_support::rankingEntry;
 
 struct Window {
     const char* name;

@@ -20,6 +20,7 @@
 #include "lib/widgets/text/text.hpp"
 #include "lib/widgets/text/timer.hpp"
 #include "platform/tween/timeline.hpp"
+#include "support/game/ranking_entry.hpp"
 
 namespace {
 
@@ -34,12 +35,7 @@ protected:
         world.settle();
     }
     std::shared_ptr<lib::FacebookRankingItem> entry(const std::string& name, double score, unsigned position) {
-        auto who = std::make_shared<lib::FacebookFriend>();
-        who->id = name;
-        who->name = name;
-        auto item = std::make_shared<lib::FacebookRankingItem>(who, score);
-        item->position = position;
-        return item;
+        return testing_support::rankingEntry(name, score, position);
     }
     std::vector<std::string> asked;
     std::function<void()> ask(std::string what) {
