@@ -250,8 +250,9 @@ TEST(RunEndFlowE2E, APauseDuringTheFallOrTheOfferLeavesNoDialogBehind) {
         }
         ASSERT_TRUE(s.waitFor([&] { return G::mainplayer && s.ui().gui && GameSession::shown(s.ui().gui); }, 20));
         s.wait(1);
+        lib::VMiniGameDialog* over = s.topDialog();
         EXPECT_TRUE(nothingOverTheRun()) << "the next run plays with nothing over it: " << layer->views().size() << " "
-                                         << (s.topDialog() ? typeid(*s.topDialog()).name() : "none");
+                                         << (over ? typeid(*over).name() : "none");
         // Its pause button is reachable and leaves the run.
         ASSERT_TRUE(s.tap(s.ui().gui->pause()));
         lib::VMiniGameDialogConfirm* leave = nullptr;
