@@ -101,7 +101,7 @@ lib::Promise CAssets::loadStart() {
     const double s = qualityScale(quality);
     shadersScales["default"] = s;
     for (const char* skin : RUN_SKINS) shadersScales[std::string("3d/player/") + skin] = s / 2;
-    lib::ValueList loads{lib::Value(loadAtlas("main"))};
+    lib::ValueList loads{lib::Value(loadAtlas(std::string(ui_assets::kAtlasMain)))};
     for (const FontSpec& f : ui_assets::kStartFonts) loads.push_back(lib::Value(loadFontXML(std::string(f.name))));
     return lib::PromiseGroup::when(loads).then([this](const lib::Value& groupValue) -> lib::Value {
         auto group = groupValue.as<lib::PromiseGroup>();
@@ -117,7 +117,10 @@ lib::Promise CAssets::loadStart() {
 lib::Promise CAssets::loadGame() {
     assetsLog().info("load game");
     lib::ValueRecord loads;
-    for (const char* atlas : {"dialogs", "game", "flags", "shop"}) loads.set(atlas, lib::Value(loadAtlas(atlas)));
+    for (std::string_view atlas : {ui_assets::kAtlasDialogs, ui_assets::kAtlasGame, ui_assets::kAtlasFlags,
+                                   ui_assets::kAtlasShop}) {
+        loads.set(std::string(atlas), lib::Value(loadAtlas(std::string(atlas))));
+    }
     for (const FontSpec& f : ui_assets::kGameFonts) {
         loads.set(std::string(f.name), lib::Value(loadFontXML(std::string(f.name))));
     }
