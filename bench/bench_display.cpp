@@ -13,6 +13,7 @@
 #include "platform/display/quad_renderer_null.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/text_field.hpp"
+#include "support/packaged_fonts.hpp"
 
 using namespace platform;
 
@@ -26,7 +27,7 @@ struct BusyScreen {
     QuadRendererNull renderer;
 
     BusyScreen() {
-        if (auto error = stage.fonts().addSystemFonts(std::string(ZLM_ASSETS_DIR) + "/fonts")) {
+        if (auto error = testing_support::addPackagedFonts(stage.fonts())) {
             std::fprintf(stderr, "bench_display: %s\n", error->c_str());
         }
         // One atlas page cut into 64 pictures of 32 × 32.

@@ -15,6 +15,7 @@
 #include "platform/display/quad_renderer_null.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/tween/tween_manager.hpp"
+#include "support/packaged_fonts.hpp"
 
 using namespace lib;
 
@@ -49,7 +50,7 @@ struct LongList {
     float direction = -7;
 
     LongList() {
-        if (auto error = fonts->addSystemFonts(std::string(ZLM_ASSETS_DIR) + "/fonts")) {
+        if (auto error = testing_support::addPackagedFonts(*fonts)) {
             std::fprintf(stderr, "bench_widgets: %s\n", error->c_str());
         }
         auto page = platform::Texture::fromColor(64, 64, 0xFFFFFFFF);

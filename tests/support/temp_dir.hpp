@@ -10,11 +10,11 @@
 
 namespace testing_support {
 
-// A fresh folder under the test temp directory, removed with this object.
+// A fresh folder under the test temp directory (or under `base`), removed with this object.
 struct TempDir {
     std::filesystem::path path;
-    explicit TempDir(const std::string& stem) {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / (stem + "_XXXXXX")).string();
+    explicit TempDir(const std::string& stem, const std::filesystem::path& base = ::testing::TempDir()) {
+        std::string pattern = (base / (stem + "_XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
         path = pattern;
     }

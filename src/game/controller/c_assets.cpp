@@ -2,10 +2,12 @@
 
 #include "game/c.hpp"
 #include "game/controller/c_run.hpp"
+#include "game/controller/c_sound.hpp"
 #include "game/g.hpp"
 #include "game/model/level/level_data.hpp"
 #include "game/view/map/model_cache.hpp"
 #include "game/view/model_names.hpp"
+#include "game/view/ui_assets.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/mini_game.hpp"
 #include "lib/multiplatform/external_api.hpp"
@@ -26,31 +28,38 @@ namespace {
 
 lib::Logger& assetsLog() { return lib::Log::use("CAssets"); }
 
-struct FontSpec {
-    const char* name;
-    const char* atlas;
-    int xadvance;
-    int yoffset;
-};
-constexpr FontSpec kStartFonts[] = {{"font_grey", "main", -1, -7},
-                                    {"font_grey_big", "main", -3, -7},
-                                    {"font_chrome_big", "main", -3, -7},
-                                    {"font_balls", "main", -1, -5}};
-constexpr FontSpec kGameFonts[] = {{"font_game_score", "game", -3, -8}, {"font_game_title", "game", -6, -6}};
+using ui_assets::FontSpec;
 
-// The transparent apparels of the player model (VPlayer's list) and its shadow.
-const std::vector<std::string> kTransparentApparels = {"1020", "1120", "1160", "4090", "4140"};
+// The player model's apparels drawn on the blended layer (VPlayer's list).
+std::vector<std::string> transparentApparels() {
+    return std::vector<std::string>(model_names::kTransparentApparels.begin(), model_names::kTransparentApparels.end());
+}
+
+// The sounds each load brings, under CSound's names.
+std::vector<std::string> gameSounds() {
+    return {std::string(CSound::SOUND_CLICK), std::string(CSound::BG_MUSIC), std::string(CSound::SOUND_MULTI_COIN)};
+}
+
+std::vector<std::string> runSounds() {
+    std::vector<std::string> out;
+    const auto add = [&out](const auto& names) { out.insert(out.end(), names.begin(), names.end()); };
+    add(CSound::SOUND_COIN);
+    out.emplace_back(CSound::SOUND_CRY);
+    add(CSound::SOUND_FALL);
+    out.emplace_back(CSound::SOUND_GOAL);
+    add(CSound::SOUND_JUMP);
+    add(CSound::SOUND_POWERUP);
+    out.emplace_back(CSound::SOUND_SLIDE);
+    out.emplace_back(CSound::SOUND_WHISTLE);
+    return out;
+}
 
 std::string textOf(const lib::Value& v) { return v.isString() ? v.str() : std::string(); }
 
 }  // namespace
 
-const std::vector<std::string> CAssets::GAME_SOUNDS = {"sounds/click", "sounds/bg_music_96kbps", "coins"};
-const std::vector<std::string> CAssets::RUN_SOUNDS = {
-    "sounds/coin_0",    "sounds/coin_1",      "sounds/coin_2",      "sounds/coin_3",         "sounds/cry",
-    "sounds/fall",      "sounds/goal_96kbps", "sounds/jump_fall",   "sounds/jump_fall2",     "sounds/jump_fall3",
-    "sounds/jump_fall4", "sounds/powerup2",   "sounds/powerup_boots", "sounds/magnet",       "sounds/slide_short",
-    "sounds/whistle"};
+const std::vector<std::string> CAssets::GAME_SOUNDS = gameSounds();
+const std::vector<std::string> CAssets::RUN_SOUNDS = runSounds();
 
 CAssets::CAssets(lib::MiniGameAssetsContext context, platform::scene::SceneRenderer* sceneRenderer)
     : lib::MiniGame3DAssets(std::move(context), sceneRenderer, nullptr, "", "") {
@@ -92,13 +101,14 @@ lib::Promise CAssets::loadStart() {
     const double s = qualityScale(quality);
     shadersScales["default"] = s;
     for (const char* skin : RUN_SKINS) shadersScales[std::string("3d/player/") + skin] = s / 2;
-    lib::ValueList loads{lib::Value(loadAtlas("main"))};
-    for (const FontSpec& f : kStartFonts) loads.push_back(lib::Value(loadFontXML(f.name)));
+    lib::ValueList loads{lib::Value(loadAtlas(std::string(ui_assets::kAtlasMain)))};
+    for (const FontSpec& f : ui_assets::kStartFonts) loads.push_back(lib::Value(loadFontXML(std::string(f.name))));
     return lib::PromiseGroup::when(loads).then([this](const lib::Value& groupValue) -> lib::Value {
         auto group = groupValue.as<lib::PromiseGroup>();
         std::size_t i = 1;
-        for (const FontSpec& f : kStartFonts) {
-            registerAdjustedFont(f.name, f.atlas, textOf(group->result(i++)), f.xadvance, f.yoffset);
+        for (const FontSpec& f : ui_assets::kStartFonts) {
+            registerAdjustedFont(std::string(f.name), std::string(f.atlas), textOf(group->result(i++)), f.advance,
+                                 f.offset);
         }
         return true;
     });
@@ -107,8 +117,13 @@ lib::Promise CAssets::loadStart() {
 lib::Promise CAssets::loadGame() {
     assetsLog().info("load game");
     lib::ValueRecord loads;
-    for (const char* atlas : {"dialogs", "game", "flags", "shop"}) loads.set(atlas, lib::Value(loadAtlas(atlas)));
-    for (const FontSpec& f : kGameFonts) loads.set(f.name, lib::Value(loadFontXML(f.name)));
+    for (std::string_view atlas : {ui_assets::kAtlasDialogs, ui_assets::kAtlasGame, ui_assets::kAtlasFlags,
+                                   ui_assets::kAtlasShop}) {
+        loads.set(std::string(atlas), lib::Value(loadAtlas(std::string(atlas))));
+    }
+    for (const FontSpec& f : ui_assets::kGameFonts) {
+        loads.set(std::string(f.name), lib::Value(loadFontXML(std::string(f.name))));
+    }
     loads.set("sounds", lib::Value(loadSounds(GAME_SOUNDS)));
     loads.set("3d/player_shop", lib::Value(loadModel3D("3d/player_shop")));
     loads.set("3d/field", lib::Value(loadModel3D("3d/field")));
@@ -125,8 +140,9 @@ lib::Promise CAssets::loadGame() {
     })));
     return lib::PromiseGroup::when(loads).then([this](const lib::Value& groupValue) -> lib::Value {
         auto group = groupValue.as<lib::PromiseGroup>();
-        for (const FontSpec& f : kGameFonts) {
-            registerAdjustedFont(f.name, f.atlas, textOf(group->result(std::string(f.name))), f.xadvance, f.yoffset);
+        for (const FontSpec& f : ui_assets::kGameFonts) {
+            registerAdjustedFont(std::string(f.name), std::string(f.atlas), textOf(group->result(std::string(f.name))),
+                                 f.advance, f.offset);
         }
         return true;
     });
@@ -175,7 +191,7 @@ lib::Promise CAssets::loadRunAssets() {
         setLayer(*props, C::LAYER_OBSTACLES);
         setLayer(*goal, C::LAYER_OBSTACLES);
         setLayer(*player, C::LAYER_PLAYERS);
-        setLayer(*player, C::LAYER_APPARELS, kTransparentApparels);
+        setLayer(*player, C::LAYER_APPARELS, transparentApparels());
         setLayer(*player, C::LAYER_SHADOWS, {std::string(model_names::kShadowMesh)});
         // The scene culls by these spheres, and animation takes the bodies far from the bind pose.
         player->forEachDescendant([](platform::scene::SceneNode& n) {

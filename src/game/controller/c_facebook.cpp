@@ -20,6 +20,7 @@
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/facebook_friend.hpp"
 #include "lib/portal/member.hpp"
+#include "lib/utils/math_utils.hpp"
 #include "lib/utils/number_text.hpp"
 #include "lib/utils/time_utils.hpp"
 #include "lib/widgets/text/timer.hpp"
@@ -77,9 +78,7 @@ double CFacebook::configured(const char* key) const {
 
 std::uint32_t CFacebook::configuredCount(const char* key) const {
     const double n = configured(key);
-    if (!(n > 0)) return 0;
-    return n >= std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
-                                                          : static_cast<std::uint32_t>(n);
+    return lib::MathUtils::toUInt32(n);
 }
 
 std::optional<std::string> CFacebook::playerId() const {

@@ -14,6 +14,7 @@
 #include "game/services/game_social.hpp"
 #include "game/services/shirt_preview.hpp"
 #include "lib/log/log.hpp"
+#include "lib/utils/math_utils.hpp"
 
 namespace game {
 namespace {
@@ -70,8 +71,7 @@ std::optional<lib::Json> CShop::skinRecord(const lib::Json& config, std::uint32_
 
 std::uint32_t CShop::powerupLevelMax(const lib::Json& config) {
     const double n = detail::configNumber(config, {"powerupLevelMax"}, kShippedPowerupLevelMax);
-    if (!(n >= 0)) return 0;
-    return static_cast<std::uint32_t>(std::min<double>(n, std::numeric_limits<std::uint32_t>::max()));
+    return lib::MathUtils::toUInt32(n);
 }
 
 std::vector<CShop::TokenPack> CShop::tokenPacks(const lib::Json& config) {
@@ -122,7 +122,7 @@ void CShop::buySkin(std::uint32_t skinId) {
             log().warn("skins:", skinId, "has a negative price, not sold");
             return;
         }
-        const auto tokens = static_cast<std::uint32_t>(std::min<double>(amount, std::numeric_limits<std::uint32_t>::max()));
+        const auto tokens = lib::MathUtils::toUInt32(amount);
         paid = m_member->consumeTokens(tokens, "skin", opt);
     }
     if (!paid) return;
@@ -149,7 +149,7 @@ void CShop::upgradePowerup(const std::string& name) {
     for (const auto& powerup : powerups) {
         if (!powerup || powerup->name != name || powerup->level >= levelMax) continue;
         const double cost = powerup->upgradeCost();
-        const auto tokens = static_cast<std::uint32_t>(std::clamp<double>(cost, 0, std::numeric_limits<std::uint32_t>::max()));
+        const auto tokens = lib::MathUtils::toUInt32(cost);
         if (!m_member->consumeTokens(tokens, "powerup", name)) continue;
         powerup->level += 1;
         m_member->signalPowerupChanged.dispatch();

@@ -1,6 +1,7 @@
 #include "lib/utils/math_utils.hpp"
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "platform/runtime/event_loop.hpp"
@@ -98,5 +99,11 @@ double MathUtils::pow(double base, std::int32_t exp) {
 }
 
 double MathUtils::log10(double value) { return std::log(value) * 0.4342944819032518; }
+
+std::uint32_t MathUtils::toUInt32(double value) {
+    constexpr double kMax = std::numeric_limits<std::uint32_t>::max();
+    if (!(value > 0)) return 0;
+    return value >= kMax ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(value);
+}
 
 }  // namespace lib

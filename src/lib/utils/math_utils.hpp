@@ -45,6 +45,9 @@ public:
     // Square and multiply. A negative exponent gives 1 / base^-exp.
     static double pow(double base, std::int32_t exp);
     static double log10(double value);
+    // A real as a 32-bit unsigned count: NaN and negatives are 0, too large is the largest,
+    // a fraction is dropped.
+    static std::uint32_t toUInt32(double value);
 };
 
 }  // namespace lib

@@ -11,6 +11,7 @@
 #include "support/amf_body.hpp"
 #include "support/manual_loop.hpp"
 #include "support/scripted_http_sender.hpp"
+#include "support/log_capture.hpp"
 
 using lib::Http;
 using lib::Json;
@@ -122,7 +123,7 @@ TEST(Http, SettlesWithTheReplyOrItsFailure) {
 TEST(Http, TimeOutRejectsOnTimeAndTheLateReplyIsIgnored) {
     ManualLoop m;
     ScriptedHttpSender http;
-    std::size_t logStart = lib::Log::logText().size();
+    const testing_support::LogCapture logCapture;
     Promise p = Http::request("POST", "http://game.test/save?sid=S1", Value(Json{{"sid", "S2"}, {"c", "C"}}), false, 3000);
     m.advance(2999);
     EXPECT_TRUE(p.isPending());
@@ -134,7 +135,7 @@ TEST(Http, TimeOutRejectsOnTimeAndTheLateReplyIsIgnored) {
     m.drain();
     EXPECT_EQ(typeOf(p), "timeout");
 
-    std::string logged = lib::Log::logText().substr(logStart);
+    std::string logged = logCapture.added();
     EXPECT_NE(logged.find("request: timeout"), std::string::npos) << logged;
     EXPECT_NE(logged.find("sid=***"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("S1"), std::string::npos) << logged;

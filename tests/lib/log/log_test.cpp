@@ -8,6 +8,7 @@
 
 #include "lib/err.hpp"
 #include "support/manual_loop.hpp"
+#include "support/log_capture.hpp"
 
 using lib::Err;
 using lib::Json;
@@ -16,11 +17,7 @@ using lib::Value;
 
 namespace {
 
-// The log text only grows, so each test looks at what it added.
-struct LogMark {
-    std::size_t start = Log::logText().size();
-    std::string added() const { return Log::logText().substr(start); }
-};
+using LogMark = testing_support::LogCapture;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "lib/log/log.hpp"
 #include "lib/meta/test_records.hpp"
+#include "support/log_capture.hpp"
 
 namespace {
 
@@ -133,9 +134,9 @@ TEST(JSONUtils, CoercesByDeclaredType) {
 }
 
 TEST(JSONUtils, UnsignedValuesThatCannotBeReadAreLogged) {
-    const std::size_t before = lib::Log::logText().size();
+    const testing_support::LogCapture before;
     EXPECT_EQ(readBack("coins", -1), Json(0));
-    const std::string added = lib::Log::logText().substr(before);
+    const std::string added = before.added();
     EXPECT_NE(added.find("[JSONUtils]"), std::string::npos) << added;
     EXPECT_NE(added.find("coins -1"), std::string::npos) << added;
 }
@@ -243,10 +244,10 @@ TEST(JSONUtils, ProviderMakesNestedRecords) {
 
     // A record of another class is refused, with a logged error.
     Profile q;
-    const std::size_t before = lib::Log::logText().size();
+    const testing_support::LogCapture before;
     JSONUtils::fromJSON(q, Json::parse(R"({"best": {"wrong": 1}})"), provider);
     EXPECT_EQ(q.best, nullptr);
-    EXPECT_NE(lib::Log::logText().find("the provider made a test.Node", before), std::string::npos);
+    EXPECT_TRUE(before.has("the provider made a test.Node"));
 
     // A record filled in place is read without the provider.
     asked.clear();
@@ -262,14 +263,14 @@ TEST(JSONUtils, DeepNestingStopsWithAnError) {
     Json tree = Json{{"value", 100}};
     for (int i = 99; i >= 0; --i) tree = Json{{"value", i}, {"child", tree}};
 
-    const std::size_t before = lib::Log::logText().size();
+    const testing_support::LogCapture before;
     Node root;
     JSONUtils::fromJSON(root, tree);
     int levels = 0;
     for (const Node* n = &root; n; n = n->child.get()) ++levels;
     EXPECT_LE(levels, 33);
     EXPECT_GE(levels, 32);
-    EXPECT_NE(lib::Log::logText().find("records nested deeper than 32", before), std::string::npos);
+    EXPECT_TRUE(before.has("records nested deeper than 32"));
 
     // A record that holds itself is written down to the limit, not forever.
     auto loop = std::make_shared<Node>();

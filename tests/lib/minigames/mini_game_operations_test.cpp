@@ -15,6 +15,7 @@
 #include "platform/vendor/push_messaging_fake.hpp"
 #include "shell_game_world.hpp"
 #include "support/scripted_http_sender.hpp"
+#include "support/log_capture.hpp"
 
 namespace {
 
@@ -25,11 +26,6 @@ std::string field(const platform::HttpRequest& request, const std::string& name)
     for (const auto& [key, value] : request.fields)
         if (key == name) return value;
     return "<none>";
-}
-
-std::size_t logMark() { return lib::Log::logText().size(); }
-bool loggedSince(std::size_t mark, const std::string& text) {
-    return lib::Log::logText().substr(mark).find(text) != std::string::npos;
 }
 
 TEST(MiniGameOperations, HandlersShowWhatTheirKindShows) {
@@ -112,9 +108,9 @@ TEST(MiniGameOperations, TheOfferwallCreditIsLogged) {
     testing_support::ShellGameWorld w;
     w.start();
     OpenPayments payments(w.game);
-    const std::size_t mark = logMark();
+    const testing_support::LogCapture log;
     payments.offerwallItemsReceived(25).silent();
-    EXPECT_TRUE(loggedSince(mark, "offerwallItemsReceived: 25"));
+    EXPECT_TRUE(log.has("offerwallItemsReceived: 25"));
 }
 
 }  // namespace

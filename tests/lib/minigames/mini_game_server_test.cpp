@@ -14,6 +14,7 @@
 #include "lib/log/log.hpp"
 #include "lib/portal/member.hpp"
 #include "platform/runtime/storage.hpp"
+#include "support/log_capture.hpp"
 
 using lib::Json;
 using lib::Promise;
@@ -327,13 +328,13 @@ TEST_F(MiniGameServerTest, RestartKeepsTheQueueAndTheUnsentData) {
 
 TEST_F(MiniGameServerTest, AFailedLocalWriteIsReported) {
     platform::setAtomicWriteFaultForTesting([](platform::AtomicWriteStep s) { return s == platform::AtomicWriteStep::Rename; });
-    const std::size_t logStart = lib::Log::logText().size();
+    const testing_support::LogCapture logCapture;
     EXPECT_TRUE(h.client->addAction("/log", Json{{"type", "x"}}));
     std::string error;
     EXPECT_TRUE(h.client->localSave([&error](const std::string& e) { error = e; }));
     h.loop.drain();
     EXPECT_FALSE(error.empty());
-    EXPECT_NE(lib::Log::logText().find("localSave: failed", logStart), std::string::npos);
+    EXPECT_TRUE(logCapture.has("localSave: failed"));
     EXPECT_EQ(h.member().actions.size(), 1u);
 }
 

@@ -17,6 +17,7 @@
 #include "support/fake_app_stage.hpp"
 #include "support/manual_loop.hpp"
 #include "support/scripted_http_sender.hpp"
+#include "support/temp_storage.hpp"
 #include "fake_game_server.hpp"
 
 namespace testing_support {
@@ -60,25 +61,6 @@ public:
     lib::Json configRecord = lib::Json::object();
     std::vector<bool> reports;
     int reboots = 0;
-};
-
-// A temporary storage folder for the local stores, removed afterwards. A setting of the current
-// loop: made after the test's loop, and gone before it.
-struct TempStorage {
-    std::filesystem::path dir;
-    // `base`: where the folder goes; the long property test puts it in memory (/dev/shm)
-    // where there is such a place, so that flushing each store costs nothing.
-    explicit TempStorage(const std::filesystem::path& base = ::testing::TempDir()) {
-        std::string pattern = (base / "server_XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir = pattern;
-        platform::setStorageDirectory(dir);
-    }
-    ~TempStorage() {
-        platform::setAtomicWriteFaultForTesting({});
-        platform::setStorageDirectory({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
 };
 
 // The scripted transport answered by FakeGameServer on the manual clock: each request is

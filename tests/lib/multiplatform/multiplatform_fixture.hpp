@@ -3,12 +3,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "lib/log/log.hpp"
 #include "platform/runtime/storage.hpp"
 #include "support/fake_app_stage.hpp"
+#include "support/log_capture.hpp"
 #include "support/manual_loop.hpp"
+#include "support/temp_storage.hpp"
 
 namespace testing_support {
 
@@ -16,25 +19,22 @@ namespace testing_support {
 // promise queue and the clock, a fake stage, and the log written since the test began.
 class MultiplatformTest : public ::testing::Test {
 protected:
+    // In SetUp: the storage folder is a setting of the loop current then (a subclass's member
+    // loop replaces the fixture's).
     void SetUp() override {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "multiplatform_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        platform::setStorageDirectory(m_dir);
-        m_logStart = lib::Log::logText().size();
+        m_storage.emplace(::testing::TempDir(), "multiplatform");
+        m_dir = m_storage->path;
+        m_log.restart();
     }
-    void TearDown() override {
-        platform::setStorageDirectory({});
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    std::string logged() const { return lib::Log::logText().substr(m_logStart); }
+    void TearDown() override { m_storage.reset(); }
+    std::string logged() const { return m_log.added(); }
     bool loggedHas(const std::string& text) const { return logged().find(text) != std::string::npos; }
 
     ManualLoop m_loop;
     FakeAppStage m_stage;
+    std::optional<TempStorage> m_storage;
     std::filesystem::path m_dir;
-    std::size_t m_logStart = 0;
+    LogCapture m_log;
 };
 
 }  // namespace testing_support

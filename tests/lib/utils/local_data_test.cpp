@@ -14,7 +14,9 @@
 #include "lib/meta/json_utils.hpp"
 #include "lib/meta/test_records.hpp"
 #include "platform/runtime/storage.hpp"
+#include "support/log_capture.hpp"
 #include "support/manual_loop.hpp"
+#include "support/temp_storage.hpp"
 
 namespace {
 
@@ -24,20 +26,7 @@ using lib::LocalData;
 
 class LocalDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "local_data_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        platform::setStorageDirectory(m_dir);
-        m_logStart = lib::Log::logText().size();
-    }
-    void TearDown() override {
-        platform::setAtomicWriteFaultForTesting({});
-        platform::setStorageDirectory({});
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    std::string logged() const { return lib::Log::logText().substr(m_logStart); }
+    std::string logged() const { return m_log.added(); }
     void writeRaw(const std::string& name, const std::string& bytes) {
         std::ofstream(m_dir / (name + ".json"), std::ios::binary) << bytes;
     }
@@ -69,8 +58,9 @@ protected:
     }
 
     testing_support::ManualLoop m_loop;  // the storage settings are the loop's
-    fs::path m_dir;
-    std::size_t m_logStart = 0;
+    testing_support::TempStorage m_storage{::testing::TempDir(), "local_data"};
+    fs::path m_dir = m_storage.path;
+    testing_support::LogCapture m_log;
 };
 
 TEST_F(LocalDataTest, SavedDataComesBack) {
@@ -130,7 +120,7 @@ TEST_F(LocalDataTest, AnUnreadableStoreIsKeptAsideAndNeverWrittenOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.bytes);
         writeRaw(c.name, c.bytes);
-        m_logStart = lib::Log::logText().size();
+        m_log.restart();
         LocalData store(c.name);
         EXPECT_TRUE(store.loadFailed());
         EXPECT_EQ(store.data, Json::object());
@@ -145,7 +135,7 @@ TEST_F(LocalDataTest, AnUnreadableStoreIsKeptAsideAndNeverWrittenOver) {
         EXPECT_EQ(store.keptAside(), asideOf(c.name)[0]);
 
         // Opened again: nothing more to report. Saved: a new file, the kept one untouched.
-        m_logStart = lib::Log::logText().size();
+        m_log.restart();
         LocalData again(c.name);
         EXPECT_FALSE(again.loadFailed());
         EXPECT_EQ(logged(), "");
@@ -210,7 +200,7 @@ TEST_F(LocalDataTest, BadNamesAreRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LocalData::isValidName(c.name), c.valid);
         if (c.valid) continue;
-        m_logStart = lib::Log::logText().size();
+        m_log.restart();
         LocalData store(c.name);
         EXPECT_NE(logged().find("couldn't load sharedObject"), std::string::npos);
         store.data["x"] = 1;
@@ -265,12 +255,12 @@ TEST_F(LocalDataTest, StoresRefuseOnLoadWhatTheyCouldNotSave) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::size_t start = lib::Log::logText().size();
+        m_log.restart();
         writeRaw("deep", c.bytes);
         LocalData store("deep");
         EXPECT_TRUE(store.loadFailed());
         EXPECT_EQ(store.data, Json::object());
-        const std::string log = lib::Log::logText().substr(start);
+        const std::string log = logged();
         EXPECT_NE(log.find("couldn't load sharedObject"), std::string::npos) << log;
         EXPECT_NE(log.find(c.why), std::string::npos) << log;
         EXPECT_EQ(takeAside("deep"), c.bytes);
@@ -337,7 +327,7 @@ TEST_F(LocalDataTest, AStoreAtItsLimitsSavesWhatItCanReadBack) {
 
         c.onePast(store.data);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            m_logStart = lib::Log::logText().size();
+            m_log.restart();
             bool called = false;
             EXPECT_FALSE(store.save([&called](const std::string&) { called = true; }));
             m_loop.drain();

@@ -84,6 +84,25 @@ TEST(MathUtils, ClampLetsNaNThrough) {
     EXPECT_FALSE(MathUtils::isNaN(0));
 }
 
+TEST(MathUtils, ToUInt32ClampsAndDropsTheFraction) {
+    struct Case {
+        const char* name;
+        double value;
+        std::uint32_t expected;
+    } cases[] = {
+        {"NaN", std::nan(""), 0u},
+        {"negative", -3.5, 0u},
+        {"minus infinity", -INFINITY, 0u},
+        {"fraction", 12.9, 12u},
+        {"below one", 0.99, 0u},
+        {"largest", 4294967295.0, 4294967295u},
+        {"just below largest", 4294967294.5, 4294967294u},
+        {"huge", 1e20, 4294967295u},
+        {"infinity", INFINITY, 4294967295u},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MathUtils::toUInt32(c.value), c.expected) << c.name;
+}
+
 TEST(MathUtils, RandomIntCoversTheRangeInclusively) {
     testing_support::ManualLoop loop;  // the source is the loop's: the swap ends with it
     MathUtils::setRandomSource([] { return 0.0; });

@@ -10,11 +10,11 @@
 #include "platform/display/font_registry.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/display/texture_atlas.hpp"
+#include "support/packaged_fonts.hpp"
 
 namespace testing_support {
 
 inline std::string displayData(const std::string& name) { return std::string(ZLM_SOURCE_DIR) + "/tests/data/display/" + name; }
-inline std::string fontsDir() { return std::string(ZLM_ASSETS_DIR) + "/fonts"; }
 
 inline std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,7 +47,7 @@ inline std::shared_ptr<platform::BitmapFont> loadTestFont() {
 // A registry with "Arial", "Arial Black" and the test bitmap font as "TestFont".
 inline std::shared_ptr<platform::FontRegistry> testFonts() {
     auto fonts = std::make_shared<platform::FontRegistry>();
-    if (auto error = fonts->addSystemFonts(fontsDir())) ADD_FAILURE() << *error;
+    if (auto error = addPackagedFonts(*fonts)) ADD_FAILURE() << *error;
     fonts->add("TestFont", loadTestFont());
     return fonts;
 }

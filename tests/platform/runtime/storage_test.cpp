@@ -16,23 +16,15 @@ namespace fs = std::filesystem;
 
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "storage_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        platform::setAtomicWriteFaultForTesting({});
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
+    void TearDown() override { platform::setAtomicWriteFaultForTesting({}); }
     static std::string contentOf(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     testing_support::ManualLoop m_loop;  // the storage settings are the loop's
-    fs::path m_dir;
+    testing_support::TempDir m_tmp{"storage"};
+    fs::path m_dir = m_tmp.path;
 };
 
 TEST_F(StorageTest, AtomicWriteReplacesTheFileAndCreatesFolders) {

@@ -65,7 +65,7 @@ TEST_F(AnalyticsServicesTest, GoogleWithoutATrackerOnlyLogsEachReport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_logStart = lib::Log::logText().size();
+        m_log.restart();
         platform::GoogleAnalyticsSdkFake google;
         google.supported = c.supported;
         google.trackerFails = c.trackerFails;

@@ -7,6 +7,7 @@
 
 #include "lib/log/log.hpp"
 #include "lib/multiplatform/config/config_fixture.hpp"
+#include "support/log_capture.hpp"
 
 using lib::Json;
 using lib::Promise;
@@ -281,7 +282,7 @@ TEST_F(ConfigAPIAppTest, AConfigurationThatIsNotARecordIsRefused) {
     for (const char* body : {"[1]", "5", R"("text")", "null"}) {
         SCOPED_TRACE(body);
         firstLaunch();
-        const std::size_t logStart = lib::Log::logText().size();
+        const testing_support::LogCapture logCapture;
         auto config = make();
         Promise p = config->load();
         answer("versions_light.json", versions(9500, 7685));
@@ -290,7 +291,7 @@ TEST_F(ConfigAPIAppTest, AConfigurationThatIsNotARecordIsRefused) {
         EXPECT_EQ(resultsOf(p).get("config").json()["from"], "package");
         EXPECT_EQ(Json::parse(storage.read("config/config.json"))["from"], "package");
         EXPECT_EQ(store()["versions"]["config"]["config.json"], 9486);
-        const std::string log = lib::Log::logText().substr(logStart);
+        const std::string log = logCapture.added();
         if (std::string(body) != "null") {
             EXPECT_NE(log.find("is not a record"), std::string::npos) << log;
         }
@@ -311,7 +312,7 @@ TEST_F(ConfigAPIAppTest, AConfigurationThatIsNotARecordIsRefused) {
 TEST_F(ConfigAPIAppTest, EntriesOfTheWrongKindTakeThePackagedValue) {
     package.write("config/config.json", R"({"serverId":32,"from":"package","score":{"meter":0.02,"token":10}})");
     firstLaunch();
-    const std::size_t logStart = lib::Log::logText().size();
+    const testing_support::LogCapture logCapture;
     auto config = make();
     Promise p = config->load();
     answer("versions_light.json", versions(9500, 7685));
@@ -320,7 +321,7 @@ TEST_F(ConfigAPIAppTest, EntriesOfTheWrongKindTakeThePackagedValue) {
     const Json got = resultsOf(p).get("config").json();
     EXPECT_EQ(got, Json::parse(R"({"serverId":32,"from":"server","score":{"meter":0.02,"token":12},"extra":"kept"})"));
     EXPECT_EQ(Json::parse(storage.read("config/config.json")), got);
-    const std::string log = lib::Log::logText().substr(logStart);
+    const std::string log = logCapture.added();
     EXPECT_NE(log.find("config.serverId is a text where a number belongs"), std::string::npos) << log;
     EXPECT_NE(log.find("config.score.meter is a list where a number belongs"), std::string::npos) << log;
 }
@@ -369,13 +370,13 @@ TEST_F(ConfigAPIAppTest, APackagedFileThatIsNotARecordFailsTheLoad) {
         SCOPED_TRACE(packaged);
         package.write("config/config.json", packaged);
         online = false;
-        const std::size_t logStart = lib::Log::logText().size();
+        const testing_support::LogCapture logCapture;
         auto config = make();
         Promise p = config->load();
         loop.drain();
         ASSERT_TRUE(p.isRejected());
         EXPECT_EQ(p.result().str(), lib::ConfigAPIApp::kUnavailable);
-        EXPECT_NE(lib::Log::logText().find("is not a record", logStart), std::string::npos);
+        EXPECT_TRUE(logCapture.has("is not a record"));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/view/ui/shop/v_shop_item_list.hpp"
 #include "game/view/ui/ui_look.hpp"
 #include "game/view/ui_texts.hpp"
+#include "lib/utils/math_utils.hpp"
 #include "lib/widgets/containers/view_stack.hpp"
 #include "lib/widgets/controls/tab_set.hpp"
 #include "lib/widgets/layouts/layout_linear.hpp"
@@ -24,7 +25,7 @@ constexpr float kMargin = 20;
 VShopItemRenderer::Setup powerupRow(const Powerup& p, std::uint32_t levelMax) {
     VShopItemRenderer::Setup row;
     row.level = static_cast<std::int32_t>(p.level + 1);
-    row.price = static_cast<std::uint32_t>(std::max(0.0, p.upgradeCost()));
+    row.price = lib::MathUtils::toUInt32(p.upgradeCost());
     row.priceType = "tokens";
     row.title = look::text(ui_texts::powerupName(p.name));
     row.maxLevel = p.level >= levelMax;
