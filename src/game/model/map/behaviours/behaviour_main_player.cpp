@@ -8,8 +8,8 @@
 #include "game/g.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/map/runtime_random.hpp"
+#include "game/model/model_signals.hpp"
 #include "game/model/run_links.hpp"
-#include "game/services/c_sound.hpp"
 #include "platform/runtime/event_loop.hpp"
 
 namespace game {
@@ -115,13 +115,13 @@ std::string_view BehaviourMainPlayer::jump() {
     m_highJump = m_player.hasPowerup(Powerup::BOOTS);
     m_player.verticalSpeed = C::JUMP_POWER * (m_highJump ? Powerup::BOOTS_JUMP_FACTOR : 1);
     if (m_player.y > 0) ++m_airJumpCount;
-    G::csound->playJump();
+    G::signals->signalJumped.dispatch();
     return anim;
 }
 
 void BehaviourMainPlayer::slide() {
     m_player.setState(ANIMATION_TACKLE, false, false);
-    G::csound->playSlide();
+    G::signals->signalSlid.dispatch();
 }
 
 double BehaviourMainPlayer::fallFactor() const {
