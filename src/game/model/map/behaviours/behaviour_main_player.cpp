@@ -33,7 +33,7 @@ BehaviourMainPlayer::BehaviourMainPlayer(MainPlayer& player)
       m_lane(static_cast<std::int32_t>(std::trunc(player.x / C::LANE_WIDTH))),
       m_originLane(m_lane),
       m_lastJumpTime(std::numeric_limits<double>::quiet_NaN()) {
-    run_links::listenToMoves(this, [this](const std::string& type) { handleInput(type); });
+    run_links::listenToMoves(this, [this](RunnerCommand command) { handleInput(command); });
 }
 
 BehaviourMainPlayer::~BehaviourMainPlayer() {
@@ -41,13 +41,13 @@ BehaviourMainPlayer::~BehaviourMainPlayer() {
     run_links::stopListeningToMoves(this);
 }
 
-void BehaviourMainPlayer::keep(const std::string& type) { m_pendingInput = PendingInput{nowMs(), type}; }
+void BehaviourMainPlayer::keep(RunnerCommand type) { m_pendingInput = PendingInput{nowMs(), type}; }
 
-void BehaviourMainPlayer::handleInput(const std::string& type) {
+void BehaviourMainPlayer::handleInput(RunnerCommand type) {
     if (!inputEnabled) return;
     if (m_player.tutoWantedInput && type != *m_player.tutoWantedInput) return;
-    const bool up = type == run_links::kMoveUp, down = type == run_links::kMoveDown;
-    const bool left = type == run_links::kMoveLeft, right = type == run_links::kMoveRight;
+    const bool up = type == RunnerCommand::Up, down = type == RunnerCommand::Down;
+    const bool left = type == RunnerCommand::Left, right = type == RunnerCommand::Right;
     if (!up && !down && !left && !right) return;
 
     const std::string& state = m_player.state();
