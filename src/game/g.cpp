@@ -2,8 +2,9 @@
 
 #include "game/controller/c_world_cup.hpp"
 #include "game/model/level/level_store.hpp"
+#include "game/model/model_signals.hpp"
 #include "game/model/run_tuning.hpp"
-#include "game/services/c_sound.hpp"
+#include "game/controller/c_sound.hpp"
 #include "game/services/i_tutorial.hpp"
 #include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
@@ -22,6 +23,7 @@ CSound s_nullSound;
 ITutorial s_nullTutorial;
 GameSocial s_nullFacebook;
 CShop s_nullShop;
+ModelSignals s_nullSignals;
 CWorldCup s_nullWorldCup;
 // A theme that was never given its display: nothing may be built from it before the UI's.
 Theme s_nullTheme{lib::MiniGameTheme::Context{}};
@@ -59,6 +61,7 @@ LevelStore s_levels;
 GameObject* G::game = &s_nullGame;
 lib::MathPseudoRandom* G::ran = &s_ran;
 Member* G::member = nullptr;
+ModelSignals* G::signals = &s_nullSignals;
 Map* G::map = nullptr;
 MainPlayer* G::mainplayer = nullptr;
 RunScreens* G::cui = &s_nullUI;

@@ -11,6 +11,7 @@ namespace game {
 
 class GameObject;
 class Member;
+struct ModelSignals;
 class Map;
 class MainPlayer;
 class RunScreens;
@@ -48,6 +49,8 @@ struct LevelStore;
     X(GameObject*, game)                                                      \
     X(lib::MathPseudoRandom*, ran)                                            \
     X(Member*, member)                                                        \
+    /* What the model reports upward; a set without listeners until a run assembly. */ \
+    X(ModelSignals*, signals)                                                 \
     /* Friends' records; kept for the screens, read by nothing. */           \
     X(lib::Json, friends)                                                     \
     X(Map*, map)                                                              \

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/c.hpp"
-#include "game/services/c_sound.hpp"
+#include "game/controller/c_sound.hpp"
 #include "game/services/i_tutorial.hpp"
 #include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"

@@ -5,8 +5,9 @@
 #   - a file includes a header of a layer it may not stand on (the table of layers below:
 #     platform <- lib foundation <- multiplatform, widgets <- minigames <- game <- app; tools
 #     stand on src/, benchmarks on src/ and the tests' fixtures);
-#   - a file under src/game/model includes a controller or view header (the model reports
-#     upward by signals, return values and calls through G, never by including its callers);
+#   - a file under src/game/model includes a controller or view header, or a header outside
+#     the model that itself includes one (a forwarding header): the model reports upward by
+#     signals, return values and calls through G, never by including its callers;
 #   - a file under src/ or tools/ includes a header that lives under tests/, or a CMake file
 #     there puts tests/ on an include path (the game and its tools never build on test code);
 #   - the game library does not link the game shell's library (zlm_lib_minigames).
@@ -95,6 +96,25 @@ function(check_edge from target)
   endif()
 endfunction()
 
+# Appends to `problems` when the model file `from` includes `path`, a header whose own include
+# paths are `reached_includes`, and so reaches a controller or view: directly, or through a
+# header outside the model that forwards to one.
+function(check_model_include from path reached_includes)
+  if(path MATCHES "(^|/)(controller|view)/")
+    set(problems ${problems} "${from}: the model includes \"${path}\"" PARENT_SCOPE)
+    return()
+  endif()
+  if(path MATCHES "(^|/)model/")
+    return()
+  endif()
+  foreach(inner IN LISTS reached_includes)
+    if(inner MATCHES "(^|/)(controller|view)/")
+      set(problems ${problems} "${from}: the model includes \"${path}\", which includes \"${inner}\"" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 if(SELF_TEST)
   # from, reached file, whether it is allowed
   set(cases
@@ -130,6 +150,29 @@ if(SELF_TEST)
       list(APPEND failures "let an upward include through: ${from} -> ${target}")
     endif()
   endforeach()
+  # model file, included path, that header's own includes ("," between), whether it is allowed
+  set(model_cases
+    "src/game/model/member.cpp|game/g.hpp|lib/utils/json.hpp|yes"
+    "src/game/model/member.cpp|game/model/model_signals.hpp|platform/signals/signal.hpp|yes"
+    "src/game/model/member.cpp|game/controller/c_ui.hpp||no"
+    "src/game/model/map/map.hpp|game/view/map_view.hpp||no"
+    "src/game/model/map/elements/referee.cpp|game/services/c_sound.hpp|game/controller/c_sound.hpp|no"
+    "src/game/model/member.cpp|game/services/screens.hpp|lib/utils/json.hpp,game/view/ui/v_dialog.hpp|no")
+  foreach(case IN LISTS model_cases)
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 from)
+    list(GET parts 1 path)
+    list(GET parts 2 reached)
+    list(GET parts 3 allowed)
+    string(REPLACE "," ";" reached "${reached}")
+    set(problems "")
+    check_model_include("${from}" "${path}" "${reached}")
+    if(allowed STREQUAL "yes" AND problems)
+      list(APPEND failures "refused a model include: ${from} -> ${path}")
+    elseif(allowed STREQUAL "no" AND NOT problems)
+      list(APPEND failures "let the model reach a caller: ${from} -> ${path}")
+    endif()
+  endforeach()
   if(failures)
     list(JOIN failures "\n  " text)
     message(FATAL_ERROR "Layer table wrong:\n  ${text}")
@@ -155,16 +198,23 @@ foreach(file IN LISTS layered_files)
   endforeach()
 endforeach()
 
-# 1. The world model includes no controller or view.
+# 1. The world model includes no controller or view, not even through a forwarding header.
 file(GLOB_RECURSE model_files "${SOURCE_DIR}/src/game/model/*.hpp" "${SOURCE_DIR}/src/game/model/*.cpp")
 foreach(file IN LISTS model_files)
+  file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
   includes_of("${file}" lines)
   foreach(line IN LISTS lines)
     include_path("${line}" path)
-    if(path MATCHES "(^|/)(controller|view)/")
-      file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
-      list(APPEND problems "${rel}: the model includes \"${path}\"")
+    resolve_include("${rel}" "${path}" target)
+    set(reached "")
+    if(NOT target STREQUAL "")
+      includes_of("${SOURCE_DIR}/${target}" inner_lines)
+      foreach(inner_line IN LISTS inner_lines)
+        include_path("${inner_line}" inner)
+        list(APPEND reached "${inner}")
+      endforeach()
     endif()
+    check_model_include("${rel}" "${path}" "${reached}")
   endforeach()
 endforeach()
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/model/level/level.hpp"
+#include "game/model/runner_command.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "lib/utils/number_text.hpp"
 #include "game/model/run_tuning.hpp"
@@ -44,7 +45,8 @@ Replay replayWay(std::uint32_t id, const std::vector<Move>& way, bool touch) {
         game::MainPlayer* runner = game::G::mainplayer;
         if (!runner) break;
         while (replay.inputsGiven < way.size() && runner->z >= way[replay.inputsGiven].z - 1e-6) {
-            world.input.triggerInput(way[replay.inputsGiven++].input);
+            world.input.triggerInput(
+                game::runnerCommandNamed(way[replay.inputsGiven++].input).value_or(game::RunnerCommand::None));
         }
         world.frame();
         runner = game::G::mainplayer;

@@ -10,7 +10,7 @@
 #include "game/model/map/elements/obstacle.hpp"
 #include "game/model/powerup.hpp"
 #include "game/model/run_tuning.hpp"
-#include "game/services/c_sound.hpp"
+#include "game/controller/c_sound.hpp"
 #include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 

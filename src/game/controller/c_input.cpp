@@ -69,8 +69,8 @@ void CInput::stop() {
     for (auto* s : m_sources) s->stop();
 }
 
-void CInput::triggerInput(const std::string& type) {
-    if (m_handler) m_handler(type);
+void CInput::triggerInput(RunnerCommand command) {
+    if (m_handler) m_handler(command);
 }
 
 void CInput::setInput(const void* owner, Handler handler) {
@@ -99,7 +99,7 @@ void CInput::removeSource(RunnerInput& source) {
 
 namespace run_links {
 
-void listenToMoves(const void* owner, std::function<void(const std::string&)> handler) {
+void listenToMoves(const void* owner, std::function<void(RunnerCommand)> handler) {
     if (G::cinput) G::cinput->setInput(owner, std::move(handler));
 }
 

@@ -17,19 +17,19 @@ namespace game {
 
 class RunnerInput;
 
-// The input controller (G.cinput): gathers the run inputs "up", "down", "left" and "right" from
+// The input controller (G.cinput): gathers the runner's moves (up, down, left and right) from
 // its sources (arrow keys, swipes, and any script added) and hands each to one handler, which
 // the runner's behaviour installs. The run loop starts it when a run starts and stops it when
 // the run ends; the tutorial performs an awaited input through triggerInput.
 class CInput {
 public:
-    static constexpr const char* NONE = run_links::kMoveNone;
-    static constexpr const char* UP = run_links::kMoveUp;
-    static constexpr const char* DOWN = run_links::kMoveDown;
-    static constexpr const char* LEFT = run_links::kMoveLeft;
-    static constexpr const char* RIGHT = run_links::kMoveRight;
+    static constexpr RunnerCommand NONE = RunnerCommand::None;
+    static constexpr RunnerCommand UP = RunnerCommand::Up;
+    static constexpr RunnerCommand DOWN = RunnerCommand::Down;
+    static constexpr RunnerCommand LEFT = RunnerCommand::Left;
+    static constexpr RunnerCommand RIGHT = RunnerCommand::Right;
 
-    using Handler = std::function<void(const std::string&)>;
+    using Handler = std::function<void(RunnerCommand)>;
 
     CInput();
     ~CInput();
@@ -42,7 +42,7 @@ public:
     bool started() const { return m_started; }
 
     // Calls the handler with the input when one is set.
-    void triggerInput(const std::string& type);
+    void triggerInput(RunnerCommand command);
 
     // The handler and who installed it (not owned). Clearing only clears the owner's own, so a
     // dropped behaviour cannot remove its successor's.

@@ -283,7 +283,7 @@ void CRun::buildRun() {
 void CRun::setRunnerFilter() {
     if (!G::mainplayer) return;
     if (m_tutoMode) {
-        G::mainplayer->tutoWantedInput = std::string(CInput::NONE);
+        G::mainplayer->tutoWantedInput = RunnerCommand::None;
     } else {
         G::mainplayer->tutoWantedInput.reset();
     }
@@ -295,15 +295,15 @@ void CRun::setTutoMode(bool on) {
     setRunnerFilter();
 }
 
-lib::Promise CRun::waitForInput(std::optional<std::string> type) {
+lib::Promise CRun::waitForInput(std::optional<RunnerCommand> type) {
     pause();
     MainPlayer* runner = G::mainplayer;
     if (m_waitForInputDeferred) onTutoInput();  // one wait at a time
     m_waitForInputDeferred.emplace();
     if (runner) {
-        runner->tutoWantedInput = std::move(type);
+        runner->tutoWantedInput = type;
         m_waitingRunner = runner;
-        m_inputConnection = runner->signalInput.add([this](const std::string&) { onTutoInput(); });
+        m_inputConnection = runner->signalInput.add([this](RunnerCommand) { onTutoInput(); });
     }
     return m_waitForInputDeferred->promise();
 }

@@ -7,6 +7,7 @@
 
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_score.hpp"
+#include "game/model/runner_command.hpp"
 #include "lib/promise/promise.hpp"
 #include "platform/signals/signal.hpp"
 
@@ -79,7 +80,7 @@ public:
     bool tutoMode() const { return m_tutoMode; }
     void setTutoMode(bool on);
     // Pauses until the runner receives that input (any input when none).
-    lib::Promise waitForInput(std::optional<std::string> type = std::nullopt);
+    lib::Promise waitForInput(std::optional<RunnerCommand> type = std::nullopt);
     void cancelWaitForInput();
 
     // The runner's shot began: slow motion, the goal sound and the level end later.

@@ -6,7 +6,7 @@
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/member.hpp"
 #include "game/services/c3d.hpp"
-#include "game/services/c_sound.hpp"
+#include "game/controller/c_sound.hpp"
 #include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/localization/lang.hpp"

@@ -39,10 +39,10 @@ lib::Logger& log() { return lib::Log::use("CTutorial"); }
 }  // namespace
 
 const std::array<CTutorial::Lesson, 4>& CTutorial::lessons() {
-    static const std::array<Lesson, 4> kLessons = {{{"left", "left", kPi, 2, 800},
-                                                    {"right", "right", 0, 0, 2000},
-                                                    {"jump", "up", 3 * kPi / 2, 3, 3600},
-                                                    {"slide", "down", kPi / 2, 1, 4600}}};
+    static const std::array<Lesson, 4> kLessons = {{{"left", RunnerCommand::Left, kPi, 2, 800},
+                                                    {"right", RunnerCommand::Right, 0, 0, 2000},
+                                                    {"jump", RunnerCommand::Up, 3 * kPi / 2, 3, 3600},
+                                                    {"slide", RunnerCommand::Down, kPi / 2, 1, 4600}}};
     return kLessons;
 }
 
@@ -138,7 +138,7 @@ void CTutorial::lesson(std::size_t index) {
             else overlay->setKey(shown.key);
         }
         if (G::crun) {
-            G::crun->waitForInput(std::string(shown.input)).then([this](const lib::Value&) { inputEnd(); });
+            G::crun->waitForInput(shown.input).then([this](const lib::Value&) { inputEnd(); });
         } else {
             log().warn("lesson: no run to wait on", id);
         }

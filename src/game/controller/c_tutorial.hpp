@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/model/runner_command.hpp"
 #include "game/services/i_tutorial.hpp"
 #include "lib/minigames/model/mini_game_tutorial.hpp"
 
@@ -22,7 +23,7 @@ class CTutorial : public lib::MiniGameTutorial, public ITutorial {
 public:
     struct Lesson {
         std::string_view id;     // step id and text key part
-        std::string_view input;  // the move the run waits for
+        RunnerCommand input;  // the move the run waits for
         float angle;             // the gesture's turn, radians clockwise
         int key;                 // the key of the cluster
         double from;             // the distance window (from, from + 50), bounds excluded

@@ -4,22 +4,22 @@
 
 namespace game {
 
-std::optional<std::string> KeyInput::inputForKey(int keyCode) {
+std::optional<RunnerCommand> KeyInput::inputForKey(int keyCode) {
     switch (keyCode) {
         case KEY_LEFT:
-            return std::string(CInput::LEFT);
+            return CInput::LEFT;
         case KEY_UP:
-            return std::string(CInput::UP);
+            return CInput::UP;
         case KEY_RIGHT:
-            return std::string(CInput::RIGHT);
+            return CInput::RIGHT;
         case KEY_DOWN:
-            return std::string(CInput::DOWN);
+            return CInput::DOWN;
         default:
             return std::nullopt;
     }
 }
 
-std::optional<std::string> KeyInput::keyDown(int keyCode, bool autoRepeat) {
+std::optional<RunnerCommand> KeyInput::keyDown(int keyCode, bool autoRepeat) {
     if (!started() || autoRepeat) return std::nullopt;
     auto input = inputForKey(keyCode);
     if (input) m_input->triggerInput(*input);

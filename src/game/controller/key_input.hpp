@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
-#include <string>
 
 #include "game/controller/runner_input.hpp"
+#include "game/model/runner_command.hpp"
 
 namespace game {
 
@@ -16,9 +16,9 @@ public:
     static constexpr int KEY_DOWN = 40;
 
     // One key press from the stage; answers the input sent, if any.
-    std::optional<std::string> keyDown(int keyCode, bool autoRepeat = false);
+    std::optional<RunnerCommand> keyDown(int keyCode, bool autoRepeat = false);
 
-    static std::optional<std::string> inputForKey(int keyCode);
+    static std::optional<RunnerCommand> inputForKey(int keyCode);
 };
 
 }  // namespace game

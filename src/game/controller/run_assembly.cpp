@@ -1,6 +1,7 @@
 #include "game/controller/run_assembly.hpp"
 
 #include "game/controller/c_camera.hpp"
+#include "game/controller/model_listeners.hpp"
 #include "game/g.hpp"
 #include "game/model/map/runtime_random.hpp"
 #include "game/services/game_object.hpp"
@@ -10,6 +11,9 @@ namespace game {
 RunAssembly::RunAssembly(GameObject& game, Options options) : tuning(RunTuning::read(game.config)) {
     G::game = &game;
     G::tuning = &tuning;
+    listenToModel(signals);
+    m_previousSignals = G::signals;
+    G::signals = &signals;
     // randomize() has its own generator: the runtime source, which a replay seeds.
     ran.setRandomSource([] { return RuntimeRandom::random(); });
     G::ran = &ran;
@@ -52,6 +56,7 @@ RunAssembly::~RunAssembly() {
     if (G::scene == &scene) G::scene = nullptr;
     if (G::member == &member) G::member = nullptr;
     if (G::map == &map) G::map = nullptr;
+    if (G::signals == &signals) G::signals = m_previousSignals;
     // `game` and `ran` keep pointing here until the next fill: callers never test them for null.
     // The tuning goes back to the packaged record, which outlives every set-up.
     if (G::tuning == &tuning) G::tuning = &RunTuning::packaged();

@@ -7,6 +7,7 @@
 #include "game/controller/c_powerup.hpp"
 #include "game/controller/c_run.hpp"
 #include "game/controller/run_scene.hpp"
+#include "game/model/model_signals.hpp"
 #include "game/model/map/elements/element_view.hpp"
 #include "game/model/map/map.hpp"
 #include "game/model/member.hpp"
@@ -58,6 +59,8 @@ public:
 
     // Read first: the objects below may take their numbers from it as they are made.
     RunTuning tuning;
+    // What the model reports, heard by the registry's screens, sounds and social controls.
+    ModelSignals signals;
     lib::MathPseudoRandom ran{0};
     Map map;
     Member member;
@@ -71,6 +74,7 @@ public:
 
 private:
     MapView m_nullView;
+    ModelSignals* m_previousSignals = nullptr;
 };
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "game/controller/runner_input.hpp"
+#include "game/model/runner_command.hpp"
 
 namespace game {
 
@@ -13,7 +13,7 @@ class ScriptedInput final : public RunnerInput {
 public:
     struct Entry {
         double atMs;  // on the runtime's millisecond clock
-        std::string type;
+        RunnerCommand type;
     };
 
     explicit ScriptedInput(std::vector<Entry> entries = {}) : m_entries(std::move(entries)) {}
@@ -21,7 +21,7 @@ public:
     // Sends the entries due by `nowMs`; answers how many. Entries due while stopped are dropped,
     // as keys pressed outside a run would be.
     std::size_t poll(double nowMs);
-    void add(double atMs, std::string type) { m_entries.push_back({atMs, std::move(type)}); }
+    void add(double atMs, RunnerCommand type) { m_entries.push_back({atMs, type}); }
     bool finished() const { return m_next >= m_entries.size(); }
 
 private:

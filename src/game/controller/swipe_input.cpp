@@ -6,14 +6,14 @@
 
 namespace game {
 
-std::optional<std::string> SwipeInput::direction(double dx, double dy) {
+std::optional<RunnerCommand> SwipeInput::direction(double dx, double dy) {
     const double ax = std::abs(dx), ay = std::abs(dy);
     if (!(std::max(ax, ay) > MOUSE_SENSITIVITY)) return std::nullopt;
-    if (ax > ay) return std::string(dx < 0 ? CInput::LEFT : CInput::RIGHT);
-    return std::string(dy < 0 ? CInput::UP : CInput::DOWN);
+    if (ax > ay) return dx < 0 ? CInput::LEFT : CInput::RIGHT;
+    return dy < 0 ? CInput::UP : CInput::DOWN;
 }
 
-std::optional<std::string> SwipeInput::touch(Phase phase, double dx, double dy, double timeSeconds) {
+std::optional<RunnerCommand> SwipeInput::touch(Phase phase, double dx, double dy, double timeSeconds) {
     if (!started()) return std::nullopt;
     if (phase == Phase::Began || phase == Phase::Ended) {
         m_lastInput.reset();  // a new stroke starts afresh
@@ -22,7 +22,7 @@ std::optional<std::string> SwipeInput::touch(Phase phase, double dx, double dy, 
     if (phase != Phase::Moved) return std::nullopt;
     auto dir = direction(dx, dy);
     if (!dir) return std::nullopt;
-    std::optional<std::string> sent;
+    std::optional<RunnerCommand> sent;
     if (dir != m_lastInput || !m_lastMouseMoveTime || timeSeconds - *m_lastMouseMoveTime > kRepeatGapSeconds) {
         m_lastInput = dir;
         sent = dir;

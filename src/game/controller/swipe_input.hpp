@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
-#include <string>
 
 #include "game/controller/runner_input.hpp"
+#include "game/model/runner_command.hpp"
 
 namespace game {
 
@@ -18,14 +18,14 @@ public:
 
     // One touch event: (dx, dy) is the step since the touch's previous position, `timeSeconds`
     // the event's time stamp. Answers the input sent, if any (also when stopped: nothing sent).
-    std::optional<std::string> touch(Phase phase, double dx, double dy, double timeSeconds);
+    std::optional<RunnerCommand> touch(Phase phase, double dx, double dy, double timeSeconds);
 
     // The direction of one step: horizontal when |dx| > |dy|, a tie counts as vertical; none for
     // a step of MOUSE_SENSITIVITY or less.
-    static std::optional<std::string> direction(double dx, double dy);
+    static std::optional<RunnerCommand> direction(double dx, double dy);
 
 private:
-    std::optional<std::string> m_lastInput;
+    std::optional<RunnerCommand> m_lastInput;
     std::optional<double> m_lastMouseMoveTime;
 };
 

@@ -7,7 +7,7 @@
 #include "game/g.hpp"
 #include "game/model/level/detail/json_read.hpp"
 #include "game/model/run_tuning.hpp"
-#include "game/services/run_screens.hpp"
+#include "game/model/model_signals.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/log/log.hpp"
@@ -198,7 +198,7 @@ void Member::addTokens(std::int32_t value) { changeTokens(value); }
 
 bool Member::consumeTokens(std::uint32_t quantity, const std::string& type, const std::optional<std::string>& opt) {
     if (tokens < quantity) {
-        G::cui->showBuyTokens();
+        G::signals->signalTokensShort.dispatch();
         return false;
     }
     changeTokens(-static_cast<std::int64_t>(quantity));

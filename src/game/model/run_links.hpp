@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/model/powerup.hpp"
+#include "game/model/runner_command.hpp"
 
 namespace game {
 
@@ -14,19 +15,12 @@ namespace game {
 // slot is empty.
 namespace run_links {
 
-// The moves a runner takes, as the input controller names them.
-inline constexpr const char* kMoveNone = "none";
-inline constexpr const char* kMoveUp = "up";
-inline constexpr const char* kMoveDown = "down";
-inline constexpr const char* kMoveLeft = "left";
-inline constexpr const char* kMoveRight = "right";
-
 // The run's copy of every power-up (hidden ones included), from the power-up controller.
 std::map<std::string, Powerup> runPowerups();
 // Names of the power-ups the profile shows, in the profile's order.
 std::vector<std::string> visiblePowerupNames();
 // The input controller sends `owner` every move until cleared.
-void listenToMoves(const void* owner, std::function<void(const std::string&)> handler);
+void listenToMoves(const void* owner, std::function<void(RunnerCommand)> handler);
 void stopListeningToMoves(const void* owner);
 
 }  // namespace run_links

@@ -18,7 +18,7 @@ struct Recorded {
     CInput input;
     std::vector<std::string> got;
     Recorded() {
-        input.setInput(this, [this](const std::string& t) { got.push_back(t); });
+        input.setInput(this, [this](game::RunnerCommand t) { got.emplace_back(game::runnerCommandName(t)); });
         input.start();
     }
 };
@@ -43,7 +43,7 @@ TEST(SwipeInput, DirectionOfOneStep) {
         auto dir = SwipeInput::direction(c.dx, c.dy);
         if (c.expected) {
             ASSERT_TRUE(dir.has_value());
-            EXPECT_EQ(*dir, c.expected);
+            EXPECT_EQ(game::runnerCommandName(*dir), c.expected);
         } else {
             EXPECT_FALSE(dir.has_value());
         }
@@ -93,22 +93,22 @@ TEST(CInput, NothingReachesTheRunnerWhileStoppedOrWithoutAHandler) {
     r.input.keys.keyDown(KeyInput::KEY_LEFT);
     r.input.swipes.touch(Phase::Moved, 10, 0, 0);
     EXPECT_TRUE(r.got.empty());
-    r.input.triggerInput("up");  // the tutorial performs inputs itself
+    r.input.triggerInput(game::RunnerCommand::Up);  // the tutorial performs inputs itself
     EXPECT_EQ(r.got, (std::vector<std::string>{"up"}));
 
     CInput bare;
     bare.start();
-    bare.triggerInput("up");  // before any runner: nothing
+    bare.triggerInput(game::RunnerCommand::Up);  // before any runner: nothing
     EXPECT_FALSE(bare.hasInput());
 }
 
 TEST(CInput, ADroppedHandlerCannotClearItsSuccessor) {
     CInput input;
     int first = 0, second = 0;
-    input.setInput(&first, [&](const std::string&) { ++first; });
-    input.setInput(&second, [&](const std::string&) { ++second; });
+    input.setInput(&first, [&](game::RunnerCommand) { ++first; });
+    input.setInput(&second, [&](game::RunnerCommand) { ++second; });
     input.clearInput(&first);
-    input.triggerInput("up");
+    input.triggerInput(game::RunnerCommand::Up);
     EXPECT_EQ(second, 1);
     input.clearInput(&second);
     EXPECT_FALSE(input.hasInput());
@@ -116,7 +116,10 @@ TEST(CInput, ADroppedHandlerCannotClearItsSuccessor) {
 
 TEST(ScriptedInput, SendsDueEntriesInOrderOnlyWhileStarted) {
     Recorded r;
-    ScriptedInput script({{100, "left"}, {100, "up"}, {250, "right"}, {400, "down"}});
+    ScriptedInput script({{100, game::RunnerCommand::Left},
+                          {100, game::RunnerCommand::Up},
+                          {250, game::RunnerCommand::Right},
+                          {400, game::RunnerCommand::Down}});
     r.input.addSource(script);
     EXPECT_EQ(script.poll(50), 0u);
     EXPECT_EQ(script.poll(120), 2u);

@@ -314,18 +314,18 @@ TEST_F(CRunTest, TutorialModeRefusesInputUntilAWaitLetsTheAwaitedOneThrough) {
     startArcade();
     run().setTutoMode(true);
     MainPlayer* runner = G::mainplayer;
-    world.input.triggerInput("left");
+    world.input.triggerInput(game::RunnerCommand::Left);
     EXPECT_EQ(runner->mainBehaviour()->lane(), 0);
     bool resolved = false;
-    run().waitForInput(std::string("up")).then([&] { resolved = true; });
+    run().waitForInput(game::RunnerCommand::Up).then([&] { resolved = true; });
     EXPECT_TRUE(run().paused());
-    world.input.triggerInput("left");
-    world.input.triggerInput("up");
+    world.input.triggerInput(game::RunnerCommand::Left);
+    world.input.triggerInput(game::RunnerCommand::Up);
     EXPECT_GT(runner->verticalSpeed, 0);  // applied before the wait ends
     EXPECT_FALSE(run().paused());
     world.loop.drain();
     EXPECT_TRUE(resolved);
-    EXPECT_EQ(runner->tutoWantedInput, std::optional<std::string>("none"));
+    EXPECT_EQ(runner->tutoWantedInput, std::optional(game::RunnerCommand::None));
     EXPECT_EQ(runner->mainBehaviour()->lane(), 0);
     run().cancelWaitForInput();  // nothing pending
     EXPECT_FALSE(run().paused());
@@ -361,13 +361,13 @@ TEST_F(CRunTest, ALessonWaitEndsWithItsRun) {
     startArcade();
     run().setTutoMode(true);
     bool settled = false;
-    run().waitForInput(std::string("left")).then([&] { settled = true; });
+    run().waitForInput(game::RunnerCommand::Left).then([&] { settled = true; });
     ASSERT_TRUE(run().paused());
     startArcade();  // another run begins
     world.loop.drain();
     EXPECT_TRUE(settled) << "the lesson is let go";
     EXPECT_EQ(run().phase(), Phase::Running);
-    world.input.triggerInput("left");
+    world.input.triggerInput(game::RunnerCommand::Left);
     EXPECT_FALSE(run().paused());
 }
 
@@ -380,7 +380,7 @@ TEST_F(CRunTest, TutorialFollowsTheRunnerInTutorialModeOnly) {
     frames(3);
     EXPECT_EQ(calls.size(), 1u);
     run().setTutoMode(true);
-    EXPECT_EQ(G::mainplayer->tutoWantedInput, std::optional<std::string>("none"));
+    EXPECT_EQ(G::mainplayer->tutoWantedInput, std::optional(game::RunnerCommand::None));
     frames(1);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_TRUE(calls.back().starts_with("update 0 "));

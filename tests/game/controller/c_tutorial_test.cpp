@@ -122,7 +122,7 @@ TEST_P(TutorialTest, LeftLessonWaitsForTheMoveAndIgnoresOthers) {
     ASSERT_TRUE(shown());
     EXPECT_GT(runner->z, 800);
     EXPECT_LT(runner->z, 850);
-    EXPECT_EQ(runner->tutoWantedInput, std::optional<std::string>("left"));
+    EXPECT_EQ(runner->tutoWantedInput, std::optional(game::RunnerCommand::Left));
     EXPECT_EQ(overlay()->label()->text(), lessonText("left"));
     if (GetParam()) {
         EXPECT_TRUE(overlay()->gesture()->visible());
@@ -141,15 +141,15 @@ TEST_P(TutorialTest, LeftLessonWaitsForTheMoveAndIgnoresOthers) {
     }
 
     const float zAtStop = runner->z;
-    world.input.triggerInput("right");
-    world.input.triggerInput("up");
+    world.input.triggerInput(game::RunnerCommand::Right);
+    world.input.triggerInput(game::RunnerCommand::Up);
     seconds(1);
     EXPECT_TRUE(world.crun->paused()) << "a wrong move is ignored";
     EXPECT_EQ(runner->mainBehaviour()->lane(), 0);
     EXPECT_FLOAT_EQ(runner->z, zAtStop);
     EXPECT_TRUE(shown());
 
-    world.input.triggerInput("left");
+    world.input.triggerInput(game::RunnerCommand::Left);
     world.loop.drain();
     frame();
     EXPECT_FALSE(world.crun->paused());

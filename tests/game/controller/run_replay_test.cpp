@@ -78,10 +78,12 @@ Outcome replay(std::uint64_t seed, const std::vector<ScriptedInput::Entry>& inpu
     return out;
 }
 
+constexpr auto Up = game::RunnerCommand::Up, Down = game::RunnerCommand::Down;
+constexpr auto Left = game::RunnerCommand::Left, Right = game::RunnerCommand::Right;
 const std::vector<ScriptedInput::Entry> kInputs = {
-    {400, "left"},  {900, "up"},    {1300, "right"}, {1320, "right"}, {2000, "down"},
-    {2600, "up"},   {2650, "up"},   {3100, "left"},  {3900, "down"},  {4200, "up"},
-    {5000, "right"}, {5800, "left"}, {6400, "up"},   {7000, "down"},  {7600, "left"},
+    {400, Left},  {900, Up},    {1300, Right}, {1320, Right}, {2000, Down},
+    {2600, Up},   {2650, Up},   {3100, Left},  {3900, Down},  {4200, Up},
+    {5000, Right}, {5800, Left}, {6400, Up},   {7000, Down},  {7600, Left},
 };
 
 TEST(RunReplay, SameDataSeedAndInputsGiveTheSameRun) {

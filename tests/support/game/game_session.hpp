@@ -235,8 +235,8 @@ public:
     // The player's move before one frame: the lesson's move, or the bot's.
     void playTurn() {
         if (game::MainPlayer* runner = game::G::mainplayer) {
-            if (runner->tutoWantedInput && *runner->tutoWantedInput != "none" && game::G::cinput)
-                game::G::cinput->triggerInput(runner->tutoWantedInput->c_str());
+            if (runner->tutoWantedInput && *runner->tutoWantedInput != game::RunnerCommand::None && game::G::cinput)
+                game::G::cinput->triggerInput(*runner->tutoWantedInput);
             else
                 m_bot.act();
         }

@@ -55,7 +55,7 @@ private:
         bool slidable;
     };
 
-    void send(const char* type) {
+    void send(game::RunnerCommand type) {
         ++inputsSent;
         if (game::G::cinput) game::G::cinput->triggerInput(type);
     }

@@ -1,5 +1,7 @@
 #pragma once
+#include "game/controller/model_listeners.hpp"
 #include "game/g.hpp"
+#include "game/model/model_signals.hpp"
 #include "game/registry_snapshot.hpp"
 #include "support/game/fake_services.hpp"
 
@@ -14,6 +16,8 @@ public:
     FakeCSound sound;
     FakeCTutorial tutorial;
     FakeCFacebook facebook;
+    // The model's reports reach the fakes as they reach the game's services.
+    game::ModelSignals signals;
 
     ScopedRegistry() {
         game.ui = &cui;
@@ -25,6 +29,8 @@ public:
         game::G::csound = &sound;
         game::G::ctutorial = &tutorial;
         game::G::cfacebook = &facebook;
+        game::listenToModel(signals);
+        game::G::signals = &signals;
     }
     ~ScopedRegistry() { m_saved.restore(); }
     ScopedRegistry(const ScopedRegistry&) = delete;

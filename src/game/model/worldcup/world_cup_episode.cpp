@@ -9,9 +9,8 @@
 #include "game/g.hpp"
 #include "game/model/level/detail/json_read.hpp"
 #include "game/model/member.hpp"
-#include "game/services/run_screens.hpp"
+#include "game/model/model_signals.hpp"
 #include "game/services/game_object.hpp"
-#include "game/services/game_social.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/log/log.hpp"
 #include "lib/meta/meta_builder.hpp"
@@ -93,8 +92,7 @@ bool WorldCupEpisode::buyWithTokens() {
 }
 
 void WorldCupEpisode::inviteFriends() {
-    const std::uint32_t y = year;
-    G::cfacebook->sendRequestAskEpisode().then([y] { G::cfacebook->shareAskWorldCup(y); });
+    G::signals->signalEpisodeHelpAsked.dispatch(year);
     storeInProfile();
 }
 
@@ -127,9 +125,7 @@ int WorldCupEpisode::friendCount() const {
 void WorldCupEpisode::unlock() {
     unlocked = true;
     storeInProfile();
-    G::cui->showWorldCup(true);
-    G::cfacebook->openGraphWorldCupUnlocked(year);
-    G::cfacebook->shareWorldCupUnlocked(year);
+    G::signals->signalEpisodeUnlocked.dispatch(year);
 }
 
 void WorldCupEpisode::storeInProfile() {

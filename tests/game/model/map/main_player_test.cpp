@@ -26,10 +26,10 @@ struct MainPlayerTest : ::testing::Test {
                                 {"angle", std::numbers::pi}});
         G::mainplayer = runner;
         world.cmap->add(*runner);
-        runner->signalInput.add([this](const std::string& t) { signalled.push_back(t); });
+        runner->signalInput.add([this](game::RunnerCommand t) { signalled.emplace_back(game::runnerCommandName(t)); });
     }
     BehaviourMainPlayer& behaviour() { return *runner->mainBehaviour(); }
-    void input(const char* type) { world.input.triggerInput(type); }
+    void input(const char* move) { world.input.triggerInput(*game::runnerCommandNamed(move)); }
     // One 60 Hz frame of game time and real time.
     void frame(double seconds = kFrame) {
         world.loop.clock.advance(seconds * 1000);
@@ -203,12 +203,12 @@ TEST_F(MainPlayerTest, BootsJumpHigherAndRunFaster) {
 }
 
 TEST_F(MainPlayerTest, InputFilterRefusesWithoutATrace) {
-    runner->tutoWantedInput = "none";
+    runner->tutoWantedInput = game::RunnerCommand::None;
     input("left");
     input("up");
     EXPECT_TRUE(signalled.empty());
     EXPECT_EQ(behaviour().lane(), 0);
-    runner->tutoWantedInput = "up";
+    runner->tutoWantedInput = game::RunnerCommand::Up;
     input("left");
     input("up");
     EXPECT_EQ(signalled, (std::vector<std::string>{"up"}));

@@ -8,8 +8,8 @@
 #include "game/g.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/map/runtime_random.hpp"
+#include "game/model/model_signals.hpp"
 #include "game/model/run_links.hpp"
-#include "game/services/c_sound.hpp"
 #include "platform/runtime/event_loop.hpp"
 
 namespace game {
@@ -33,7 +33,7 @@ BehaviourMainPlayer::BehaviourMainPlayer(MainPlayer& player)
       m_lane(static_cast<std::int32_t>(std::trunc(player.x / C::LANE_WIDTH))),
       m_originLane(m_lane),
       m_lastJumpTime(std::numeric_limits<double>::quiet_NaN()) {
-    run_links::listenToMoves(this, [this](const std::string& type) { handleInput(type); });
+    run_links::listenToMoves(this, [this](RunnerCommand command) { handleInput(command); });
 }
 
 BehaviourMainPlayer::~BehaviourMainPlayer() {
@@ -41,13 +41,13 @@ BehaviourMainPlayer::~BehaviourMainPlayer() {
     run_links::stopListeningToMoves(this);
 }
 
-void BehaviourMainPlayer::keep(const std::string& type) { m_pendingInput = PendingInput{nowMs(), type}; }
+void BehaviourMainPlayer::keep(RunnerCommand type) { m_pendingInput = PendingInput{nowMs(), type}; }
 
-void BehaviourMainPlayer::handleInput(const std::string& type) {
+void BehaviourMainPlayer::handleInput(RunnerCommand type) {
     if (!inputEnabled) return;
     if (m_player.tutoWantedInput && type != *m_player.tutoWantedInput) return;
-    const bool up = type == run_links::kMoveUp, down = type == run_links::kMoveDown;
-    const bool left = type == run_links::kMoveLeft, right = type == run_links::kMoveRight;
+    const bool up = type == RunnerCommand::Up, down = type == RunnerCommand::Down;
+    const bool left = type == RunnerCommand::Left, right = type == RunnerCommand::Right;
     if (!up && !down && !left && !right) return;
 
     const std::string& state = m_player.state();
@@ -115,13 +115,13 @@ std::string_view BehaviourMainPlayer::jump() {
     m_highJump = m_player.hasPowerup(Powerup::BOOTS);
     m_player.verticalSpeed = C::JUMP_POWER * (m_highJump ? Powerup::BOOTS_JUMP_FACTOR : 1);
     if (m_player.y > 0) ++m_airJumpCount;
-    G::csound->playJump();
+    G::signals->signalJumped.dispatch();
     return anim;
 }
 
 void BehaviourMainPlayer::slide() {
     m_player.setState(ANIMATION_TACKLE, false, false);
-    G::csound->playSlide();
+    G::signals->signalSlid.dispatch();
 }
 
 double BehaviourMainPlayer::fallFactor() const {

@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "game/model/map/behaviours/behaviour.hpp"
+#include "game/model/runner_command.hpp"
 
 namespace game {
 
 class MainPlayer;
 
-// The runner's controls: turns the inputs "up", "down", "left" and "right" into jumps, slides
+// The runner's controls: turns the moves up, down, left and right into jumps, slides
 // and eased lane changes, and moves the runner every frame (forward motion, the fall's push,
 // gravity, speed growth). Installs itself as the input controller's handler when made and
 // removes itself when dropped (at the next set-up, or when the runner shoots).
@@ -30,7 +31,7 @@ public:
     ~BehaviourMainPlayer() override;
 
     // The input handler.
-    void handleInput(const std::string& type);
+    void handleInput(RunnerCommand type);
     void turn(std::int32_t direction);
     // Take-off; answers the jump animation played.
     std::string_view jump();
@@ -50,9 +51,9 @@ public:
 private:
     struct PendingInput {
         double timeMs;
-        std::string type;
+        RunnerCommand type;
     };
-    void keep(const std::string& type);
+    void keep(RunnerCommand type);
     double fallFactor() const;
 
     MainPlayer& m_player;

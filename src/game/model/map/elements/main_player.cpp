@@ -8,7 +8,7 @@
 #include "game/model/map/elements/element_view.hpp"
 #include "game/model/run_links.hpp"
 #include "game/model/run_tuning.hpp"
-#include "game/services/run_screens.hpp"
+#include "game/model/model_signals.hpp"
 #include "game/services/game_object.hpp"
 
 namespace game {
@@ -100,7 +100,7 @@ double MainPlayer::coinMultiplier() const { return std::trunc(m_coinMultiplier *
 
 void MainPlayer::addPoints(std::int32_t n) {
     score = addWhole(score, n * scoreMultiplier());
-    if (n > m_tuning.scoreToken) G::cui->showUIEvent("score", lib::Value(static_cast<double>(n)));
+    if (n > m_tuning.scoreToken) G::signals->signalPointsShown.dispatch(n);
 }
 
 void MainPlayer::addCoin(std::int32_t n) {

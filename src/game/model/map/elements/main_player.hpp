@@ -6,6 +6,7 @@
 
 #include "game/model/map/elements/player.hpp"
 #include "game/model/powerup.hpp"
+#include "game/model/runner_command.hpp"
 #include "platform/signals/signal.hpp"
 
 namespace game {
@@ -59,10 +60,10 @@ public:
     std::uint32_t score = 0;
     bool isDead = false;
     bool shooting = false;
-    // When set, only that input is accepted; "none" accepts nothing.
-    std::optional<std::string> tutoWantedInput;
-    // After each accepted input, with its name.
-    platform::Signal<std::string> signalInput;
+    // When set, only that move is accepted; None accepts nothing.
+    std::optional<RunnerCommand> tutoWantedInput;
+    // After each accepted move.
+    platform::Signal<RunnerCommand> signalInput;
     // The runner fell (the run loop offers a continue), and the shot at goal began. Dispatched
     // at once from die() and shoot(); a runner starts each set-up with no listeners.
     platform::Signal<> signalFell;

@@ -2,7 +2,7 @@
 
 #include "game/g.hpp"
 #include "game/model/map/elements/defender.hpp"
-#include "game/services/c_sound.hpp"
+#include "game/model/model_signals.hpp"
 
 namespace game {
 
@@ -23,7 +23,7 @@ void Referee::update(double elapsed) {
     // Where its view stands relative to the runner: the view is drawn at z + G.worldZ.
     if (!m_whistled && z + G::worldZ < kWhistleDistance) {
         m_whistled = true;
-        G::csound->playWhistle();
+        G::signals->signalWhistled.dispatch();
     }
 }
 
