@@ -469,8 +469,10 @@ Promise MiniGame3DAssets::stop() {
         m_scene->stop();
         m_scene->signalAfterDraw.remove(m_afterDraw);
         m_afterDraw = 0;
+        // The scene is emptied; what stood there is kept, undrawn, until this manager goes, for
+        // the game's views of this boot still hold their nodes and let go of them later.
         SceneNode& root = m_scene->root();
-        while (root.childCount() > 0) (void)root.removeChild(root.childAt(0));
+        while (root.childCount() > 0) m_detachedScene.push_back(root.removeChild(root.childAt(0)));
     }
     // The runtime layer is emptied; what stood there (the splash) is kept, undrawn, until this
     // manager goes, for the UI controller may still point at it.

@@ -124,6 +124,7 @@ private:
     std::map<std::string, Deferred> m_shadersDeferreds;
     std::vector<std::unique_ptr<platform::scene::SceneNode>> m_modelsToAdd;
     std::vector<std::unique_ptr<platform::DisplayObject>> m_detachedNative;
+    std::vector<std::unique_ptr<platform::scene::SceneNode>> m_detachedScene;
     bool m_stopped3d = false;
     std::optional<Deferred> m_stopDeferred;
     double m_lastFrameMs = -1;

@@ -22,6 +22,7 @@
 #include "platform/scene/sky_box.hpp"
 #include "platform/scene/test_models.hpp"
 #include "platform/scene/texture.hpp"
+#include "support/mesa_leak_suppressions.hpp"
 #include "support/offscreen_gl.hpp"
 
 namespace platform::scene {
