@@ -7,7 +7,7 @@
 
 #include "game/controller/c_sound.hpp"
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/member.hpp"
 #include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
@@ -18,8 +18,6 @@
 
 namespace game {
 namespace {
-
-constexpr double kShippedPowerupLevelMax = 9;
 
 // A JSON number that is a whole value in 0 .. 2^32 - 1.
 std::optional<std::uint32_t> wholeNumber(const lib::Json& value) {
@@ -69,9 +67,8 @@ std::optional<lib::Json> CShop::skinRecord(const lib::Json& config, std::uint32_
     return skins[key];
 }
 
-std::uint32_t CShop::powerupLevelMax(const lib::Json& config) {
-    const double n = detail::configNumber(config, {"powerupLevelMax"}, kShippedPowerupLevelMax);
-    return lib::MathUtils::toUInt32(n);
+std::uint32_t CShop::powerupLevelMax() {
+    return lib::MathUtils::toUInt32(G::tuning->powerupLevelMax);
 }
 
 std::vector<CShop::TokenPack> CShop::tokenPacks(const lib::Json& config) {
@@ -143,7 +140,7 @@ void CShop::wear(std::uint32_t skinId) {
 
 void CShop::upgradePowerup(const std::string& name) {
     if (!m_member) return;
-    const std::uint32_t levelMax = powerupLevelMax(G::game->config);
+    const std::uint32_t levelMax = powerupLevelMax();
     // A copy of the list: the signal's listeners may touch the profile.
     const auto powerups = m_member->powerups;
     for (const auto& powerup : powerups) {

@@ -54,8 +54,8 @@ public:
     static std::vector<std::uint32_t> skinList(const lib::Json& config);
     // The catalogue record of a shirt offered in `list`; none for any other id.
     static std::optional<lib::Json> skinRecord(const lib::Json& config, std::uint32_t skinId);
-    // `powerupLevelMax` (9 shipped).
-    static std::uint32_t powerupLevelMax(const lib::Json& config);
+    // The configuration's `powerupLevelMax` as the set-up read it (G.tuning).
+    static std::uint32_t powerupLevelMax();
     // `items.tokens` as packs sorted by quantity, smallest first. A key that is not a whole
     // number of premium currency, or a quantity that is not a whole number of tokens, is
     // refused here (logged), so it can never be charged.

@@ -10,7 +10,7 @@
 #include "game/controller/c_world_cup.hpp"
 #include "game/g.hpp"
 #include "game/model/member.hpp"
-#include "game/model/premium_items.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/worldcup/world_cup_episode.hpp"
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/model/worldcup/world_cup_level.hpp"
@@ -412,7 +412,7 @@ void CUI::showBallsDialog() {
         });
     };
     setup.buyFn = [this, dialog] {
-        const auto price = static_cast<std::int64_t>(premium_items::lives(config()));
+        const auto price = static_cast<std::int64_t>(G::tuning->premium.lives);
         if (game()->payments && game()->payments->consumePremium(price, "lives")) {
             profile().addLife(Member::MAX_LIVES());
             hideDialog(dialog);

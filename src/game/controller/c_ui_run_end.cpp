@@ -9,11 +9,10 @@
 #include "game/controller/c_ui.hpp"
 #include "game/controller/c_world_cup.hpp"
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_score.hpp"
 #include "game/model/member.hpp"
-#include "game/model/premium_items.hpp"
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/model/worldcup/world_cup_level.hpp"
 #include "game/services/game_social.hpp"
@@ -45,10 +44,6 @@ namespace game {
 
 namespace {
 lib::Logger& log() { return lib::Log::use("CUI"); }
-
-// The configuration's values when it has none (the shipped ones).
-constexpr double kShippedGameOverMs = 8000;
-constexpr double kShippedOpenGraphLimit = 2000;
 
 // One continue offer: it settles once, and its video listener goes with it.
 struct ContinueOffer {
@@ -86,8 +81,7 @@ lib::Promise CUI::showContinueDialog() {
     const std::string continueText = t("lib.general.continue");
 
     VGameOverDialog::Setup setup;
-    const double time = detail::configNumber(config(), {"gameOverTimer"}, kShippedGameOverMs);
-    setup.time = time > 0 ? time : kShippedGameOverMs;
+    setup.time = G::tuning->gameOverTimerMs;
     setup.portalMember = &owner.account();
     setup.timeOverFn = [this, offer, dialog] {
         hideDialog(dialog);
@@ -96,7 +90,7 @@ lib::Promise CUI::showContinueDialog() {
     setup.continueFn = [this, offer, dialog] {
         if (offer->settled) return;
         if (game()->payments && game()->payments->consumePremium(
-                static_cast<std::int64_t>(premium_items::continueRun(config())),
+                static_cast<std::int64_t>(G::tuning->premium.continueRun),
                 "continue")) {
             hideDialog(dialog);
             offer->settle(true);
@@ -113,7 +107,7 @@ lib::Promise CUI::showContinueDialog() {
             offer->videoListener = videos->signalVideoCompleted.add([this, alive, offer, dialog] {
                 // A video that ends after the offer settled (the run is over) changes nothing.
                 if (alive.expired() || offer->settled) return;
-                lib::Json action = {{"type", "continue_video"}, {"quantity", static_cast<std::int64_t>(premium_items::video(config()))}};
+                lib::Json action = {{"type", "continue_video"}, {"quantity", static_cast<std::int64_t>(G::tuning->premium.video)}};
                 if (game()->server) game()->server->addAction("/premium", action);
                 hideDialog(dialog);
                 if (G::crun) G::crun->pauseGame(true);
@@ -279,8 +273,7 @@ lib::Promise CUI::showArcade(const LevelScore& score) {
     setHeaderType(VHeader::TYPE_ARCADE);
     if (!main) return lib::Promise::resolvedWith();
     Member& member = profile();
-    const double limit = detail::configNumber(config(), {"score", "openGraphLimit"}, kShippedOpenGraphLimit);
-    if (score.score > limit || score.score > member.arcadeHighScore / 2.0) G::cfacebook->openGraphScore(score);
+    if (score.score > G::tuning->openGraphLimit || score.score > member.arcadeHighScore / 2.0) G::cfacebook->openGraphScore(score);
 
     if (!m_arcade) {
         auto made = std::make_unique<VArcade>();

@@ -5,11 +5,12 @@
 
 #include "game/c.hpp"
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/member.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
+#include "lib/utils/math_utils.hpp"
 
 namespace game {
 
@@ -31,13 +32,13 @@ struct Progress {
 };
 
 std::uint32_t levelCount() {
-    const double n = detail::configNumber(G::game->config, {"nbLevel"}, 0);
+    const double n = G::tuning->levelCount;
     if (!(n > 0)) return 0;
     if (n > CWorldCup::MAX_LEVELS) {
         lib::Log::use("CWorldCup").warn("nbLevel", n, "is more than the schedule holds, cut to", CWorldCup::MAX_LEVELS);
         return CWorldCup::MAX_LEVELS;
     }
-    return static_cast<std::uint32_t>(n);
+    return lib::MathUtils::toUInt32(n);
 }
 
 // The 32 countries of episode k: the 2014 draw as it stands, later ones shuffled with G.ran;

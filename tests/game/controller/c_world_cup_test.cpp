@@ -87,6 +87,7 @@ TEST_F(CWorldCupTest, LevelIdsRunInOrderWithoutGaps) {
     for (std::uint32_t n : {1u, 7u, 200u, 250u}) {
         SCOPED_TRACE(n);
         reg.game.config["nbLevel"] = n;
+        retune();
         const auto& items = wc.generateWorldCupItems();
         ASSERT_EQ(wc.levels().size(), n);
         std::uint32_t next = 0;
@@ -104,6 +105,7 @@ TEST_F(CWorldCupTest, LevelIdsRunInOrderWithoutGaps) {
 
 TEST_F(CWorldCupTest, EachMatchHasOneToEightLevelsAtRisingMinutes) {
     reg.game.config["nbLevel"] = 250;
+    retune();
     wc.generateWorldCupItems();
     const auto matches = matchesOf(wc.items());
     for (std::size_t i = 0; i < matches.size(); ++i) {
@@ -127,6 +129,7 @@ TEST_F(CWorldCupTest, EachMatchHasOneToEightLevelsAtRisingMinutes) {
 
 TEST_F(CWorldCupTest, EveryGateStandsJustBeforeItsEpisode) {
     reg.game.config["nbLevel"] = 250;
+    retune();
     const auto& items = wc.generateWorldCupItems();
     std::uint32_t year = 2014;
     std::size_t gates = 0;
@@ -148,9 +151,11 @@ TEST_F(CWorldCupTest, EveryGateStandsJustBeforeItsEpisode) {
 
 TEST_F(CWorldCupTest, MoreLevelsOnlyAppend) {
     reg.game.config["nbLevel"] = 200;
+    retune();
     wc.generateWorldCupItems();
     const auto shorter = fixedPart(wc);
     reg.game.config["nbLevel"] = 250;
+    retune();
     wc.generateWorldCupItems();
     const auto longer = fixedPart(wc);
     ASSERT_EQ(longer.size(), 250u);
@@ -176,10 +181,12 @@ TEST_F(CWorldCupTest, NoLevelsConfigured) {
     for (const lib::Json& n : {lib::Json(0), lib::Json(nullptr), lib::Json("lots"), lib::Json(-4)}) {
         SCOPED_TRACE(n.dump());
         reg.game.config["nbLevel"] = n;
+        retune();
         EXPECT_TRUE(wc.generateWorldCupItems().empty());
         EXPECT_EQ(wc.generateEpisode(), nullptr);
     }
     reg.game.config.erase("nbLevel");
+    retune();
     EXPECT_TRUE(wc.generateWorldCupItems().empty());
 }
 
