@@ -142,6 +142,16 @@ std::shared_ptr<WorldCupEpisode> CWorldCup::generateEpisode() {
     return nullptr;
 }
 
+std::size_t CWorldCup::currentStep() const {
+    if (m_items.empty()) return 0;
+    std::uint64_t step = 0;
+    if (G::member) {
+        const Member& member = *G::member;
+        step = std::uint64_t{member.unlockedLevel} + (member.episode ? member.episode->gatesPassed() : 0);
+    }
+    return static_cast<std::size_t>(std::min<std::uint64_t>(step, m_items.size() - 1));
+}
+
 void CWorldCup::setCurrentLevelId(std::int32_t levelId) {
     if (levelId < 0 || static_cast<std::size_t>(levelId) >= m_levels.size()) return;
     m_currentWorldCupLevel = m_levels[static_cast<std::size_t>(levelId)];
