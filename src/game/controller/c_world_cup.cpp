@@ -15,8 +15,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kFirstYear = 2014;
-constexpr std::uint32_t kYearStep = 4;
 constexpr std::int32_t kMinuteMin = 10;
 constexpr std::int32_t kMinuteStepMax = 50;
 constexpr std::int32_t kMatchEnd = 90;
@@ -99,7 +97,7 @@ const std::vector<WorldCupItem>& CWorldCup::generateWorldCupItems() {
     std::vector<std::shared_ptr<WorldCupLevel>> levels;
     std::uint32_t n = 0;
     for (std::uint32_t k = 0; n < total; ++k) {
-        const std::uint32_t year = kFirstYear + kYearStep * k;
+        const std::uint32_t year = WorldCupEpisode::FIRST_YEAR + WorldCupEpisode::YEAR_STEP * k;
         bool open = true;
         if (k > 0) {
             WorldCupItem gate(n <= u, false);

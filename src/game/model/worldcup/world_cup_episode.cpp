@@ -20,8 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kFirstYear = 2014;
-constexpr std::uint32_t kYearStep = 4;
 constexpr double kPriceStep = 10000;
 
 lib::Logger& log() { return lib::Log::use("WorldCupEpisode"); }
@@ -60,7 +58,7 @@ const lib::MetaDescriptor& WorldCupEpisode::metaDescriptor() {
 
 WorldCupEpisode::WorldCupEpisode(std::uint32_t year_, bool unlocked_) : year(year_), unlocked(unlocked_) {}
 
-std::uint32_t WorldCupEpisode::index() const { return year > kFirstYear ? (year - kFirstYear) / kYearStep : 0; }
+std::uint32_t WorldCupEpisode::index() const { return year > FIRST_YEAR ? (year - FIRST_YEAR) / YEAR_STEP : 0; }
 
 std::uint32_t WorldCupEpisode::gatesPassed() const {
     const std::uint32_t k = index();

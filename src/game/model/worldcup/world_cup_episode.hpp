@@ -17,6 +17,10 @@ namespace game {
 // and on accepted social requests; needs G.member and G.game.
 class WorldCupEpisode : public lib::RecordOf<WorldCupEpisode>, public std::enable_shared_from_this<WorldCupEpisode> {
 public:
+    // The first tournament (which has no gate) and the years between two tournaments.
+    static constexpr std::uint32_t FIRST_YEAR = 2014;
+    static constexpr std::uint32_t YEAR_STEP = 4;
+
     static const lib::MetaDescriptor& metaDescriptor();
 
     explicit WorldCupEpisode(std::uint32_t year = 0, bool unlocked = false);
