@@ -1,11 +1,13 @@
-// The continue offer after a fall: the run's CRun::offerContinue asks for it, and it settles
-// once, continued (paid in premium currency, or a rewarded video watched to its end) or
+// The continue offer after a fall: the run asks for it (CRun::offerContinue, c_run_end.cpp),
+// its dialog is VGameOverDialog (game/view/ui/game/v_game_over_dialog.hpp), and it settles
+// once: continued (paid in premium currency, or a rewarded video watched to its end) or
 // refused (the countdown ran out, the dialog was closed, or the run ended with it open).
 //
-//   showContinueDialog ─ HUD pause off ─ dialog with countdown ─ video count asked
-//     continue ─ consumePremium ─ settle(true)        video ─ watched ─ "/premium" action ─ settle(true)
+//   showContinueDialog ─ HUD pause off ─ dialog with its countdown ─ videos asked for
+//     continue button ─ consumePremium ─ dialog hidden ─ settle(true)
+//     video button ─ video watched ─ "/premium" action, dialog hidden, run paused ─ settle(true)
 //     time over | closed | closeRunDialogs ─ settle(false)
-//   settle ─ video listener gone, HUD pause on, the run's promise settles
+//   settle ─ video listener gone, HUD pause on, the run's promise resolves or rejects
 #include <functional>
 #include <memory>
 #include <string>
