@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/controller/c_powerup.hpp"
 #include "game/controller/c_sound.hpp"
 #include "game/g.hpp"
 #include "game/model/run_tuning.hpp"
@@ -170,6 +171,28 @@ bool CShop::buyTokens(const std::string& id) {
     m_member->addTokens(static_cast<std::int32_t>(std::min<std::uint32_t>(pack->quantity, 2147483647u)));
     m_member->save(true);
     return true;
+}
+
+bool CShop::buyLives() {
+    if (!m_member) return false;
+    const double price = G::tuning->premium.lives;
+    const auto quantity = static_cast<int>(std::clamp<double>(std::trunc(price), std::numeric_limits<int>::min(),
+                                                              std::numeric_limits<int>::max()));
+    if (!G::game->consumePremium(quantity, "lives")) return false;
+    m_member->addLife(Member::MAX_LIVES());
+    return true;
+}
+
+std::vector<std::shared_ptr<Powerup>> CShop::offeredPowerups() const {
+    std::vector<std::shared_ptr<Powerup>> offered;
+    if (!m_member) return offered;
+    if (G::cpowerup) {
+        const auto& visible = G::cpowerup->list;
+        for (const auto& powerup : m_member->powerups) {
+            if (std::find(visible.begin(), visible.end(), powerup.get()) != visible.end()) offered.push_back(powerup);
+        }
+    }
+    return offered;
 }
 
 }  // namespace game

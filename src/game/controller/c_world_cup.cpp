@@ -16,8 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kFirstYear = 2014;
-constexpr std::uint32_t kYearStep = 4;
 constexpr std::int32_t kMinuteMin = 10;
 constexpr std::int32_t kMinuteStepMax = 50;
 constexpr std::int32_t kMatchEnd = 90;
@@ -100,7 +98,7 @@ const std::vector<WorldCupItem>& CWorldCup::generateWorldCupItems() {
     std::vector<std::shared_ptr<WorldCupLevel>> levels;
     std::uint32_t n = 0;
     for (std::uint32_t k = 0; n < total; ++k) {
-        const std::uint32_t year = kFirstYear + kYearStep * k;
+        const std::uint32_t year = WorldCupEpisode::FIRST_YEAR + WorldCupEpisode::YEAR_STEP * k;
         bool open = true;
         if (k > 0) {
             WorldCupItem gate(n <= u, false);
@@ -141,6 +139,16 @@ std::shared_ptr<WorldCupEpisode> CWorldCup::generateEpisode() {
         if (item.episode && !item.episode->unlocked) return item.episode;
     }
     return nullptr;
+}
+
+std::size_t CWorldCup::currentStep() const {
+    if (m_items.empty()) return 0;
+    std::uint64_t step = 0;
+    if (G::member) {
+        const Member& member = *G::member;
+        step = std::uint64_t{member.unlockedLevel} + (member.episode ? member.episode->gatesPassed() : 0);
+    }
+    return static_cast<std::size_t>(std::min<std::uint64_t>(step, m_items.size() - 1));
 }
 
 void CWorldCup::setCurrentLevelId(std::int32_t levelId) {

@@ -238,6 +238,52 @@ TEST_F(CWorldCupTest, FinishingATournamentMeetsALockedGate) {
     EXPECT_TRUE(next->highlighted);
 }
 
+// The current step is the item the list highlights: the level to play next, or the gate the
+// player stands at while it is locked; past the end, the last item.
+TEST_F(CWorldCupTest, CurrentStepTable) {
+    wc.generateWorldCupItems();
+    const std::uint32_t first2018 = firstLevels().at(2018);
+    const std::uint32_t first2022 = firstLevels().at(2022);
+    struct Case {
+        const char* name;
+        std::uint32_t unlockedLevel;
+        std::uint32_t episodeYear;  // 0: none stored
+        bool episodeUnlocked;
+        std::string step;  // "level N", "gate YEAR" or "last"
+    };
+    const std::vector<Case> cases = {
+        {"fresh profile", 0, 0, false, "level 0"},
+        {"inside the first tournament", 10, 0, false, "level 10"},
+        {"at the 2018 gate, nothing stored", first2018, 0, false, "gate 2018"},
+        {"at the 2018 gate, stored locked", first2018, 2018, false, "gate 2018"},
+        {"2018 gate passed", first2018, 2018, true, "level " + std::to_string(first2018)},
+        {"inside 2018", first2018 + 2, 2018, true, "level " + std::to_string(first2018 + 2)},
+        {"at the 2022 gate, stored locked", first2022, 2022, false, "gate 2022"},
+        {"2022 gate passed", first2022, 2022, true, "level " + std::to_string(first2022)},
+        {"past the end", 100000, 0, false, "last"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->unlockedLevel = c.unlockedLevel;
+        profile->episode = c.episodeYear ? std::make_shared<WorldCupEpisode>(c.episodeYear, c.episodeUnlocked) : nullptr;
+        const auto& items = wc.generateWorldCupItems();
+        const std::size_t step = wc.currentStep();
+        ASSERT_LT(step, items.size());
+        if (c.step == "last") {
+            EXPECT_EQ(step, items.size() - 1);
+            continue;
+        }
+        const WorldCupItem& item = items[step];
+        const std::string got = item.level ? "level " + std::to_string(item.level->id)
+                                           : "gate " + std::to_string(item.episode->year);
+        EXPECT_EQ(got, c.step);
+        EXPECT_TRUE(item.highlighted);
+    }
+    reg.game.config["nbLevel"] = 0;
+    wc.generateWorldCupItems();
+    EXPECT_EQ(wc.currentStep(), 0u);
+}
+
 TEST_F(CWorldCupTest, EverythingFinished) {
     profile->unlockedLevel = 200;
     const auto& items = wc.generateWorldCupItems();

@@ -20,7 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kFirstYear = 2014;
 constexpr double kPriceStep = 10000;
 
 lib::Logger& log() { return lib::Log::use("WorldCupEpisode"); }
@@ -52,10 +51,15 @@ const lib::MetaDescriptor& WorldCupEpisode::metaDescriptor() {
 
 WorldCupEpisode::WorldCupEpisode(std::uint32_t year_, bool unlocked_) : year(year_), unlocked(unlocked_) {}
 
+std::uint32_t WorldCupEpisode::index() const { return year > FIRST_YEAR ? (year - FIRST_YEAR) / YEAR_STEP : 0; }
+
+std::uint32_t WorldCupEpisode::gatesPassed() const {
+    const std::uint32_t k = index();
+    return k > 0 && !unlocked ? k - 1 : k;
+}
+
 std::uint32_t WorldCupEpisode::tokenPrice() const {
-    // A year before the first tournament (a corrupt record) is priced as the first, not as
-    // the wrapped-around index of a huge one.
-    const double k = year > kFirstYear ? static_cast<double>((year - kFirstYear) / 4) : 0;
+    const double k = static_cast<double>(index());
     const RunTuning::Costs& costs = G::tuning->costs;
     const double rate = costs.episodeRate, power = costs.episodePow, base = costs.episodeBase;
     const std::uint32_t p = lib::MathUtils::toUInt32(rate * std::pow(k, power) + base);
