@@ -45,7 +45,7 @@ struct RunWorldGround {
 struct RunWorld : RunWorldGround, game::RunAssembly {
     explicit RunWorld(lib::Json config = shippedRunConfig(), std::uint64_t randomSeed = 7,
                       game::RunAssembly::Options options = {})
-        : RunWorldGround(std::move(config), randomSeed), game::RunAssembly(registry.game, std::move(options)) {}
+        : RunWorldGround(std::move(config), randomSeed), game::RunAssembly(registry.game.object, std::move(options)) {}
 
     // One frame of `ms` real milliseconds: time moves (timers due fire), queued promise work
     // runs, then the scene ticks.
