@@ -1,5 +1,7 @@
 #include "game/services/game_object.hpp"
 
+#include <utility>
+
 #include "lib/log/log.hpp"
 #include "lib/minigames/mini_game.hpp"
 #include "lib/minigames/mini_game_payments.hpp"
