@@ -26,16 +26,14 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // The packaged configuration's `livesRefilling`: no free refill.
 // The free refills the tutorial offers: the merged configuration's, else the packaged one's.
 double livesRefilling() {
-    const lib::Json* merged = G::game ? &G::game->config : nullptr;
+    const lib::Json* merged = &G::game->config;
     for (const lib::Json* config : {merged, &RunTuning::packagedConfig()}) {
-        if (!config || !config->is_object()) continue;
+        if (!config->is_object()) continue;
         auto it = config->find("livesRefilling");
         if (it != config->end() && it->is_number()) return it->get<double>();
     }
     return 0;
 }
-
-lib::Logger& log() { return lib::Log::use("CTutorial"); }
 }  // namespace
 
 const std::array<CTutorial::Lesson, 4>& CTutorial::lessons() {
@@ -80,7 +78,7 @@ bool CTutorial::balls(lib::Button* livesButton) {
     refill.trigger = "button";
     refill.complete = false;
     refill.show = [] {
-        if (G::member) G::member->addLife(Member::MAX_LIVES());
+        G::member->addLife(Member::MAX_LIVES());
     };
     refill.next = [this, livesButton] {
         if (livesButton) livesButton->setEnabled(true);
@@ -104,7 +102,7 @@ bool CTutorial::balls(lib::Button* livesButton) {
 void CTutorial::startLevel(std::uint32_t levelId) {
     if (levelId != 0) return;
     for (const Lesson& l : lessons()) uncomplete(std::string(l.id));
-    if (G::crun) G::crun->setTutoMode(true);
+    G::crun->setTutoMode(true);
 }
 
 void CTutorial::update(std::int32_t levelId, double distance) {
@@ -137,11 +135,7 @@ void CTutorial::lesson(std::size_t index) {
             if (tactile) overlay->setGesture(shown.angle);
             else overlay->setKey(shown.key);
         }
-        if (G::crun) {
-            G::crun->waitForInput(shown.input).then([this](const lib::Value&) { inputEnd(); });
-        } else {
-            log().warn("lesson: no run to wait on", id);
-        }
+        G::crun->waitForInput(shown.input).then([this](const lib::Value&) { inputEnd(); });
         complete(id);
     };
     trigger(id, step);
@@ -156,9 +150,9 @@ void CTutorial::inputEnd() {
 }
 
 void CTutorial::inputCancel() {
-    if (G::cinput && G::mainplayer && G::mainplayer->tutoWantedInput)
-        G::cinput->triggerInput(*G::mainplayer->tutoWantedInput);
-    if (G::crun) G::crun->cancelWaitForInput();
+    if (const MainPlayer* runner = G::runner(); runner && runner->tutoWantedInput)
+        G::cinput->triggerInput(*runner->tutoWantedInput);
+    G::crun->cancelWaitForInput();
 }
 
 }  // namespace game
