@@ -35,14 +35,18 @@ struct LevelStore;
 
 // The registry of the objects that live for one boot: the game's only global. Every run-side
 // class reaches the others through it. Nothing here is owned: the game object's ready() fills
-// the slots in declaration order (each step may use the ones before it), and whoever fills a
-// slot puts back what it replaced when it goes (the run assembly, the game object's snapshot),
-// so a reboot starts again from the registry's start values.
+// the slots (its run assembly says in which order; each step may use the ones before it). When
+// the assembly goes it puts the start values back into the slots still pointing at its
+// objects, and the game object puts back the registry as its ready() found it, so a reboot's
+// new game object starts from the start values.
 //
 // Every long-lived slot starts with a null service (a form of its class that does nothing and
-// keeps nothing: no screens, no sounds, an empty pitch, no profile changes kept, ...) and `ran`
-// with a sequence at seed 0, so callers never test a slot for null. The one per-run object,
-// the runner, is reached through runner(): null outside a run. `worldZ` is 0 without a runner.
+// keeps nothing: no screens, no sounds, an empty pitch, no shop, no schedule, ...), `member`
+// with a guest profile and `ran` with a sequence at seed 0, so callers never test a slot for
+// null. The asset manager is the one exception: it needs a loop, tweens and fonts, so `assets`
+// stays empty until the boot fills it, and nothing in the game reads it. The one per-run
+// object, the runner, is reached through runner(): null outside a run. `worldZ` is 0 without a
+// runner.
 // Every slot of the registry, in declaration order, written once: the registry below and the
 // tests' guard that saves and restores it are both made from this list.
 #define ZLM_G_SLOTS(X)                                                        \
