@@ -138,10 +138,10 @@ bool payOffFall(GameSession& s) {
     game::VGameOverDialog* offer = nullptr;
     if (!s.waitFor([&] { return (offer = s.dialogShown<game::VGameOverDialog>()) != nullptr; }, 5)) return false;
     if (!s.tap(offer->playOn())) return false;
-    return s.waitFor([] { return game::G::mainplayer && !game::G::mainplayer->isDead; }, 5);
+    return s.waitFor([] { return game::G::runner() && !game::G::runner()->isDead; }, 5);
 }
 
-bool fallen() { return game::G::mainplayer && game::G::mainplayer->isDead; }
+bool fallen() { return game::G::runner() && game::G::runner()->isDead; }
 
 double maxOverMedian(std::vector<double> times) {
     if (times.empty()) return 0;
@@ -223,7 +223,7 @@ void BM_RunFrame(benchmark::State& state, GlContext& gl) {
         const std::size_t uploads = gl.quads->uploads();
         const Timing scene0 = scene.timing, hud0 = quads.timing;
         const double wall0 = wallMs(), cpu0 = threadCpuMs(), all0 = processCpuMs();
-        if (frameTimes.size() == middleFrame && game::G::member) game::G::member->save();  // a local save
+        if (frameTimes.size() == middleFrame) game::G::member->save();  // a local save
         session.frame();
         const double cpu1 = threadCpuMs(), wall1 = wallMs();
         glFinish();

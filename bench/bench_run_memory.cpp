@@ -39,7 +39,7 @@ double residentMb() {
 }
 
 bool runStarted(GameSession& s) {
-    return s.waitFor([] { return G::mainplayer != nullptr; }, 20) &&
+    return s.waitFor([] { return G::runner() != nullptr; }, 20) &&
            s.waitFor([&] { return s.ui().gui && GameSession::shown(s.ui().gui); }, 5);
 }
 

@@ -37,7 +37,7 @@ struct BenchRun {
     }
     // Everything between two ticks, untimed: the clock, timers, promise work, the bot.
     void between() {
-        if (!game::G::mainplayer) start();
+        if (!game::G::runner()) start();
         world.loop.advance(1000.0 / 60);
         world.loop.drain();
         bot.act();
@@ -52,7 +52,7 @@ struct BenchRun {
 // Extra rows of tokens and standing defenders ahead of the runner, on top of the level's own,
 // so the pitch holds several times the usual number of elements; the streamer sweeps them.
 void crowd(BenchRun& run, int tick) {
-    game::MainPlayer* runner = game::G::mainplayer;
+    game::MainPlayer* runner = game::G::runner();
     if (!runner || tick % 10 != 0) return;
     for (int lane = -1; lane <= 1; ++lane) {
         auto* coin = game::G::cmap->retrieve<game::Coin>();

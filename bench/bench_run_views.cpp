@@ -25,7 +25,7 @@
 namespace {
 
 void crowd(int tick) {
-    game::MainPlayer* runner = game::G::mainplayer;
+    game::MainPlayer* runner = game::G::runner();
     if (!runner || tick % 20 != 0) return;
     for (int lane = -1; lane <= 1; ++lane) {
         auto* coin = game::G::cmap->retrieve<game::Coin>();
@@ -54,7 +54,7 @@ struct BusyRun {
     }
     // Restarts a run that ended and adds the next crowd; not part of a measured frame.
     void prepare() {
-        if (!game::G::mainplayer) start();
+        if (!game::G::runner()) start();
         crowd(tick++);
     }
     void step() {

@@ -35,14 +35,18 @@ struct LevelStore;
 
 // The registry of the objects that live for one boot: the game's only global. Every run-side
 // class reaches the others through it. Nothing here is owned: the game object's ready() fills
-// the fields in declaration order (each step may use the ones before it), and a reboot refills
-// them without clearing the old ones first.
+// the slots (its run assembly says in which order; each step may use the ones before it). When
+// the assembly goes it puts the start values back into the slots still pointing at its
+// objects, and the game object puts back the registry as its ready() found it, so a reboot's
+// new game object starts from the start values.
 //
-// The slots of the screens, sounds, tutorial and game object start filled with null services
-// (base classes that do nothing) and `ran` with a sequence at seed 0, so callers never test
-// them for null. The run's own objects
-// (map, controllers, scene) start null until ready() builds them; `mainplayer` is null outside
-// a run and `worldZ` is 0 without a runner.
+// Every long-lived slot starts with a null service (a form of its class that does nothing and
+// keeps nothing: no screens, no sounds, an empty pitch, no shop, no schedule, ...), `member`
+// with a guest profile and `ran` with a sequence at seed 0, so callers never test a slot for
+// null. The asset manager is the one exception: it needs a loop, tweens and fonts, so `assets`
+// stays empty until the boot fills it, and nothing in the game reads it. The one per-run
+// object, the runner, is reached through runner(): null outside a run. `worldZ` is 0 without a
+// runner.
 // Every slot of the registry, in declaration order, written once: the registry below and the
 // tests' guard that saves and restores it are both made from this list.
 #define ZLM_G_SLOTS(X)                                                        \
@@ -51,9 +55,8 @@ struct LevelStore;
     X(Member*, member)                                                        \
     /* What the model reports upward; a set without listeners until a run assembly. */ \
     X(ModelSignals*, signals)                                                 \
-    /* Friends' records; kept for the screens, read by nothing. */           \
-    X(lib::Json, friends)                                                     \
     X(Map*, map)                                                              \
+    /* The runner of the run under way; read through runner(). */              \
     X(MainPlayer*, mainplayer)                                                \
     X(RunScreens*, cui)                                                       \
     X(C3D*, c3d)                                                              \
@@ -70,7 +73,7 @@ struct LevelStore;
     X(CWorldCup*, cworldcup)                                                  \
     X(CAssets*, assets)                                                       \
     X(Theme*, theme)                                                          \
-    X(lib::Lang*, lang)                                                       \
+    X(const lib::Lang*, lang)                                                 \
     /* What the run uses of the asset manager's 3D scene: its tick and speed. */ \
     X(RunScene*, scene)                                                       \
     /* The level tables and their packaged folder; the registry's own store until swapped. */ \
@@ -88,6 +91,10 @@ struct G {
 #define ZLM_G_DECLARE(type, name) static type name;
     ZLM_G_SLOTS(ZLM_G_DECLARE)
 #undef ZLM_G_DECLARE
+
+    // The runner while a run is under way (built, running, fallen or shooting); null in the
+    // menus, while a run loads and after it ends. The only registry entry that may be null.
+    static MainPlayer* runner() { return mainplayer; }
 };
 
 }  // namespace game

@@ -11,6 +11,10 @@ struct RegistrySnapshot {
     ZLM_G_SLOTS(ZLM_G_SNAPSHOT_FIELD)
 #undef ZLM_G_SNAPSHOT_FIELD
 
+    // The registry's start values: every long-lived slot's null service, no runner. An owner
+    // that goes puts these back in the slots that still point at its objects.
+    static const RegistrySnapshot& initial();
+
     void restore() const {
 #define ZLM_G_SNAPSHOT_RESTORE(type, name) G::name = name;
         ZLM_G_SLOTS(ZLM_G_SNAPSHOT_RESTORE)

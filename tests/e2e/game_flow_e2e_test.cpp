@@ -44,7 +44,7 @@ TEST(GameFlowE2E, FirstStartShowsTheMenuOverThePitch) {
     EXPECT_TRUE(s.waitFor([&] { return GameSession::shown(ui.mainMenu()); }, 2));
     EXPECT_EQ(ui.main->header->type().value_or(""), game::VHeader::TYPE_MENU);
     EXPECT_TRUE(ui.gui == nullptr || !GameSession::shown(ui.gui));
-    EXPECT_EQ(G::mainplayer, nullptr);
+    EXPECT_EQ(G::runner(), nullptr);
     EXPECT_EQ(G::member->lives, game::Member::MAX_LIVES());
 }
 
@@ -55,7 +55,7 @@ TEST(GameFlowE2E, AWorldCupMatchIsPlayedToTheGoalAndTheNextMatchIsOffered) {
     ASSERT_NE(begin, nullptr);
     const std::uint32_t livesBefore = G::member->lives;
     ASSERT_TRUE(s.tap(begin->start()));
-    ASSERT_TRUE(s.waitFor([] { return G::mainplayer != nullptr; }, 20)) << "the level loaded";
+    ASSERT_TRUE(s.waitFor([] { return G::runner() != nullptr; }, 20)) << "the level loaded";
     EXPECT_TRUE(s.waitFor([&] { return GameSession::shown(s.ui().gui); }, 5));
 
     game::VWorldCupMatchEndDialog* end = nullptr;
@@ -87,8 +87,8 @@ TEST(GameFlowE2E, AFallOffersTheContinueAndPremiumCurrencyBuysIt) {
     EXPECT_EQ(s.main().account().premium, 2u);
     s.wait(0.5);
     EXPECT_EQ(s.dialogShown<game::VGameOverDialog>(), nullptr);
-    ASSERT_NE(G::mainplayer, nullptr);
-    EXPECT_FALSE(G::mainplayer->isDead) << "the runner got up";
+    ASSERT_NE(G::runner(), nullptr);
+    EXPECT_FALSE(G::runner()->isDead) << "the runner got up";
     EXPECT_TRUE(GameSession::shown(s.ui().gui));
 }
 
@@ -101,10 +101,10 @@ TEST(GameFlowE2E, ARefusedContinueLeadsToTheArcadeResultsAndPlayAgainStartsANewR
     ASSERT_TRUE(s.waitFor([&] { return s.ui().arcade() && GameSession::shown(s.ui().arcade()); }, 12));
     EXPECT_EQ(s.dialogShown<game::VGameOverDialog>(), nullptr);
     EXPECT_EQ(s.ui().main->header->type().value_or(""), game::VHeader::TYPE_ARCADE);
-    EXPECT_EQ(G::mainplayer, nullptr);
+    EXPECT_EQ(G::runner(), nullptr);
 
     ASSERT_TRUE(s.tap(s.ui().arcade()->play()));
-    EXPECT_TRUE(s.waitFor([] { return G::mainplayer != nullptr; }, 20)) << "a new arcade run";
+    EXPECT_TRUE(s.waitFor([] { return G::runner() != nullptr; }, 20)) << "a new arcade run";
 }
 
 TEST(GameFlowE2E, PlayingWithoutLivesOpensTheLivesDialog) {
@@ -116,7 +116,7 @@ TEST(GameFlowE2E, PlayingWithoutLivesOpensTheLivesDialog) {
     ASSERT_TRUE(s.tap(begin->start()));
     EXPECT_TRUE(s.waitFor([&] { return s.dialogShown<game::VWorldCupBallsDialog>() != nullptr; }, 3));
     EXPECT_EQ(s.ui().main->header->type().value_or(""), game::VHeader::TYPE_PURCHASE_BALLS);
-    EXPECT_EQ(G::mainplayer, nullptr) << "no run without a life";
+    EXPECT_EQ(G::runner(), nullptr) << "no run without a life";
 }
 
 TEST(GameFlowE2E, TheShopSellsAShirtWornInTheNextRunAndUpgradesAPowerup) {
@@ -155,7 +155,7 @@ TEST(GameFlowE2E, TheShopSellsAShirtWornInTheNextRunAndUpgradesAPowerup) {
     ASSERT_TRUE(s.tap(s.ui().shop()->backButton()));
     ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(s.ui().mainMenu()); }, 3));
     ASSERT_TRUE(s.startArcade());
-    EXPECT_EQ(G::mainplayer->skin, shirt) << "the runner wears the new shirt";
+    EXPECT_EQ(G::runner()->skin, shirt) << "the runner wears the new shirt";
 }
 
 TEST(GameFlowE2E, ARestartKeepsTokensLivesShirtsAndProgress) {

@@ -133,7 +133,7 @@ TEST(RunEndFlowE2E, AVideoThatEndsAfterTheRunIsOverChangesNothing) {
     ASSERT_TRUE(bootWithVideos(s, videos));
     s.skipMenuHints();
     ASSERT_TRUE(s.tap(s.ui().mainMenu()->arcade));
-    ASSERT_TRUE(s.waitFor([] { return G::mainplayer != nullptr; }, 20));
+    ASSERT_TRUE(s.waitFor([] { return G::runner() != nullptr; }, 20));
     game::VGameOverDialog* offer = nullptr;
     ASSERT_TRUE(s.waitFor([&] { return (offer = s.dialogShown<game::VGameOverDialog>()) != nullptr; }, 60));
     ASSERT_TRUE(s.waitFor([&] { return offer->playOnVideo()->enabled(); }, 1));
@@ -141,7 +141,7 @@ TEST(RunEndFlowE2E, AVideoThatEndsAfterTheRunIsOverChangesNothing) {
     ASSERT_TRUE(s.tap(offer->playOnVideo()));
     ASSERT_TRUE(s.tap(offer->close()));
     ASSERT_TRUE(s.waitFor([&] { return s.ui().arcade() && GameSession::shown(s.ui().arcade()); }, 3));
-    ASSERT_EQ(G::mainplayer, nullptr) << "the run is over";
+    ASSERT_EQ(G::runner(), nullptr) << "the run is over";
 
     videos->complete();
     s.wait(0.5);
@@ -214,10 +214,10 @@ TEST(RunEndFlowE2E, APauseDuringTheFallOrTheOfferLeavesNoDialogBehind) {
         } else {
             ASSERT_TRUE(s.tap(s.ui().mainMenu()->arcade));
         }
-        ASSERT_TRUE(s.waitFor([&] { return G::mainplayer && s.ui().gui && GameSession::shown(s.ui().gui); }, 20));
+        ASSERT_TRUE(s.waitFor([&] { return G::runner() && s.ui().gui && GameSession::shown(s.ui().gui); }, 20));
         s.wait(1);
         ASSERT_TRUE(nothingOverTheRun());
-        G::mainplayer->die(2);
+        G::runner()->die(2);
 
         if (!c.duringOffer) {
             ASSERT_TRUE(s.tap(s.ui().gui->pause()));
@@ -248,7 +248,7 @@ TEST(RunEndFlowE2E, APauseDuringTheFallOrTheOfferLeavesNoDialogBehind) {
             EXPECT_EQ(promptsOpen(), 0) << "no prompt behind the results";
             ASSERT_TRUE(s.tap(s.ui().arcade()->play()));
         }
-        ASSERT_TRUE(s.waitFor([&] { return G::mainplayer && s.ui().gui && GameSession::shown(s.ui().gui); }, 20));
+        ASSERT_TRUE(s.waitFor([&] { return G::runner() && s.ui().gui && GameSession::shown(s.ui().gui); }, 20));
         s.wait(1);
         lib::VMiniGameDialog* over = s.topDialog();
         EXPECT_TRUE(nothingOverTheRun()) << "the next run plays with nothing over it: " << layer->views().size() << " "
@@ -258,7 +258,7 @@ TEST(RunEndFlowE2E, APauseDuringTheFallOrTheOfferLeavesNoDialogBehind) {
         lib::VMiniGameDialogConfirm* leave = nullptr;
         ASSERT_TRUE(s.waitFor([&] { return (leave = s.dialogShown<lib::VMiniGameDialogConfirm>()) != nullptr; }, 1));
         ASSERT_TRUE(s.tap(leave->accept()));
-        ASSERT_TRUE(s.waitFor([&] { return G::mainplayer == nullptr; }, 2));
+        ASSERT_TRUE(s.waitFor([&] { return G::runner() == nullptr; }, 2));
         s.wait(1);
         EXPECT_TRUE(nothingOverTheRun());
     }

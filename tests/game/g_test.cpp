@@ -7,6 +7,16 @@
 #include <string_view>
 
 #include "game/c.hpp"
+#include "game/controller/c_level.hpp"
+#include "game/controller/c_map.hpp"
+#include "game/controller/c_powerup.hpp"
+#include "game/controller/c_run.hpp"
+#include "game/controller/c_shop.hpp"
+#include "game/controller/c_world_cup.hpp"
+#include "game/model/level/level.hpp"
+#include "game/model/map/map.hpp"
+#include "game/model/member.hpp"
+#include "game/registry_snapshot.hpp"
 #include "game/controller/c_sound.hpp"
 #include "game/services/i_tutorial.hpp"
 #include "game/services/run_screens.hpp"
@@ -33,8 +43,52 @@ TEST(G, ServiceSlotsStartWithNullServices) {
     G::ctutorial->update(0, 820);
 }
 
+template <class T>
+bool emptyPointer(const T& slot) {
+    if constexpr (std::is_pointer_v<T>) {
+        return slot == nullptr;
+    } else {
+        return false;
+    }
+}
+
+TEST(G, EveryLongLivedSlotStartsWithAService) {
+    using namespace game;
+    const RegistrySnapshot& start = RegistrySnapshot::initial();
+    std::vector<std::string_view> empty;
+#define ZLM_G_CHECK_FILLED(type, name) \
+    if (emptyPointer(start.name) && std::string_view(#name) != "mainplayer") empty.push_back(#name);
+    ZLM_G_SLOTS(ZLM_G_CHECK_FILLED)
+#undef ZLM_G_CHECK_FILLED
+    // The asset manager needs a loop, tweens and fonts: nothing reads the slot before a boot.
+    EXPECT_EQ(empty, std::vector<std::string_view>{"assets"});
+}
+
+// Whatever a caller does to them, the start services keep nothing for the next caller.
+TEST(G, NullServicesKeepNothing) {
+    using namespace game;
+    const RegistrySnapshot& start = RegistrySnapshot::initial();
+    Member profile{Member::Guest{}};
+    Level level;
+
+    start.cshop->setup(&profile);
+    EXPECT_EQ(start.cshop->member(), nullptr);
+    EXPECT_TRUE(start.cworldcup->generateWorldCupItems().empty());
+    EXPECT_EQ(start.cworldcup->generateEpisode(), nullptr);
+    start.cpowerup->setup(profile.powerups);
+    EXPECT_TRUE(start.cpowerup->list.empty());
+    EXPECT_TRUE(start.cpowerup->getHashmap().empty());
+    start.clevel->setup(level);
+    EXPECT_EQ(start.clevel->currentLevel(), nullptr);
+    EXPECT_EQ(start.cmap->retrieve(ElementClass::Coin), nullptr);
+    start.crun->startArcade();
+    start.crun->pauseGame();
+    EXPECT_EQ(start.crun->phase(), CRun::RunPhase::Menu);
+    EXPECT_EQ(start.map->size(), 0u);
+}
+
 TEST(G, OutsideARunThereIsNoRunnerAndNoOffset) {
-    EXPECT_EQ(G::mainplayer, nullptr);
+    EXPECT_EQ(G::runner(), nullptr);
     EXPECT_EQ(G::worldZ, 0);
 }
 

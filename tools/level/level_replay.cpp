@@ -41,14 +41,14 @@ Replay replayWay(std::uint32_t id, const std::vector<Move>& way, bool touch) {
     world.crun->startLevel(id);
     world.drain();
     for (int tick = 0; tick < 60 * 300; ++tick) {
-        game::MainPlayer* runner = game::G::mainplayer;
+        game::MainPlayer* runner = game::G::runner();
         if (!runner) break;
         while (replay.inputsGiven < way.size() && runner->z >= way[replay.inputsGiven].z - 1e-6) {
             world.input.triggerInput(
                 game::runnerCommandNamed(way[replay.inputsGiven++].input).value_or(game::RunnerCommand::None));
         }
         world.frame();
-        runner = game::G::mainplayer;
+        runner = game::G::runner();
         if (runner && runner->isDead) {
             replay.fellAt = runner->z;
             break;

@@ -21,6 +21,7 @@
 #include "game/controller/key_input.hpp"
 #include "game/controller/run_assembly.hpp"
 #include "game/g.hpp"
+#include "game/registry_snapshot.hpp"
 #include "game/model/level/level_store.hpp"
 #include "game/services/run_screens.hpp"
 #include "game/view/map/model_cache.hpp"
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
         });
         auto last = std::chrono::steady_clock::now();
         while (!quit && window->pumpEvents(stage)) {
-            if (!game::G::mainplayer && game::G::crun->phase() != game::CRun::RunPhase::Loading) {
+            if (!game::G::runner() && game::G::crun->phase() != game::CRun::RunPhase::Loading) {
                 game::G::crun->startArcade();
             }
             auto now = std::chrono::steady_clock::now();
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
         }
         csound.mute();
         game::G::cinput->unlisten();
-        game::G::c3d = nullptr;
+        game::G::c3d = game::RegistrySnapshot::initial().c3d;
         (void)assets.stop();
     }
     renderer.reset();

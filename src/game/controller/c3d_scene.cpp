@@ -33,10 +33,12 @@ lib::Logger& log3d() { return lib::Log::use("C3D"); }
 constexpr double kLoadingModalDelayMs = 200;
 constexpr int kWarmUpFrames = 5;
 
-// Places one element of the warm-up set and, for a character, its looping state.
+// Places one element of the warm-up set and, for a character, its looping state. Null from the
+// registry's null map controller, which hands out none.
 template <class T>
 T* place(const lib::Json& args, const char* state = nullptr) {
     T* element = G::cmap->retrieve<T>();
+    if (!element) return nullptr;
     element->setup(args);
     if constexpr (std::is_base_of_v<Player, T>) {
         if (state) element->setState(state, false, true);
@@ -51,14 +53,14 @@ C3DScene::C3DScene(CAssets& assets) : m_assets(assets) {}
 
 C3DScene::~C3DScene() = default;
 
+const platform::scene::Scene* C3DScene::scene() const { return m_assets.scene(); }
+
 void C3DScene::initMenuScene() {
     C3D::initMenuScene();
-    if (G::ccamera) G::ccamera->setMenuPosition();
+    G::ccamera->setMenuPosition();
     if (auto* scene = m_assets.scene()) scene->setSpeedFactor(1);
-    if (!G::cmap) return;
-    const std::uint32_t skin = G::member ? G::member->selectedSkin : 0;
     m_menuPlayer = place<PlayerShop>(
-        {{"ball", true}, {"skin", skin}, {"x", -30}, {"angle", -2 * M_PI / 11}});
+        {{"ball", true}, {"skin", G::member->selectedSkin}, {"x", -30}, {"angle", -2 * M_PI / 11}});
 }
 
 lib::Promise C3DScene::waitFrames(int frames) {
@@ -80,10 +82,10 @@ lib::Promise C3DScene::loadRun() {
     log3d().info("loadRun start");
     log3d().time("loadRun");
     m_loadRun = m_assets.loadRunAssets().then([this](const lib::Value&) -> lib::Value {
-        if (!G::cmap) return true;
         lib::ValueList dressed;
         if (m_menuPlayer) dressed.push_back(lib::Value(m_menuPlayer->updateView()));
-        (void)place<Obstacle>({{"type", "plot"}, {"z", 300}});
+        // Without a map controller that hands out elements there is nothing to warm up.
+        if (!place<Obstacle>({{"type", "plot"}, {"z", 300}})) return true;
         dressed.push_back(lib::Value(
             place<Defender>({{"x", -100}, {"z", 1200}, {"skin", 100}}, "idle_loop")->updateView()));
         dressed.push_back(
@@ -170,7 +172,7 @@ void C3DScene::preloadSkin(std::uint32_t skinId) {
 }
 
 void C3DScene::unloadSkins() {
-    const std::uint32_t worn = G::member ? G::member->selectedSkin : 0;
+    const std::uint32_t worn = G::member->selectedSkin;
     for (std::uint32_t id : m_previewed) {
         if (id != worn) m_assets.unloadSkin3D("3d/player/" + model_names::shirtTextureName(int(id)));
     }

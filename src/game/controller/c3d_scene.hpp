@@ -25,6 +25,7 @@ public:
     ~C3DScene() override;
 
     void initMenuScene() override;
+    const platform::scene::Scene* scene() const override;
     lib::Promise loadRun() override;
     // Fulfilled after the scene has rendered `frames` more times (at least once).
     lib::Promise waitFrames(int frames);

@@ -211,7 +211,7 @@ lib::Promise CAssets::loadRunAssets() {
 }
 
 lib::Promise CAssets::stop() {
-    if (G::crun) G::crun->stop();
+    G::crun->stop();
     return lib::MiniGame3DAssets::stop();
 }
 

@@ -134,8 +134,8 @@ void CFacebook::giveLives(const std::string& from) {
 }
 
 std::shared_ptr<WorldCupEpisode> CFacebook::helpWantedEpisode() const {
-    if (G::member && G::member->episode && !G::member->episode->unlocked) return G::member->episode;
-    return G::cworldcup ? G::cworldcup->generateEpisode() : nullptr;
+    if (G::member->episode && !G::member->episode->unlocked) return G::member->episode;
+    return G::cworldcup->generateEpisode();
 }
 
 void CFacebook::giveEpisodeHelp(const std::string& from, const std::string& detail) {

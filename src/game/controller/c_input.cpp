@@ -100,11 +100,11 @@ void CInput::removeSource(RunnerInput& source) {
 namespace run_links {
 
 void listenToMoves(const void* owner, std::function<void(RunnerCommand)> handler) {
-    if (G::cinput) G::cinput->setInput(owner, std::move(handler));
+    G::cinput->setInput(owner, std::move(handler));
 }
 
 void stopListeningToMoves(const void* owner) {
-    if (G::cinput) G::cinput->clearInput(owner);
+    G::cinput->clearInput(owner);
 }
 
 }  // namespace run_links

@@ -111,7 +111,7 @@ void CLevel::add(const LevelElement& levelElement) {
         lib::Json args = {{"x", x}, {"y", levelElement.y}, {"z", z}, {"angle", angle}};
         if (!levelElement.type.empty()) args["type"] = levelElement.type;
         if (element->elementClass() == ElementClass::Defender) {
-            static_cast<Defender*>(element)->setup(args, G::mainplayer);
+            static_cast<Defender*>(element)->setup(args, G::runner());
         } else {
             element->setup(args);
         }

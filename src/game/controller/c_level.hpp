@@ -13,7 +13,8 @@ class Level;
 // the runner, removes every map element that has fallen REMOVAL_DISTANCE behind, asks an
 // arcade level for its next block when the list runs out, places a story level's goal and
 // raises the distance banners. One per boot; the run loop calls setup() when a run starts
-// (after the map reset) and update() with the runner's z on every running tick.
+// (after the map reset) and update() with the runner's z on every running tick. The registry's
+// null form (before a boot) streams nothing.
 //
 //   update(distance)
 //     ├─ sweep     map elements 300 behind (or with no z) -> G.cmap->remove
@@ -28,17 +29,18 @@ public:
     static constexpr std::array<double, 3> DISTANCE_STEP = {100, 250, 500};
 
     CLevel() = default;
+    virtual ~CLevel() = default;
     CLevel(const CLevel&) = delete;
     CLevel& operator=(const CLevel&) = delete;
 
     // Starts streaming `level` (not owned: the run loop keeps it for the run and after).
-    void setup(Level& level);
+    virtual void setup(Level& level);
     // One frame's work; `distance` is the runner's z.
-    void update(double distance);
+    virtual void update(double distance);
     // Places one level element on the map, after the previous one.
-    void add(const LevelElement& levelElement);
+    virtual void add(const LevelElement& levelElement);
     // Places the goal at `z`.
-    void addGoal(double z);
+    virtual void addGoal(double z);
 
     static double distanceToMeter(double distance) { return distance / 40; }
     // The level being streamed, or null before the first setup.

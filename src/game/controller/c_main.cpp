@@ -59,7 +59,7 @@ CMain::CMain(std::string buildText, platform::AppStage& stage)
 CMain::~CMain() {
     if (m_assets && m_assets->scene()) m_assets->scene()->signalUpdate.remove(m_sceneTick);
     if (m_keys) m_keys->remove(m_statsKey);
-    if (G::cinput && m_run && G::cinput == &m_run->input) G::cinput->unlisten();
+    if (m_run && G::cinput == &m_run->input) G::cinput->unlisten();
     // The screens follow the profile and the account: they go first, with the display.
     if (m_assets) m_assets->stopDisplay();
     m_run.reset();
@@ -74,7 +74,7 @@ CMain::~CMain() {
 }
 
 void CMain::shutdown() {
-    if (G::cinput && m_run && G::cinput == &m_run->input) G::cinput->unlisten();
+    if (m_run && G::cinput == &m_run->input) G::cinput->unlisten();
     lib::MiniGame::shutdown();
 }
 
@@ -87,7 +87,6 @@ void CMain::ready() {
     log().info("init");
     if (!m_registryBefore) m_registryBefore = std::make_unique<RegistrySnapshot>();
     G::game = &m_gameObject;
-    G::friends = lib::Json::object();
     G::lang = lang.get();
     // Without an asset manager (tools, tests of the run) there is no screen to show anything on.
     // The screen flow answers the run only when it has a screen; else the registry's null one.

@@ -1,6 +1,7 @@
 #include "game/controller/c_map.hpp"
 
 #include "game/g.hpp"
+#include "game/registry_snapshot.hpp"
 #include "game/model/animation/animator.hpp"
 #include "game/model/map/elements/bonus.hpp"
 #include "game/model/map/elements/coin.hpp"
@@ -62,11 +63,13 @@ CMap::CMap(Map& map, MapView& view, ViewFactory createView)
     for (Element* e : already) add(*e);
 }
 
+CMap::CMap(Map& map, MapView& view, Idle) : m_map(map), m_view(view) {}
+
 CMap::~CMap() {
     m_map.signalLeave.remove(m_leaveConnection);
     // The registry must not keep pointing at elements that are about to go.
-    if (G::cmap == this) G::cmap = nullptr;
-    if (G::mainplayer && m_borrowed.contains(G::mainplayer)) G::mainplayer = nullptr;
+    if (G::cmap == this) G::cmap = RegistrySnapshot::initial().cmap;
+    if (m_borrowed.contains(G::runner())) G::mainplayer = nullptr;
     m_map.removeAll();
 }
 
@@ -116,7 +119,8 @@ void CMap::remove(Element& element) {
 
 void CMap::update(double elapsed) {
     m_map.update(elapsed);
-    G::worldZ = G::mainplayer ? -G::mainplayer->z : 0;
+    const MainPlayer* runner = G::runner();
+    G::worldZ = runner ? -runner->z : 0;
     for (Element* e : m_map.elements()) {
         if (Animator* a = e->animation()) a->advance(elapsed);
     }

@@ -17,7 +17,8 @@ class MapView;
 // The map controller (G.cmap): binds each element to a view chosen by its class, adds and
 // removes elements and their views together, recycles elements (with their views) in one pool
 // per exact class, and runs the per-frame update. Owns every element it made and every view;
-// the level streamer, the run loop and the menu scene borrow elements from it.
+// the level streamer, the run loop and the menu scene borrow elements from it. The registry's
+// null form (before a boot) hands out nothing and keeps nothing.
 //
 //   update(elapsed)
 //     ├─ Map::update       every element in list order (behaviours run inside)
@@ -31,13 +32,14 @@ public:
     // Empties the view's list, then adds every element already on the map. Without a factory
     // every element gets the null view.
     CMap(Map& map, MapView& view, ViewFactory createView = {});
-    ~CMap();
+    virtual ~CMap();
     CMap(const CMap&) = delete;
     CMap& operator=(const CMap&) = delete;
 
     // A free element of exactly that class (the one given back last), or a new one. It keeps
     // the view it had. Owned by the controller; the caller borrows it.
-    Element* retrieve(ElementClass elementClass);
+    // The null form has none to give: null.
+    virtual Element* retrieve(ElementClass elementClass);
     template <class T>
     T* retrieve() {
         return static_cast<T*>(retrieve(T::kClass));
@@ -45,21 +47,26 @@ public:
 
     // The element must have been set up. Adding one already on the map sets its view up again
     // without listing it twice.
-    void add(Element& element);
+    virtual void add(Element& element);
     // Only for an element on the map; another (say, removed twice) is refused with a warning.
-    void remove(Element& element);
-    void update(double elapsed);
+    virtual void remove(Element& element);
+    virtual void update(double elapsed);
     // Everything back to its pool; no runner, world offset 0.
-    void reset();
+    virtual void reset();
     // Back to the pool of its exact class; an element the controller did not make is only
     // forgotten.
-    void recycle(Element& element);
+    virtual void recycle(Element& element);
 
     ElementView* getView(const Element& element) const;
     bool isOnMap(const Element& element) const { return m_table.contains(&element); }
     // Free elements waiting in the pool of that class.
     std::size_t poolSize(ElementClass elementClass) const;
     Map& map() { return m_map; }
+
+protected:
+    struct Idle {};
+    // The null form's: hears nothing of the map and leaves the view as it is.
+    CMap(Map& map, MapView& view, Idle);
 
 private:
     ElementView& viewFor(Element& element);

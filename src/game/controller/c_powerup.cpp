@@ -74,12 +74,11 @@ CPowerup::Hashmap CPowerup::getHashmap() const {
 namespace run_links {
 
 std::map<std::string, Powerup> runPowerups() {
-    return G::cpowerup ? G::cpowerup->getHashmap() : std::map<std::string, Powerup>{};
+    return G::cpowerup->getHashmap();
 }
 
 std::vector<std::string> visiblePowerupNames() {
     std::vector<std::string> names;
-    if (!G::cpowerup) return names;
     for (const Powerup* powerup : G::cpowerup->list) names.push_back(powerup->name);
     return names;
 }

@@ -30,13 +30,6 @@ namespace {
 
 lib::Logger& log() { return lib::Log::use("CRun"); }
 
-void streamerSetup(Level& level) {
-    if (G::clevel) G::clevel->setup(level);
-}
-void streamerUpdate(double z) {
-    if (G::clevel) G::clevel->update(z);
-}
-
 platform::EventLoop& loop() { return platform::EventLoop::current(); }
 
 }  // namespace
@@ -50,9 +43,9 @@ CRun::~CRun() {
     cancelRunCalls();
     if (m_waitingRunner && m_inputConnection) m_waitingRunner->signalInput.remove(m_inputConnection);
     // The pooled runner outlives this loop: it must not call back into it.
-    if (G::mainplayer) {
-        G::mainplayer->signalFell.removeAll();
-        G::mainplayer->signalShotStarted.removeAll();
+    if (MainPlayer* runner = G::runner()) {
+        runner->signalFell.removeAll();
+        runner->signalShotStarted.removeAll();
     }
 }
 
@@ -95,14 +88,14 @@ void CRun::update() {
     m_lastFrameTimer = clock;
     if (paused()) return;
 
-    if (G::cmap) G::cmap->update(m_elapsed);
+    G::cmap->update(m_elapsed);
     if (!running()) return;
-    MainPlayer* runner = G::mainplayer;
-    if (G::ccamera) G::ccamera->update(m_elapsed);
+    MainPlayer* runner = G::runner();
+    G::ccamera->update(m_elapsed);
     if (!runner) return;
-    streamerUpdate(runner->z);
-    if (G::map) CCollisions::update(*runner, G::map->elements());
-    if (m_tutoMode && G::mainplayer) G::ctutorial->update(m_level ? m_level->id : -1, G::mainplayer->z);
+    G::clevel->update(runner->z);
+    CCollisions::update(*runner, G::map->elements());
+    if (m_tutoMode) G::ctutorial->update(m_level ? m_level->id : -1, runner->z);
 }
 
 // ---- pause ----
@@ -138,7 +131,7 @@ void CRun::startRun() {
     if (running()) return;
     log().info("start run");
     enterPhase(RunPhase::Running);
-    if (G::cinput) G::cinput->start();
+    G::cinput->start();
 }
 
 void CRun::exitRun() {
@@ -148,14 +141,14 @@ void CRun::exitRun() {
     ++m_runId;
     settleRunFlows();
     enterPhase(RunPhase::Menu);
-    if (G::cinput) G::cinput->stop();
+    G::cinput->stop();
 }
 
 void CRun::settleRunFlows() {
     m_offerOpen = false;
     m_offerAfterPause = false;
     dropWaitForInput();
-    if (G::cui) G::cui->closeRunDialogs();
+    G::cui->closeRunDialogs();
 }
 
 void CRun::startArcade() {
@@ -164,7 +157,7 @@ void CRun::startArcade() {
         return;
     }
     log().info("start arcade");
-    if (G::ran) G::ran->randomize();
+    G::ran->randomize();
     G::game->trackEvent("arcade", "start");
     setTutoMode(false);
     initRun(Level::generate());
@@ -216,7 +209,7 @@ void CRun::initRun(std::optional<Level> level) {
     G::cui->showLoadingModal();
 
     const std::uint64_t id = m_runId;
-    lib::Promise assets = G::c3d ? G::c3d->loadRun() : lib::Promise::resolvedWith(true);
+    lib::Promise assets = G::c3d->loadRun();
     assets.then(
         [this, id] {
             if (id == m_runId && m_phase == RunPhase::Loading) buildRun();
@@ -235,9 +228,9 @@ void CRun::initRun(std::optional<Level> level) {
 }
 
 void CRun::buildRun() {
-    if (G::member) ++G::member->runs;
-    if (G::cmap) G::cmap->reset();
-    streamerSetup(*m_level);
+    ++G::member->runs;
+    G::cmap->reset();
+    G::clevel->setup(*m_level);
 
     double speed, maxSpeed, acceleration;
     if (m_level->mode == Level::MODE_STORY) {
@@ -254,23 +247,23 @@ void CRun::buildRun() {
     }
     const double touch = G::game->isTactile() ? kTouchPace : 1;
 
-    if (!G::cmap) {
+    MainPlayer* runner = G::cmap->retrieve<MainPlayer>();
+    if (!runner) {
         log().error("buildRun: no map controller");
         return;
     }
-    MainPlayer* runner = G::cmap->retrieve<MainPlayer>();
     G::mainplayer = runner;
     runner->setup(lib::Json{{"angle", std::numbers::pi},
                             {"speed", speed * touch},
                             {"maxSpeed", maxSpeed * touch},
                             {"acceleration", acceleration * touch},
                             {"ball", true},
-                            {"skin", G::member ? G::member->selectedSkin : 0}});
+                            {"skin", G::member->selectedSkin}});
     runner->signalFell.add([this] { gameOver(); });
     runner->signalShotStarted.add([this] { shotStarted(); });
     setRunnerFilter();
     G::cmap->add(*runner);
-    if (G::ccamera) G::ccamera->setup(runner);
+    G::ccamera->setup(runner);
     G::cui->showUIGame();
     G::cui->setBackgroundVisible(false);
     G::cui->hideLoadingModal();
@@ -281,11 +274,12 @@ void CRun::buildRun() {
 // ---- tutorial ----
 
 void CRun::setRunnerFilter() {
-    if (!G::mainplayer) return;
+    MainPlayer* runner = G::runner();
+    if (!runner) return;
     if (m_tutoMode) {
-        G::mainplayer->tutoWantedInput = RunnerCommand::None;
+        runner->tutoWantedInput = RunnerCommand::None;
     } else {
-        G::mainplayer->tutoWantedInput.reset();
+        runner->tutoWantedInput.reset();
     }
 }
 
@@ -297,7 +291,7 @@ void CRun::setTutoMode(bool on) {
 
 lib::Promise CRun::waitForInput(std::optional<RunnerCommand> type) {
     pause();
-    MainPlayer* runner = G::mainplayer;
+    MainPlayer* runner = G::runner();
     if (m_waitForInputDeferred) onTutoInput();  // one wait at a time
     m_waitForInputDeferred.emplace();
     if (runner) {

@@ -19,7 +19,7 @@ class RunScene;
 // The run loop (G.crun): drives the pitch from the scene's per-tick event, pauses and resumes
 // the world through the scene's speed factor, starts arcade runs and story levels, builds the
 // run and ends it (the winning shot, a fall not continued, or leaving through the pause
-// prompt). One per boot.
+// prompt). One per boot; the registry's null form (before a boot) does none of it.
 //
 //   tick (scene "update")
 //     ├─ elapsed     game seconds since the last tick (a tick over 0.1 s counts as 0)
@@ -52,12 +52,12 @@ public:
 
     // Listens to the scene's per-tick event at once.
     explicit CRun(RunScene& scene);
-    ~CRun();
+    virtual ~CRun();
     CRun(const CRun&) = delete;
     CRun& operator=(const CRun&) = delete;
 
     // Stops listening to the scene (shutdown).
-    void stop();
+    virtual void stop();
 
     double elapsed() const { return m_elapsed; }
     void pause();
@@ -66,8 +66,8 @@ public:
     bool running() const;
     RunPhase phase() const { return m_phase; }
 
-    void startArcade();
-    void startLevel(std::uint32_t levelId);
+    virtual void startArcade();
+    virtual void startLevel(std::uint32_t levelId);
     // A story level won; the runner's shot calls it 4 s after it starts.
     void nextLevel();
     // A fall: the continue offer one second later.
@@ -75,18 +75,18 @@ public:
     // The pause prompt; `continuing` is the ready prompt after a rewarded video. The pause
     // prompt is refused while the run is paused already or its continue offer is open: one
     // flow at a time. A pause while the runner falls holds the offer back until it resumes.
-    void pauseGame(bool continuing = false);
+    virtual void pauseGame(bool continuing = false);
 
     bool tutoMode() const { return m_tutoMode; }
-    void setTutoMode(bool on);
+    virtual void setTutoMode(bool on);
     // Pauses until the runner receives that input (any input when none).
-    lib::Promise waitForInput(std::optional<RunnerCommand> type = std::nullopt);
-    void cancelWaitForInput();
+    virtual lib::Promise waitForInput(std::optional<RunnerCommand> type = std::nullopt);
+    virtual void cancelWaitForInput();
 
     // The runner's shot began: slow motion, the goal sound and the level end later.
     void shotStarted();
     // The menu scene's part of the run loop: the world runs again at normal speed.
-    void resumeAtNormalSpeed();
+    virtual void resumeAtNormalSpeed();
 
     // The level of the current (or last) run.
     const std::optional<Level>& level() const { return m_level; }
@@ -96,9 +96,13 @@ public:
     std::size_t pendingRunCalls() const { return m_runTimers.size(); }
 
     // The scene tick; public so headless drivers can tick without a scene event.
-    void update();
+    virtual void update();
 
 protected:
+    struct Idle {};
+    // The null form's: hears no scene tick.
+    CRun(RunScene& scene, Idle) : m_scene(scene) {}
+
     void startRun();
     void exitRun();
     void initRun(std::optional<Level> level);

@@ -21,8 +21,8 @@ namespace game {
 namespace {
 
 
-// The language table's text; the key itself before a table is loaded (headless runs).
-std::string text(const std::string& key) { return G::lang ? G::lang->t(key) : key; }
+// The language table's text; the key itself before a language is loaded (headless runs).
+std::string text(const std::string& key) { return G::lang->language().empty() ? key : G::lang->t(key); }
 
 platform::EventLoop& loop() { return platform::EventLoop::current(); }
 
@@ -31,12 +31,7 @@ lib::Logger& log() { return lib::Log::use("CRun"); }
 }  // namespace
 
 void CRun::showMenuScene() {
-    if (G::c3d) {
-        G::c3d->initMenuScene();
-    } else {
-        C3D headless;
-        headless.initMenuScene();
-    }
+    G::c3d->initMenuScene();
 }
 
 void CRun::endRun(const LevelScore& score) {
@@ -47,17 +42,17 @@ void CRun::endRun(const LevelScore& score) {
 }
 
 void CRun::nextLevel() {
-    MainPlayer* runner = G::mainplayer;
+    MainPlayer* runner = G::runner();
     if (!runner || !m_level) return;
     const std::uint32_t n = m_level->id > 0 ? static_cast<std::uint32_t>(m_level->id) : 0;
     const std::uint32_t stars = m_level->scoreStep(runner->score);
-    const bool replay = G::member && n < G::member->unlockedLevel;
+    const bool replay = n < G::member->unlockedLevel;
     const RunTuning::EndBonus& end = replay ? G::tuning->replayBonus : G::tuning->endBonus;
     const double perLevel = end.perLevel, base = end.base;
     const auto bonus = static_cast<std::uint32_t>((n + 1) * perLevel + base);
     LevelScore score(true, runner->score, runner->coins, bonus, stars);
     G::game->addAction("/level/success", lib::Json{{"level", n}, {"stars", stars}, {"score", runner->score}});
-    if (G::member) G::member->levelCompleted(n, runner->score, runner->coins + bonus, stars);
+    G::member->levelCompleted(n, runner->score, runner->coins + bonus, stars);
     endRun(score);
 }
 
@@ -76,19 +71,20 @@ void CRun::offerContinue() {
     m_offerOpen = true;
     G::cui->showContinueDialog().then(
         [this, id] {
-            if (id != m_runId || !G::mainplayer) return;
+            MainPlayer* runner = G::runner();
+            if (id != m_runId || !runner) return;
             m_offerOpen = false;
-            G::mainplayer->getUp();
+            runner->getUp();
             // After a video the ready prompt is up: the runner gets up behind it.
             if (m_phase == RunPhase::Fallen) enterPhase(RunPhase::Running);
             if (m_phase == RunPhase::Paused && m_resumePhase == RunPhase::Fallen) m_resumePhase = RunPhase::Running;
         },
         [this, id] {
-            if (id != m_runId || !G::mainplayer) return;
+            MainPlayer* runner = G::runner();
+            if (id != m_runId || !runner) return;
             m_offerOpen = false;
-            MainPlayer* runner = G::mainplayer;
             LevelScore score(false, runner->score, runner->coins, 0, 0);
-            if (m_level && m_level->mode == Level::MODE_ARCADE && G::member) {
+            if (m_level && m_level->mode == Level::MODE_ARCADE) {
                 G::member->arcadeGameOver(runner->score, runner->coins);
             }
             endRun(score);

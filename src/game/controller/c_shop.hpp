@@ -18,8 +18,8 @@ class ShirtPreview;
 // premium currency. Made
 // once per boot, setup(member) at start-up; the shop screen's callbacks end here. Prices and
 // offers are read from the configuration (G.game->config) at each call, so a downloaded
-// configuration applies to the next purchase. Without a profile nothing is sold (the null
-// service the registry starts with).
+// configuration applies to the next purchase. Without a profile nothing is sold. The registry's
+// null form (before a boot) sells nothing and keeps no profile.
 //
 //   buySkin ─ owned? select ─ else pay (consumePremium | consumeTokens) ─ select, own, save,
 //            drop previews, menu, story + share, "skinFirst"
@@ -39,20 +39,20 @@ public:
     CShop& operator=(const CShop&) = delete;
 
     // Keeps the profile and the 3D preview (neither owned; no preview: nothing to drop).
-    void setup(Member* member, ShirtPreview* preview = nullptr);
+    virtual void setup(Member* member, ShirtPreview* preview = nullptr);
     Member* member() const { return m_member; }
 
     // Selects an owned shirt or buys a new one; ids off the catalogue's `list` do nothing.
-    void buySkin(std::uint32_t skinId);
+    virtual void buySkin(std::uint32_t skinId);
     // One level of each profile power-up called `name`, below `powerupLevelMax`, for its
     // upgradeCost in tokens.
-    void upgradePowerup(const std::string& name);
+    virtual void upgradePowerup(const std::string& name);
     // The token-pack purchase the screen flow hands the shop: `id` is a pack of tokenPacks().
     // True when paid (mass-coin sound, tokens added, forced save).
-    bool buyTokens(const std::string& id);
+    virtual bool buyTokens(const std::string& id);
     // A full refill of lives for `items.lives` premium currency (the lives dialog's button).
     // True when paid; when short, the premium shop opens.
-    bool buyLives();
+    virtual bool buyLives();
 
     // The profile's power-ups the shop offers: those in the visible list (G.cpowerup), in the
     // profile's order and as the profile holds them, so an upgrade shows at once.

@@ -23,7 +23,6 @@ namespace game {
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-lib::Logger& log() { return lib::Log::use("CTutorial"); }
 }  // namespace
 
 const std::array<CTutorial::Lesson, 4>& CTutorial::lessons() {
@@ -68,7 +67,7 @@ bool CTutorial::balls(lib::Button* livesButton) {
     refill.trigger = "button";
     refill.complete = false;
     refill.show = [] {
-        if (G::member) G::member->addLife(Member::MAX_LIVES());
+        G::member->addLife(Member::MAX_LIVES());
     };
     refill.next = [this, livesButton] {
         if (livesButton) livesButton->setEnabled(true);
@@ -92,7 +91,7 @@ bool CTutorial::balls(lib::Button* livesButton) {
 void CTutorial::startLevel(std::uint32_t levelId) {
     if (levelId != 0) return;
     for (const Lesson& l : lessons()) uncomplete(std::string(l.id));
-    if (G::crun) G::crun->setTutoMode(true);
+    G::crun->setTutoMode(true);
 }
 
 void CTutorial::update(std::int32_t levelId, double distance) {
@@ -125,11 +124,7 @@ void CTutorial::lesson(std::size_t index) {
             if (tactile) overlay->setGesture(shown.angle);
             else overlay->setKey(shown.key);
         }
-        if (G::crun) {
-            G::crun->waitForInput(shown.input).then([this](const lib::Value&) { inputEnd(); });
-        } else {
-            log().warn("lesson: no run to wait on", id);
-        }
+        G::crun->waitForInput(shown.input).then([this](const lib::Value&) { inputEnd(); });
         complete(id);
     };
     trigger(id, step);
@@ -144,9 +139,9 @@ void CTutorial::inputEnd() {
 }
 
 void CTutorial::inputCancel() {
-    if (G::cinput && G::mainplayer && G::mainplayer->tutoWantedInput)
-        G::cinput->triggerInput(*G::mainplayer->tutoWantedInput);
-    if (G::crun) G::crun->cancelWaitForInput();
+    if (const MainPlayer* runner = G::runner(); runner && runner->tutoWantedInput)
+        G::cinput->triggerInput(*runner->tutoWantedInput);
+    G::crun->cancelWaitForInput();
 }
 
 }  // namespace game

@@ -85,11 +85,9 @@ std::vector<Match> matches(const std::vector<std::string_view>& drawn) {
 
 const std::vector<WorldCupItem>& CWorldCup::generateWorldCupItems() {
     Progress progress;
-    if (G::member) {
-        progress.unlockedLevel = G::member->unlockedLevel;
-        progress.episode = G::member->episode;
-        progress.stars = &G::member->stars;
-    }
+    progress.unlockedLevel = G::member->unlockedLevel;
+    progress.episode = G::member->episode;
+    progress.stars = &G::member->stars;
     const std::uint32_t u = progress.unlockedLevel;
     const std::uint32_t storedYear = progress.episode ? progress.episode->year : 0;
     const std::uint32_t total = levelCount();

@@ -19,7 +19,7 @@ namespace game {
 // device, and progress only changes availability, highlight, stars and the gate's records.
 //
 // One per boot, made after the profile. Generating re-seeds G.ran (k + 20 for episode k) and
-// leaves it advanced.
+// leaves it advanced. The registry's null form (before a boot) has no schedule and keeps none.
 class CWorldCup {
 public:
     // The player's team, and the seed of the first tournament's draw.
@@ -35,9 +35,9 @@ public:
 
     // A fresh list, kept (with its levels) until the next generation. Called each time the
     // World Cup screen is shown.
-    const std::vector<WorldCupItem>& generateWorldCupItems();
+    virtual const std::vector<WorldCupItem>& generateWorldCupItems();
     // Generates anew; the episode of the first gate that is still locked, or null.
-    std::shared_ptr<WorldCupEpisode> generateEpisode();
+    virtual std::shared_ptr<WorldCupEpisode> generateEpisode();
 
     // The player's current step in the last generated list (oldest first): levels unlocked
     // plus gates passed, which is the level to play next, or the gate the player stands at

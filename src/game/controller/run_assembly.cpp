@@ -3,6 +3,7 @@
 #include "game/controller/c_camera.hpp"
 #include "game/controller/model_listeners.hpp"
 #include "game/g.hpp"
+#include "game/registry_snapshot.hpp"
 #include "game/model/map/runtime_random.hpp"
 #include "game/services/game_object.hpp"
 
@@ -26,8 +27,11 @@ RunAssembly::RunAssembly(GameObject& game, Options options) : tuning(RunTuning::
     G::cinput = &input;
     cmap = std::make_unique<CMap>(map, options.view ? *options.view : m_nullView, std::move(options.createView));
     G::cmap = cmap.get();
-    if (options.camera) camera = std::make_unique<CCamera>(*options.camera, options.farPlane);
-    G::ccamera = camera.get();
+    // Without a 3D camera the registry's null chase camera stays.
+    if (options.camera) {
+        camera = std::make_unique<CCamera>(*options.camera, options.farPlane);
+        G::ccamera = camera.get();
+    }
     G::clevel = &level;
     if (options.facebook) G::cfacebook = options.facebook;
     // Reads the configured power-up lists, so the configuration is in place by now.
@@ -41,23 +45,26 @@ RunAssembly::RunAssembly(GameObject& game, Options options) : tuning(RunTuning::
 }
 
 RunAssembly::~RunAssembly() {
+    const RegistrySnapshot& start = RegistrySnapshot::initial();
     // The run loop goes first (it may still reach the map), then the elements' controller,
     // which lets go of the runner.
-    if (G::crun == crun.get()) G::crun = nullptr;
+    if (G::crun == crun.get()) G::crun = start.crun;
     crun.reset();
+    if (G::cmap == cmap.get()) G::cmap = start.cmap;
     cmap.reset();
     G::mainplayer = nullptr;
     G::worldZ = 0;
-    if (G::ccamera == camera.get()) G::ccamera = nullptr;
+    if (G::ccamera == camera.get()) G::ccamera = start.ccamera;
     camera.reset();
-    if (G::cpowerup == powerup.get()) G::cpowerup = nullptr;
-    if (G::clevel == &level) G::clevel = nullptr;
-    if (G::cinput == &input) G::cinput = nullptr;
-    if (G::scene == &scene) G::scene = nullptr;
-    if (G::member == &member) G::member = nullptr;
-    if (G::map == &map) G::map = nullptr;
+    if (G::cpowerup == powerup.get()) G::cpowerup = start.cpowerup;
+    if (G::clevel == &level) G::clevel = start.clevel;
+    if (G::cinput == &input) G::cinput = start.cinput;
+    if (G::scene == &scene) G::scene = start.scene;
+    if (G::member == &member) G::member = start.member;
+    if (G::map == &map) G::map = start.map;
     if (G::signals == &signals) G::signals = m_previousSignals;
-    // `game` and `ran` keep pointing here until the next fill: callers never test them for null.
+    if (G::ran == &ran) G::ran = start.ran;
+    // `game` keeps pointing at the game object, which outlives its assembly.
     // The tuning goes back to the packaged record, which outlives every set-up.
     if (G::tuning == &tuning) G::tuning = &RunTuning::packaged();
 }

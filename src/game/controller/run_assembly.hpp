@@ -46,8 +46,9 @@ struct RunOptions {
 // clevel, cfacebook, cpowerup, csound, ctutorial; before them all, the tuning read once from
 // the game object's configuration as it stands at set-up (G.tuning). CMain::ready builds one; tests, benchmarks
 // and tools build the same one over their own game object and services. Owns what it builds;
-// the registry only points at it. Destroyed in reverse, clearing the slots it filled that
-// still point at its objects (the runner and the world offset included).
+// the registry only points at it. Destroyed in reverse, putting back what the registry held
+// the registry's null service in each slot that still points at its objects (no runner, world
+// offset 0).
 class RunAssembly {
 public:
     using Options = RunOptions;

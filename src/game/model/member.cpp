@@ -105,6 +105,8 @@ Member::Member(const lib::Json& json)
     fromJSON(json);
 }
 
+Member::Member(Guest) : lives(MAX_LIVES()), freeLivesDate(std::numeric_limits<double>::quiet_NaN()) {}
+
 namespace {
 // The account's social id; a guest's (none, or the empty id some servers send) is none.
 std::optional<std::string> socialIdOf(const lib::Member& account) {

@@ -34,6 +34,10 @@ public:
 
     // Defaults, then fromJSON(json); with no json only the refill and shirt checks run.
     explicit Member(const lib::Json& json = nullptr);
+    // The registry's guest profile, there before any boot: the defaults alone, nothing read and
+    // no clock asked. Its saves go to the registry's null game object, which keeps nothing.
+    struct Guest {};
+    explicit Member(Guest);
     Member(const Member&) = delete;
     Member& operator=(const Member&) = delete;
 

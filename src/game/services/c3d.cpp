@@ -7,8 +7,8 @@
 namespace game {
 
 void C3D::initMenuScene() {
-    if (G::cmap) G::cmap->reset();
-    if (G::crun) G::crun->resumeAtNormalSpeed();
+    G::cmap->reset();
+    G::crun->resumeAtNormalSpeed();
 }
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #pragma once
 #include "lib/promise/promise.hpp"
 
+namespace platform::scene {
+class Scene;
+}
+
 namespace game {
 
 // The 3D scene glue as the run loop calls it (G.c3d): the run assets, loaded and warmed up once
@@ -18,6 +22,8 @@ public:
     // Map reset, camera to its menu place, the world resumed at speed factor 1, the showcase
     // player. The headless base resets the map and the run loop's speed.
     virtual void initMenuScene();
+    // The 3D scene the run stands in; none headless.
+    virtual const platform::scene::Scene* scene() const { return nullptr; }
 };
 
 }  // namespace game

@@ -9,8 +9,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/controller/c_assets.hpp"
 #include "game/g.hpp"
+#include "game/services/c3d.hpp"
 #include "lib/log/log.hpp"
 #include "platform/runtime/event_loop.hpp"
 #include "platform/scene/scene.hpp"
@@ -51,8 +51,8 @@ void reportFirstMenuFrame(platform::EventLoop& loop, std::function<void()> quit)
     };
     auto watch = std::make_shared<Watch>();
     loop.signalFrame.add([watch, quitAfter, quit = std::move(quit)](double) {
-        if (watch->done || !G::game || !G::assets) return;
-        const platform::scene::Scene* scene = G::assets->scene();
+        if (watch->done) return;
+        const platform::scene::Scene* scene = G::c3d->scene();
         if (!scene) return;
         const auto frames = static_cast<std::int64_t>(scene->renderedFrames());
         // The menu is up from the game's ready on; a scene frame counted after that has drawn it.

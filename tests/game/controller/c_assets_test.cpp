@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/registry_snapshot.hpp"
+
 #include "game/controller/c3d_scene.hpp"
 #include "game/model/map/elements/player_shop.hpp"
 #include "lib/loading/asset_names.hpp"
@@ -117,7 +119,7 @@ TEST(C3DScene, TheWarmUpRunsOnceAndThePreviewedShirtsAreReleasedButTheWornOne) {
     EXPECT_NE(g.assets.getShader("3d/player/1004"), nullptr);
     EXPECT_EQ(g.assets.getShader("3d/player/1005"), nullptr);
     EXPECT_TRUE(c3d.previewed().empty());
-    game::G::c3d = nullptr;
+    game::G::c3d = game::RegistrySnapshot::initial().c3d;
 }
 
 }  // namespace

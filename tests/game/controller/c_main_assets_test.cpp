@@ -49,15 +49,15 @@ TEST(CMain, ReadyPutsTheRunsViewsOnTheAssetManagersSceneAndFillsAssetsAndC3D) {
 
         // The scene's tick is the run's: a started arcade run moves its runner.
         game::G::crun->startArcade();
-        for (int i = 0; i < 600 && !game::G::mainplayer; ++i) {
+        for (int i = 0; i < 600 && !game::G::runner(); ++i) {
             loop.advance(16);
             loop.drain();
             assets.frame(loop.loop.nowMs());
         }
-        ASSERT_NE(game::G::mainplayer, nullptr) << "the warm-up and the run's start went through";
+        ASSERT_NE(game::G::runner(), nullptr) << "the warm-up and the run's start went through";
         EXPECT_GT(assets.scene()->root().childCount(), 0u);
     }
-    EXPECT_EQ(game::G::c3d, nullptr);
+    EXPECT_EQ(game::G::c3d, game::RegistrySnapshot::initial().c3d);
     lib::setPackagedDirectory({});
 }
 

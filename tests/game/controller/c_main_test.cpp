@@ -56,7 +56,7 @@ TEST(CMain, IsTheRegistrysGameObjectAndFillsTheRunInOrder) {
         EXPECT_EQ(G::crun, main.run()->crun.get());
         EXPECT_EQ(G::cmap, main.run()->cmap.get());
         EXPECT_EQ(G::cpowerup, main.run()->powerup.get());
-        EXPECT_EQ(G::mainplayer, nullptr);
+        EXPECT_EQ(G::runner(), nullptr);
         EXPECT_EQ(G::worldZ, 0);
         // The registry's tutorial is the game object's own; without a screen the run keeps the
         // registry's screens.
@@ -68,8 +68,8 @@ TEST(CMain, IsTheRegistrysGameObjectAndFillsTheRunInOrder) {
         EXPECT_TRUE(main.isValidLang("pt"));
         EXPECT_FALSE(main.isValidLang("it"));
     }
-    EXPECT_EQ(G::crun, nullptr);
-    EXPECT_EQ(G::cmap, nullptr);
+    EXPECT_EQ(G::crun, game::RegistrySnapshot::initial().crun);
+    EXPECT_EQ(G::cmap, game::RegistrySnapshot::initial().cmap);
 }
 
 TEST(CMain, ConfigurationHookTurnsAds2IntoAds) {

@@ -178,7 +178,7 @@ TEST_F(CMapTest, ResetRecyclesEverythingAndClearsTheRunner) {
     cmap().update(1.0 / 60);
     EXPECT_LT(G::worldZ, 0);
     cmap().reset();
-    EXPECT_EQ(G::mainplayer, nullptr);
+    EXPECT_EQ(G::runner(), nullptr);
     EXPECT_EQ(G::worldZ, 0);
     EXPECT_EQ(world.map.size(), 0u);
     EXPECT_EQ(cmap().poolSize(ElementClass::MainPlayer), 1u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/registry_snapshot.hpp"
+
 #include "game/model/map/behaviours/behaviour_main_player.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/services/c3d.hpp"
@@ -108,19 +110,19 @@ TEST_F(CRunTest, PauseDoesNotStack) {
 TEST_F(CRunTest, ArcadeRunIsBuiltOnTheNextTickAndRuns) {
     run().startArcade();
     EXPECT_EQ(run().phase(), Phase::Loading);
-    EXPECT_EQ(G::mainplayer, nullptr);
+    EXPECT_EQ(G::runner(), nullptr);
     world.loop.drain();
-    ASSERT_NE(G::mainplayer, nullptr);
+    ASSERT_NE(G::runner(), nullptr);
     EXPECT_EQ(run().phase(), Phase::Running);
     EXPECT_TRUE(world.input.started());
-    EXPECT_DOUBLE_EQ(G::mainplayer->speed, 400);
-    EXPECT_DOUBLE_EQ(G::mainplayer->maxSpeed, 550);
-    EXPECT_TRUE(G::mainplayer->hasBall());
+    EXPECT_DOUBLE_EQ(G::runner()->speed, 400);
+    EXPECT_DOUBLE_EQ(G::runner()->maxSpeed, 550);
+    EXPECT_TRUE(G::runner()->hasBall());
     EXPECT_EQ(world.member.runs, 1u);
     EXPECT_EQ(cui.count("showUIGame"), 1);
     EXPECT_EQ(cui.count("hideLoadingModal"), 1);
     frames(60);
-    EXPECT_GT(G::mainplayer->z, 300);
+    EXPECT_GT(G::runner()->z, 300);
     EXPECT_GT(world.map.size(), 1u);  // the streamer placed the first elements
 }
 
@@ -179,17 +181,17 @@ TEST_F(CRunTest, StorySpeedsOnATouchDevice) {
     world.registry.game.tactile = true;
     run().startLevel(10);
     world.loop.drain();
-    ASSERT_NE(G::mainplayer, nullptr);
-    EXPECT_NEAR(G::mainplayer->speed, 364.5, 1e-9);
-    EXPECT_NEAR(G::mainplayer->maxSpeed, 414, 1e-9);
-    EXPECT_NEAR(G::mainplayer->acceleration, 0.0099, 1e-12);
+    ASSERT_NE(G::runner(), nullptr);
+    EXPECT_NEAR(G::runner()->speed, 364.5, 1e-9);
+    EXPECT_NEAR(G::runner()->maxSpeed, 414, 1e-9);
+    EXPECT_NEAR(G::runner()->acceleration, 0.0099, 1e-12);
 }
 
 TEST_F(CRunTest, FallThenRefusedOfferEndsAnArcadeRunAndRecordsIt) {
     startArcade();
-    G::mainplayer->coins = 12;
-    G::mainplayer->score = 345;
-    G::mainplayer->die(2);
+    G::runner()->coins = 12;
+    G::runner()->score = 345;
+    G::runner()->die(2);
     EXPECT_EQ(run().phase(), Phase::Fallen);
     frames(59);
     EXPECT_EQ(cui.count("showContinueDialog"), 0);
@@ -198,7 +200,7 @@ TEST_F(CRunTest, FallThenRefusedOfferEndsAnArcadeRunAndRecordsIt) {
     cui.offer->reject(lib::Value("cancelled"));
     world.loop.drain();
     EXPECT_EQ(run().phase(), Phase::Menu);
-    EXPECT_EQ(G::mainplayer, nullptr);
+    EXPECT_EQ(G::runner(), nullptr);
     EXPECT_EQ(world.member.arcadeHighScore, 345u);
     EXPECT_EQ(world.member.tokens, 12u);
     ASSERT_TRUE(run().lastScore());
@@ -209,18 +211,18 @@ TEST_F(CRunTest, FallThenRefusedOfferEndsAnArcadeRunAndRecordsIt) {
 
 TEST_F(CRunTest, TakenOfferGetsTheRunnerUp) {
     startArcade();
-    G::mainplayer->die(2);
+    G::runner()->die(2);
     frames(61);
     cui.offer->resolve(true);
     world.loop.drain();
-    EXPECT_FALSE(G::mainplayer->isDead);
-    EXPECT_TRUE(G::mainplayer->hasPowerup("invincibility"));
+    EXPECT_FALSE(G::runner()->isDead);
+    EXPECT_TRUE(G::runner()->hasPowerup("invincibility"));
     EXPECT_EQ(run().phase(), Phase::Running);
 }
 
 TEST_F(CRunTest, ContinueOfferOfALeftRunNeverActsOnTheNextRun) {
     startArcade();
-    G::mainplayer->die(2);
+    G::runner()->die(2);
     run().pauseGame();
     cui.confirm->resolve(true);  // leaves before the offer comes up
     world.loop.drain();
@@ -232,7 +234,7 @@ TEST_F(CRunTest, ContinueOfferOfALeftRunNeverActsOnTheNextRun) {
 
     // An offer already open when another run begins settles into nothing. (The pause button
     // asks nothing while the offer counts down.)
-    G::mainplayer->die(2);
+    G::runner()->die(2);
     frames(61);
     ASSERT_TRUE(cui.offer);
     lib::Deferred oldOffer = *cui.offer;
@@ -254,9 +256,9 @@ TEST_F(CRunTest, ShotEndsTheLevelFourSecondsLaterWithTheBonus) {
     run().startLevel(3);
     world.loop.drain();
     frames(1);
-    G::mainplayer->score = 1000;
-    G::mainplayer->coins = 7;
-    G::mainplayer->shoot();
+    G::runner()->score = 1000;
+    G::runner()->coins = 7;
+    G::runner()->shoot();
     EXPECT_EQ(run().phase(), Phase::Shooting);
     EXPECT_EQ(world.scene.frameSpeed, CRun::kShotSpeedFactor);
     frames(67);  // just past 1.1 s
@@ -278,7 +280,7 @@ TEST_F(CRunTest, LeavingDuringTheShotCancelsTheLevelEnd) {
     world.member.unlockedLevel = 3;
     run().startLevel(3);
     world.loop.drain();
-    G::mainplayer->shoot();
+    G::runner()->shoot();
     frames(30);
     run().pauseGame();
     cui.confirm->resolve(true);
@@ -312,7 +314,7 @@ TEST_F(CRunTest, PausePromptNoResumesAndReadyPromptAsksUntilYes) {
 TEST_F(CRunTest, TutorialModeRefusesInputUntilAWaitLetsTheAwaitedOneThrough) {
     startArcade();
     run().setTutoMode(true);
-    MainPlayer* runner = G::mainplayer;
+    MainPlayer* runner = G::runner();
     world.input.triggerInput(game::RunnerCommand::Left);
     EXPECT_EQ(runner->mainBehaviour()->lane(), 0);
     bool resolved = false;
@@ -334,7 +336,7 @@ TEST_F(CRunTest, OnePromptOrOfferAtATimeAndTheRunsDialogsCloseWithIt) {
     startArcade();
     const std::string leave = "showConfirm general.confirmExitGame";
     // A pause while the runner falls: the offer waits for the answer.
-    G::mainplayer->die(2);
+    G::runner()->die(2);
     run().pauseGame();
     run().pauseGame();  // pressed again while asking
     EXPECT_EQ(cui.count(leave), 1);
@@ -379,12 +381,12 @@ TEST_F(CRunTest, TutorialFollowsTheRunnerInTutorialModeOnly) {
     frames(3);
     EXPECT_EQ(calls.size(), 1u);
     run().setTutoMode(true);
-    EXPECT_EQ(G::mainplayer->tutoWantedInput, std::optional(game::RunnerCommand::None));
+    EXPECT_EQ(G::runner()->tutoWantedInput, std::optional(game::RunnerCommand::None));
     frames(1);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_TRUE(calls.back().starts_with("update 0 "));
     run().setTutoMode(false);
-    EXPECT_FALSE(G::mainplayer->tutoWantedInput.has_value());
+    EXPECT_FALSE(G::runner()->tutoWantedInput.has_value());
 }
 
 TEST_F(CRunTest, FailedRunAssetsGoBackToTheMenu) {
@@ -397,8 +399,8 @@ TEST_F(CRunTest, FailedRunAssetsGoBackToTheMenu) {
     EXPECT_EQ(run().phase(), Phase::Menu);
     EXPECT_EQ(cui.count("hideLoadingModal"), 1);
     EXPECT_EQ(cui.menus, 1);
-    EXPECT_EQ(G::mainplayer, nullptr);
-    G::c3d = nullptr;
+    EXPECT_EQ(G::runner(), nullptr);
+    G::c3d = RegistrySnapshot::initial().c3d;
 }
 
 }  // namespace

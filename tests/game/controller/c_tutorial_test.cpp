@@ -117,7 +117,7 @@ TEST_P(TutorialTest, LeftLessonWaitsForTheMoveAndIgnoresOthers) {
     EXPECT_NEAR(zone.y, bounds.y, 0.5);
     EXPECT_NEAR(zone.width, bounds.width, 0.5);
     EXPECT_EQ(logged("pixelZone: no target"), noTarget) << "the lesson's target is found";
-    MainPlayer* runner = G::mainplayer;
+    MainPlayer* runner = G::runner();
     ASSERT_NE(runner, nullptr);
     ASSERT_TRUE(shown());
     EXPECT_GT(runner->z, 800);
@@ -170,7 +170,7 @@ TEST_P(TutorialTest, NextButtonAfterTenSecondsMakesTheMove) {
     ASSERT_TRUE(overlay()->nextButton()->visible());
     tapNext();
     frame();
-    EXPECT_EQ(G::mainplayer->mainBehaviour()->lane(), -1) << "the runner made the awaited move";
+    EXPECT_EQ(G::runner()->mainBehaviour()->lane(), -1) << "the runner made the awaited move";
     EXPECT_FALSE(world.crun->paused());
     EXPECT_FALSE(shown());
 
@@ -178,7 +178,7 @@ TEST_P(TutorialTest, NextButtonAfterTenSecondsMakesTheMove) {
     runToLesson();
     ASSERT_TRUE(shown());
     EXPECT_EQ(overlay()->label()->text(), lessonText("right"));
-    EXPECT_GT(G::mainplayer->z, 2000);
+    EXPECT_GT(G::runner()->z, 2000);
     tutorial->update(0, 2010);
     tutorial->inputCancel();
     world.loop.drain();

@@ -35,29 +35,29 @@ struct RunBotTest : ::testing::Test {
 TEST_F(RunBotTest, PlaysSeveralArcadeBlocks) {
     world.crun->startArcade();
     world.loop.drain();
-    ASSERT_NE(G::mainplayer, nullptr);
+    ASSERT_NE(G::runner(), nullptr);
     // Three blocks of 10000 units, at 400 to 550 units per second.
-    int ticks = play([] { return !G::mainplayer || G::mainplayer->z > 3 * Level::DEFAULT_LENGTH + 2000; }, 60 * 120);
-    ASSERT_NE(G::mainplayer, nullptr);
+    int ticks = play([] { return !G::runner() || G::runner()->z > 3 * Level::DEFAULT_LENGTH + 2000; }, 60 * 120);
+    ASSERT_NE(G::runner(), nullptr);
     EXPECT_LT(ticks, 60 * 120);
     EXPECT_EQ(world.crun->phase(), CRun::RunPhase::Running);
     ASSERT_TRUE(world.crun->level());
     EXPECT_GE(world.crun->level()->difficulty, 2);  // the streamer asked for further blocks
-    EXPECT_GT(G::mainplayer->coins, 10u);
+    EXPECT_GT(G::runner()->coins, 10u);
     EXPECT_GT(bot.inputsSent, 20);
     // The bot is no champion, but it gets through most of the pitch standing.
     EXPECT_LT(cui.offers, 25);
     RecordProperty("falls", cui.offers);
-    RecordProperty("score", static_cast<int>(G::mainplayer->score));
+    RecordProperty("score", static_cast<int>(G::runner()->score));
 }
 
 TEST_F(RunBotTest, PlaysAStoryLevelToItsGoalShot) {
     world.crun->startLevel(0);
     world.loop.drain();
-    ASSERT_NE(G::mainplayer, nullptr);
+    ASSERT_NE(G::runner(), nullptr);
     bool shot = false;
     play([&] {
-        shot = shot || (G::mainplayer && G::mainplayer->shooting);
+        shot = shot || (G::runner() && G::runner()->shooting);
         return world.crun->phase() == CRun::RunPhase::Menu;
     }, 60 * 120);
     EXPECT_TRUE(shot);
@@ -66,7 +66,7 @@ TEST_F(RunBotTest, PlaysAStoryLevelToItsGoalShot) {
     EXPECT_GT(world.crun->lastScore()->score, 0u);
     EXPECT_EQ(world.crun->lastScore()->endBonusTokens, 50u);
     EXPECT_EQ(world.member.unlockedLevel, 1u);
-    EXPECT_EQ(G::mainplayer, nullptr);  // the menu scene cleared the pitch
+    EXPECT_EQ(G::runner(), nullptr);  // the menu scene cleared the pitch
     EXPECT_EQ(world.scene.frameSpeed, 1);
 }
 

@@ -53,8 +53,8 @@ Outcome replay(std::uint64_t seed, const std::vector<ScriptedInput::Entry>& inpu
     for (int i = 0; i < ticks; ++i) {
         script.poll(world.loop.clock.nowMs());
         world.frame();
-        if (!G::mainplayer) continue;
-        const MainPlayer& r = *G::mainplayer;
+        if (!G::runner()) continue;
+        const MainPlayer& r = *G::runner();
         for (double v : {r.x, r.y, r.z, r.speed, r.angle, r.verticalSpeed}) sum.add(v);
         sum.add(static_cast<std::uint64_t>(r.score) << 32 | r.coins);
         sum.add(r.state());
@@ -68,7 +68,7 @@ Outcome replay(std::uint64_t seed, const std::vector<ScriptedInput::Entry>& inpu
             }
         }
     }
-    if (const MainPlayer* r = G::mainplayer) {
+    if (const MainPlayer* r = G::runner()) {
         out = Outcome{r->x, r->y, r->z, r->speed, r->score, r->coins, sum.h, cui.offers, out.elementsSeen};
     }
     out.checksum = sum.h;

@@ -234,8 +234,8 @@ public:
     }
     // The player's move before one frame: the lesson's move, or the bot's.
     void playTurn() {
-        if (game::MainPlayer* runner = game::G::mainplayer) {
-            if (runner->tutoWantedInput && *runner->tutoWantedInput != game::RunnerCommand::None && game::G::cinput)
+        if (game::MainPlayer* runner = game::G::runner()) {
+            if (runner->tutoWantedInput && *runner->tutoWantedInput != game::RunnerCommand::None)
                 game::G::cinput->triggerInput(*runner->tutoWantedInput);
             else
                 m_bot.act();
@@ -272,7 +272,7 @@ public:
     bool startArcade() {
         skipMenuHints();
         EXPECT_TRUE(tap(ui().mainMenu()->arcade));
-        return waitFor([] { return game::G::mainplayer != nullptr; }, 20) &&
+        return waitFor([] { return game::G::runner() != nullptr; }, 20) &&
                waitFor([&] { return ui().gui && shown(ui().gui); }, 5);
     }
 

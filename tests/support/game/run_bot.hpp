@@ -25,7 +25,7 @@ public:
     static constexpr double kLookAhead = 700;
 
     void act() {
-        game::MainPlayer* runner = game::G::mainplayer;
+        game::MainPlayer* runner = game::G::runner();
         if (!runner || runner->isDead || runner->shooting) return;
         game::BehaviourMainPlayer* behaviour = runner->mainBehaviour();
         if (!behaviour || !behaviour->inputEnabled) return;
@@ -57,7 +57,7 @@ private:
 
     void send(game::RunnerCommand type) {
         ++inputsSent;
-        if (game::G::cinput) game::G::cinput->triggerInput(type);
+        game::G::cinput->triggerInput(type);
     }
 
     bool moveToSafestLane(const game::MainPlayer& runner, int lane, double currentGap) {

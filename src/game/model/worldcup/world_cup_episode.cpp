@@ -31,7 +31,7 @@ bool fills(const std::optional<std::string>& slot, const std::string& id) { retu
 // The player's own social id, now and as the profile was loaded with.
 bool isPlayersOwnId(const std::string& id) {
     if (fills(G::game->account().facebookId, id)) return true;
-    return G::member && fills(G::member->fid, id);
+    return fills(G::member->fid, id);
 }
 
 }  // namespace
@@ -78,10 +78,6 @@ bool WorldCupEpisode::buyWithBucks() {
 
 bool WorldCupEpisode::buyWithTokens() {
     if (!unlocked) {
-        if (!G::member) {
-            log().warn("buyWithTokens: no game profile");
-            return false;
-        }
         if (!G::member->consumeTokens(tokenPrice(), "episode", lib::numberToString(year))) return false;
     }
     unlock();
@@ -128,8 +124,8 @@ void WorldCupEpisode::unlock() {
 void WorldCupEpisode::storeInProfile() {
     auto self = weak_from_this().lock();
     assert(self && "episodes are made with std::make_shared");
-    if (!G::member || !self) {
-        log().warn("episode", year, "not stored: no game profile");
+    if (!self) {
+        log().warn("episode", year, "not stored: not made as a shared episode");
         return;
     }
     G::member->episode = std::move(self);

@@ -29,7 +29,6 @@ bool listed(std::span<const std::string_view> names, std::string_view name) {
 // The shirt's own apparels from the configuration's skins entry; empty without one.
 std::vector<std::string> shirtApparels(int skinId, bool& found) {
     found = false;
-    if (!G::game) return {};
     const lib::Json& skins = G::game->config.contains("skins") ? G::game->config["skins"] : lib::Json();
     const std::string key = std::to_string(skinId);
     if (!skins.is_object() || !skins.contains(key) || !skins[key].is_object()) return {};

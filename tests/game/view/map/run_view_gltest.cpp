@@ -69,11 +69,11 @@ TEST_F(RunViewScreenshot, RunnerOnThePitchUnderTheSkyWithTokensAhead) {
     w->scene.setViewport(0, 0, window->pixelWidth(), window->pixelHeight());
     w->world.crun->startArcade();
     w->world.loop.drain();
-    ASSERT_NE(G::mainplayer, nullptr);
+    ASSERT_NE(G::runner(), nullptr);
     // A row of tokens in each lane ahead of the runner, so the frame always shows some.
     for (int i = 0; i < 6; ++i) {
         auto* coin = G::cmap->retrieve<Coin>();
-        coin->setup(lib::Json{{"x", 0}, {"y", 0}, {"z", G::mainplayer->z + 300 + i * 60}});
+        coin->setup(lib::Json{{"x", 0}, {"y", 0}, {"z", G::runner()->z + 300 + i * 60}});
         G::cmap->add(*coin);
     }
     for (int i = 0; i < 30; ++i) w->frame();

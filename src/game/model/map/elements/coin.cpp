@@ -35,10 +35,10 @@ void Coin::update(double elapsed) {
         x += verticalSpeed * kCaughtDriftRate * elapsed;
         z += kCaughtForwardFactor * C::RUNNING_MAX_SPEED * elapsed;
         angle = std::fmod(angle + kCaughtSpin * elapsed, 2 * std::numbers::pi);
-        if (y > kFlyAwayHeight && G::map) G::map->signalLeave.dispatch(*this);
+        if (y > kFlyAwayHeight) G::map->signalLeave.dispatch(*this);
         return;
     }
-    const MainPlayer* runner = G::mainplayer;
+    const MainPlayer* runner = G::runner();
     if (attracted) {
         if (!runner) return;
         double dx = runner->x - x, dy = runner->y - y, dz = runner->z - z;

@@ -25,11 +25,11 @@ constexpr float kTokensGap = 15;
 constexpr float kColumnTop = 60;
 constexpr float kColumnRight = 70;
 
-// The names the column shows: the game's visible power-ups, or before the power-up
-// controller exists (a HUD made outside a boot) the packaged set.
+// The names the column shows: the game's visible power-ups, or while the registry holds the
+// null power-up controller, which lists none (a HUD made outside a boot), the packaged set.
 std::vector<std::string> visiblePowerupNames() {
     std::vector<std::string> names;
-    if (G::cpowerup) {
+    if (!G::cpowerup->list.empty()) {
         for (const Powerup* p : G::cpowerup->list) {
             if (p && !p->hidden) names.push_back(p->name);
         }
