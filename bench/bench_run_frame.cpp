@@ -4,8 +4,8 @@
 // run started from the menu and the tests' bot keeping the runner on its feet (a fall is paid
 // off with premium currency, outside the timing). Each iteration is one frame:
 //   the bot's move ─ the frame (clock, loop, tweens, run tick, 3D draw, 2D draw) ─ glFinish, swap
-// The window has the game's default multisampling. The time column is the wall time of the
-// whole frame (aim: at most 8 ms). Counters, per frame unless said otherwise:
+// The 3D scene has the game's default multisampling (the 2D interface over it is drawn once a
+// pixel). The time column is the wall time of the whole frame (aim: at most 8 ms). Counters, per frame unless said otherwise:
 //   frame_ms       the same wall time
 //   submit_cpu_ms  this thread's CPU time to update and submit the frame, up to glFinish;
 //                  game_cpu_ms is the part outside the GL backends (run tick, tweens, scene
@@ -273,7 +273,7 @@ void BM_RunFrame(benchmark::State& state, GlContext& gl) {
     state.counters["draw_calls_max"] = t.maxDraws;
     state.counters["max_over_median"] = maxOverMedian(frameTimes);
     state.counters["falls"] = t.falls;
-    state.counters["msaa_samples"] = gl.window->samples();
+    state.counters["msaa_samples"] = gl.scene->samples();
     state.counters["rss_mb"] = residentMb();
     state.counters["rss_gl_open_mb"] = gl.rssAtOpen;
 }

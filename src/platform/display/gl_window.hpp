@@ -18,7 +18,9 @@ struct GlWindowOptions {
     bool resizable = true;
     bool vsync = true;
     // Multisampled edges: this many samples a pixel, or none where the driver refuses (logged).
-    int samples = 4;
+    // None by default: the 3D scene multisamples in a framebuffer of its own (SceneRendererGl),
+    // and the 2D interface has no edges that need it.
+    int samples = 0;
 };
 
 // The game's window on SDL2 with an OpenGL ES 3 context, current from creation on. With

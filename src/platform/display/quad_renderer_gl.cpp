@@ -39,29 +39,47 @@ void main() {
 }
 )";
 
+// Plain colour quads (the dimming around a hint, panels) skip the texture fetch: the software
+// rasteriser pays for one in every pixel, and these quads can cover the screen.
+constexpr const char* kPlainFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 }  // namespace
 
 struct QuadRendererGl::Gl {
     GLuint program = 0;
     GLint stageSizeLocation = -1;
+    GLuint plainProgram = 0;
+    GLint plainStageSizeLocation = -1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     std::size_t indexQuads = 0;  // quads the index buffer covers
-    GLuint white = 0;            // for untextured quads
 };
 
 std::variant<std::unique_ptr<QuadRendererGl>, std::string> QuadRendererGl::create() {
     auto program = gl::buildProgram(kVertexShader, kFragmentShader, "2D");
     if (auto* error = std::get_if<std::string>(&program)) return *error;
+    auto plain = gl::buildProgram(kVertexShader, kPlainFragmentShader, "2D");
+    if (auto* error = std::get_if<std::string>(&plain)) {
+        glDeleteProgram(std::get<GLuint>(program));
+        return *error;
+    }
     auto gl = std::make_unique<Gl>();
     gl->program = std::get<GLuint>(program);
     gl->stageSizeLocation = glGetUniformLocation(gl->program, "uStageSize");
+    gl->plainProgram = std::get<GLuint>(plain);
+    gl->plainStageSizeLocation = glGetUniformLocation(gl->plainProgram, "uStageSize");
 
-    GLint savedArray = 0, savedBuffer = 0, savedTexture = 0;
+    GLint savedArray = 0, savedBuffer = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &savedArray);
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedBuffer);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
     glGenVertexArrays(1, &gl->vertexArray);
     glGenBuffers(1, &gl->vertexBuffer);
     glGenBuffers(1, &gl->indexBuffer);
@@ -76,21 +94,8 @@ std::variant<std::unique_ptr<QuadRendererGl>, std::string> QuadRendererGl::creat
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, rgba)));
 
-    glGenTextures(1, &gl->white);
-    glBindTexture(GL_TEXTURE_2D, gl->white);
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    // Sampled as the smoothed pictures are (one pixel reads the same either way), so plain
-    // quads share their shader build with them: the software rasteriser compiles one per
-    // sampler state, and the first menu frame waits for each.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
     glBindVertexArray(static_cast<GLuint>(savedArray));
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedBuffer));
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
     return std::make_unique<QuadRendererGl>(std::move(gl));
 }
 
@@ -101,11 +106,11 @@ QuadRendererGl::~QuadRendererGl() {
     // Roots that outlive the renderer must not call back into it.
     m_released.reset();
     for (std::uint32_t name : m_owned) glDeleteTextures(1, &name);
-    glDeleteTextures(1, &m_gl->white);
     glDeleteBuffers(1, &m_gl->vertexBuffer);
     glDeleteBuffers(1, &m_gl->indexBuffer);
     glDeleteVertexArrays(1, &m_gl->vertexArray);
     glDeleteProgram(m_gl->program);
+    glDeleteProgram(m_gl->plainProgram);
 }
 
 void QuadRendererGl::deleteReleased() {
@@ -147,17 +152,13 @@ void QuadRendererGl::upload(const TextureRoot& root) {
     ++m_uploads;
 }
 
-void QuadRendererGl::bindTexture(const TextureRoot* root, int smoothing) {
-    if (!root || root->bitmap().isEmpty()) {
-        glBindTexture(GL_TEXTURE_2D, m_gl->white);
-        return;
-    }
-    if (!root->gpu().isCurrentFor(m_released, root->version())) upload(*root);
-    glBindTexture(GL_TEXTURE_2D, root->gpu().name);
+void QuadRendererGl::bindTexture(const TextureRoot& root, int smoothing) {
+    if (!root.gpu().isCurrentFor(m_released, root.version())) upload(root);
+    glBindTexture(GL_TEXTURE_2D, root.gpu().name);
     auto mode = static_cast<TextureSmoothing>(smoothing);
     GLint mag = mode == TextureSmoothing::None ? GL_NEAREST : GL_LINEAR;
     GLint min = mag;
-    if (mode == TextureSmoothing::Trilinear && root->mipmaps()) min = GL_LINEAR_MIPMAP_LINEAR;
+    if (mode == TextureSmoothing::Trilinear && root.mipmaps()) min = GL_LINEAR_MIPMAP_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
 }
@@ -168,8 +169,12 @@ void QuadRendererGl::draw(const RenderList& list, int pixelWidth, int pixelHeigh
     const gl::GlStateGuard saved;  // puts back what this draw changes
 
     std::size_t quads = list.vertices.size() / 4;
+    const float stageWidth = std::max(1.0f, list.stageWidth), stageHeight = std::max(1.0f, list.stageHeight);
+    glUseProgram(m_gl->plainProgram);
+    glUniform2f(m_gl->plainStageSizeLocation, stageWidth, stageHeight);
     glUseProgram(m_gl->program);
-    glUniform2f(m_gl->stageSizeLocation, std::max(1.0f, list.stageWidth), std::max(1.0f, list.stageHeight));
+    glUniform2f(m_gl->stageSizeLocation, stageWidth, stageHeight);
+    GLuint current = m_gl->program;
     glBindVertexArray(m_gl->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_gl->vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(QuadVertex)),
@@ -210,7 +215,12 @@ void QuadRendererGl::draw(const RenderList& list, int pixelWidth, int pixelHeigh
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        bindTexture(batch.texture, static_cast<int>(batch.smoothing));
+        const bool plain = !batch.texture || batch.texture->bitmap().isEmpty();
+        if (GLuint wanted = plain ? m_gl->plainProgram : m_gl->program; wanted != current) {
+            glUseProgram(wanted);
+            current = wanted;
+        }
+        if (!plain) bindTexture(*batch.texture, static_cast<int>(batch.smoothing));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.numQuads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 * sizeof(GLuint)));
         ++m_drawCalls;

@@ -12,7 +12,8 @@ namespace platform {
 class TextureRoot;
 
 // Draws the 2D layer with OpenGL ES 3 (through libepoxy) on the context current at creation:
-// one vertex upload per frame, one glDrawElements per batch, premultiplied alpha. Saves the GL
+// one vertex upload per frame, one glDrawElements per batch, premultiplied alpha, plain colour
+// quads without a texture fetch. Saves the GL
 // state it changes before drawing and restores it after, so the 3D pass is not disturbed.
 // Must be created, used and destroyed with its context current.
 class QuadRendererGl final : public QuadRenderer {
@@ -31,7 +32,7 @@ public:
     explicit QuadRendererGl(std::unique_ptr<Gl> gl);
 
 private:
-    void bindTexture(const TextureRoot* root, int smoothing);
+    void bindTexture(const TextureRoot& root, int smoothing);
     void upload(const TextureRoot& root);
     void deleteReleased();
 

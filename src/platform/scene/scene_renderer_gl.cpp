@@ -1,11 +1,14 @@
 #include "platform/scene/scene_renderer_gl.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/display/display_log.hpp"
 #include "platform/gl/gl_program.hpp"
 #include "platform/gl/gl_state_guard.hpp"
 #include "platform/scene/geometry.hpp"
@@ -31,7 +34,22 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+// Three fragment shaders, so that a pixel pays only for what its draw needs: the software
+// rasteriser runs them for every pixel, and a texture fetch or a possible discard (which keeps
+// it from writing depth before shading) costs there even when it changes nothing.
+constexpr const char* kTexturedFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+uniform vec4 u_colour;
+out vec4 o_colour;
+void main() {
+    o_colour = texture(u_texture, v_uv) * v_colour * u_colour;
+}
+)";
+
+constexpr const char* kAlphaCutFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_colour;
@@ -42,6 +60,16 @@ out vec4 o_colour;
 void main() {
     o_colour = texture(u_texture, v_uv) * v_colour * u_colour;
     if (o_colour.a < u_alphaCut) discard;
+}
+)";
+
+constexpr const char* kPlainFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec4 v_colour;
+uniform vec4 u_colour;
+out vec4 o_colour;
+void main() {
+    o_colour = v_colour * u_colour;
 }
 )";
 
@@ -62,10 +90,13 @@ void bindVertexLayout(GLsizei stride, std::size_t uvOffset, bool colours) {
 
 }  // namespace
 
-LoadResult<std::unique_ptr<SceneRendererGl>> SceneRendererGl::create() {
+LoadResult<std::unique_ptr<SceneRendererGl>> SceneRendererGl::create(int samples) {
     using Result = LoadResult<std::unique_ptr<SceneRendererGl>>;
     std::unique_ptr<SceneRendererGl> renderer(new SceneRendererGl());
-    if (auto e = renderer->buildProgram(); !e.empty()) return Result::failure(e);
+    if (auto e = renderer->buildPrograms(); !e.empty()) return Result::failure(e);
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    renderer->m_samples = std::clamp(samples, 0, int(most));
 
     GLint vao = 0, buffer = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
@@ -82,23 +113,71 @@ LoadResult<std::unique_ptr<SceneRendererGl>> SceneRendererGl::create() {
     return Result::success(std::move(renderer));
 }
 
-std::string SceneRendererGl::buildProgram() {
-    auto program = gl::buildProgram(kVertexShader, kFragmentShader, "3D scene");
-    if (auto* error = std::get_if<std::string>(&program)) return *error;
-    m_program = std::get<GLuint>(program);
-    m_uMvp = glGetUniformLocation(m_program, "u_mvp");
-    m_uColour = glGetUniformLocation(m_program, "u_colour");
-    m_uTexture = glGetUniformLocation(m_program, "u_texture");
-    m_uAlphaCut = glGetUniformLocation(m_program, "u_alphaCut");
+std::string SceneRendererGl::buildPrograms() {
+    const char* fragments[kShaderCount] = {kTexturedFragmentShader, kAlphaCutFragmentShader, kPlainFragmentShader};
+    for (std::size_t i = 0; i < kShaderCount; ++i) {
+        auto built = gl::buildProgram(kVertexShader, fragments[i], "3D scene");
+        if (auto* error = std::get_if<std::string>(&built)) return *error;
+        Program& program = m_programs[i];
+        program.id = std::get<GLuint>(built);
+        program.uMvp = glGetUniformLocation(program.id, "u_mvp");
+        program.uColour = glGetUniformLocation(program.id, "u_colour");
+        program.uTexture = glGetUniformLocation(program.id, "u_texture");
+        program.uAlphaCut = glGetUniformLocation(program.id, "u_alphaCut");
+    }
     return {};
 }
 
 SceneRendererGl::~SceneRendererGl() {
     releaseGpuMemory();
-    glDeleteProgram(m_program);
+    for (const Program& program : m_programs) glDeleteProgram(program.id);
     glDeleteVertexArrays(1, &m_batchVao);
     glDeleteBuffers(1, &m_batchVertices);
     glDeleteBuffers(1, &m_batchIndices);
+    releaseSampledTarget();
+}
+
+void SceneRendererGl::releaseSampledTarget() {
+    glDeleteFramebuffers(1, &m_sampledFramebuffer);
+    glDeleteRenderbuffers(1, &m_sampledColour);
+    glDeleteRenderbuffers(1, &m_sampledDepth);
+    m_sampledFramebuffer = m_sampledColour = m_sampledDepth = 0;
+    m_sampledWidth = m_sampledHeight = 0;
+}
+
+bool SceneRendererGl::bindSampledTarget(unsigned target, int width, int height) {
+    if (m_samples == 0 || width <= 0 || height <= 0) return false;
+    if (m_sampledFramebuffer && width == m_sampledWidth && height == m_sampledHeight) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_sampledFramebuffer);
+        return true;
+    }
+    releaseSampledTarget();
+    // The resolve needs the target's format: a window without alpha gets a scene without.
+    GLint alphaBits = 8;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, target ? GL_COLOR_ATTACHMENT0 : GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    glGenFramebuffers(1, &m_sampledFramebuffer);
+    glGenRenderbuffers(1, &m_sampledColour);
+    glGenRenderbuffers(1, &m_sampledDepth);
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_sampledColour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_sampledDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_sampledFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_sampledColour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_sampledDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        displayLog("SceneRendererGl", std::to_string(m_samples) + "x multisampled scene refused, drawing without");
+        releaseSampledTarget();
+        m_samples = 0;
+        return false;
+    }
+    m_sampledWidth = width;
+    m_sampledHeight = height;
+    return true;
 }
 
 void SceneRendererGl::releaseGpuMemory() {
@@ -168,9 +247,9 @@ unsigned SceneRendererGl::texture(const std::shared_ptr<const Texture>& t) {
             glGenTextures(1, &m_white);
             glBindTexture(GL_TEXTURE_2D, m_white);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-            // Sampled as the repeating pictures are (one pixel reads the same either way), so
-            // plain-colour draws share their shader build with the textured ones: the software
-            // rasteriser compiles one per sampler state, which the first menu frame waits for.
+            // For alpha-cut draws without a picture (plain ones skip the fetch). Sampled as the
+            // repeating pictures are (one pixel reads the same either way), so they share their
+            // shader build: the software rasteriser compiles one per sampler state.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -210,7 +289,34 @@ void SceneRendererGl::render(const RenderFrame& frame) {
     const gl::GlStateGuard saved;  // puts back what this frame changes
     if (++m_frames % kSweepFrames == 0) sweep();
 
-    glViewport(frame.viewport.x, frame.viewport.y, frame.viewport.z, frame.viewport.w);
+    GLint target = 0, read = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    const glm::ivec4& v = frame.viewport;
+    if (!bindSampledTarget(unsigned(target), v.z, v.w)) {
+        drawFrame(frame, v);
+        return;
+    }
+    drawFrame(frame, {0, 0, v.z, v.w});
+    // The resolve: each pixel becomes the mean of its samples, as a multisampled window's
+    // swap would make it.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glBlitFramebuffer(0, 0, v.z, v.w, v.x, v.y, v.x + v.z, v.y + v.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool resolved = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    if (!resolved) {
+        // A target whose format cannot take the resolve: this frame and the next go straight in.
+        displayLog("SceneRendererGl", "the multisampled scene cannot be resolved here, drawing without");
+        releaseSampledTarget();
+        m_samples = 0;
+        drawFrame(frame, v);
+    }
+}
+
+void SceneRendererGl::drawFrame(const RenderFrame& frame, const glm::ivec4& viewport) {
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(float((frame.clearColour >> 16) & 0xFF) / 255.0f, float((frame.clearColour >> 8) & 0xFF) / 255.0f,
                  float(frame.clearColour & 0xFF) / 255.0f, 1.0f);
@@ -221,28 +327,33 @@ void SceneRendererGl::render(const RenderFrame& frame) {
     // The view mirrors x (see Camera), which turns counter-clockwise faces clockwise on screen.
     glFrontFace(frame.mirrored ? GL_CW : GL_CCW);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_program);
-    glUniform1i(m_uTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     if (!frame.batchIndices.empty()) uploadBatches(frame);
 
+    const Program* current = nullptr;
     for (const DrawCommand& draw : frame.draws) {
         if (draw.indexCount == 0) continue;
+        const Program& program = m_programs[draw.alphaCut > 0 ? kAlphaCut : draw.texture ? kTextured : kPlain];
+        if (&program != current) {
+            current = &program;
+            glUseProgram(program.id);
+            if (program.uTexture >= 0) glUniform1i(program.uTexture, 0);
+        }
         gl::GlStateGuard::set(GL_BLEND, draw.blend);
         gl::GlStateGuard::set(GL_DEPTH_TEST, draw.depthTest);
         gl::GlStateGuard::set(GL_CULL_FACE, draw.cullBack);
         glDepthMask(draw.depthWrite ? GL_TRUE : GL_FALSE);
-        glBindTexture(GL_TEXTURE_2D, texture(draw.texture));
-        glUniform1f(m_uAlphaCut, draw.alphaCut);
+        if (program.uTexture >= 0) glBindTexture(GL_TEXTURE_2D, texture(draw.texture));
+        if (program.uAlphaCut >= 0) glUniform1f(program.uAlphaCut, draw.alphaCut);
         if (draw.kind == DrawCommand::Kind::Batch) {
             glBindVertexArray(m_batchVao);
-            glUniformMatrix4fv(m_uMvp, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-            glUniform4f(m_uColour, 1, 1, 1, 1);
+            glUniformMatrix4fv(program.uMvp, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+            glUniform4f(program.uColour, 1, 1, 1, 1);
         } else {
             glBindVertexArray(geometry(draw.geometry).vao);
             glm::mat4 mvp = frame.viewProjection * draw.model;
-            glUniformMatrix4fv(m_uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-            glUniform4fv(m_uColour, 1, glm::value_ptr(draw.colour));
+            glUniformMatrix4fv(program.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+            glUniform4fv(program.uColour, 1, glm::value_ptr(draw.colour));
             glVertexAttrib4f(2, 1, 1, 1, 1);  // no per-vertex colour: the uniform carries it
         }
         glDrawElements(GL_TRIANGLES, GLsizei(draw.indexCount), GL_UNSIGNED_INT,

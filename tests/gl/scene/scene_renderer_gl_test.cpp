@@ -147,6 +147,25 @@ TEST_F(SceneGl, SkyAboveGroundBelowAndTheRunnerWhereTheCameraLooks) {
     EXPECT_EQ(scene->lastFrameStats().drawCalls, 2u);  // the pitch; both walls share a batch
 }
 
+TEST_F(SceneGl, EdgesAreSmoothedOnASingleSampledWindow) {
+    // The test's context has no samples of its own: a slanted edge that blends into the
+    // background shows the renderer's own multisampling, resolved into the window.
+    ASSERT_EQ(renderer->samples(), SceneRendererGl::kDefaultSamples);
+    auto& tilted = scene->root().addChild(wall("tilted", std::make_shared<Material>("Red", nullptr, 0xE00000), true));
+    tilted.setPosition({0, 60, 300});
+    tilted.setRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+    scene->frame(0);
+    const glm::ivec2 centre = whereIs({0, 90, 300});
+    ASSERT_TRUE(near(pixel(centre.x, centre.y), 0xE00000));
+    int blended = 0;
+    for (int y = centre.y - 8; y <= centre.y + 8; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgb p = pixel(x, y);
+            if (!near(p, 0xE00000, 16) && !near(p, kSkyColour, 16) && !near(p, 0x00A000, 16)) ++blended;
+        }
+    EXPECT_GT(blended, 8) << "the wall's slanted edges are not smoothed";
+}
+
 TEST_F(SceneGl, SkyBoxFillsTheTopAndTwoSidedShowsBothFaces) {
     // A cross whose every cell is one deep blue.
     std::vector<std::uint8_t> cross(std::size_t(64 * 48 * 4));
