@@ -29,7 +29,8 @@ protected:
     static constexpr std::uint32_t kBackground = 0x404040;
 
     void SetUp() override {
-        openOffscreenWindow({.title = "screenshot", .width = windowWidth, .height = windowHeight, .vsync = false}, window);
+        openOffscreenWindow({.title = "screenshot", .width = windowWidth, .height = windowHeight, .vsync = false},
+                            window);
         if (!window) return;
         auto created = platform::QuadRendererGl::create();
         if (auto* error = std::get_if<std::string>(&created)) FAIL() << *error;
@@ -58,7 +59,8 @@ protected:
     }
     // With ZLM_SCREENSHOT_DIR set, the frame is also written there as `name`, to be looked at.
     static void saveScreenshot(const platform::Bitmap& frame, const std::string& name) {
-        if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR")) platform::saveBitmapPng(frame, std::string(out) + "/" + name);
+        if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR"))
+            platform::saveBitmapPng(frame, std::string(out) + "/" + name);
     }
 
     int windowWidth = 320;

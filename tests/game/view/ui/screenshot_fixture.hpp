@@ -19,7 +19,8 @@ struct GameScreenshotTest : QuadScreenshotTest {
         reg.game.config = std::move(config);
         profile = std::make_unique<game::Member>();
         game::G::member = profile.get();
-        for (const char* name : {"bonus", "boots", "magnet"}) profile->powerups.push_back(std::make_shared<game::Powerup>(name, 0, 7, 1));
+        for (const char* name : {"bonus", "boots", "magnet"})
+            profile->powerups.push_back(std::make_shared<game::Powerup>(name, 0, 7, 1));
     }
 
     // The profile and the registry are made before the screen world: they need a loop too.
