@@ -8,7 +8,6 @@
 
 #include "game/controller/c_world_cup.hpp"
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
 #include "game/model/member.hpp"
 #include "game/model/run_tuning.hpp"
 #include "game/model/worldcup/world_cup_episode.hpp"
@@ -30,6 +29,10 @@ namespace game {
 namespace {
 
 lib::Logger& log() { return lib::Log::use("CFacebook"); }
+
+// The configuration's social numbers, as the set-up read them.
+const RunTuning::SocialLives& social() { return G::tuning->socialLives; }
+std::uint32_t count(double n) { return lib::MathUtils::toUInt32(n); }
 
 std::string textOf(const lib::Json& record, const char* key) {
     if (!record.is_object()) return {};
@@ -71,16 +74,6 @@ CFacebook::CFacebook(lib::MiniGame& game) : lib::MiniGameFacebook(game) {}
 
 CFacebook::~CFacebook() { *m_life = false; }
 
-double CFacebook::configured(const char* key) const {
-    const double packaged = detail::configNumber(RunTuning::packagedConfig(), {key}, 0);
-    return detail::configNumber(m_game.config(), {key}, packaged);
-}
-
-std::uint32_t CFacebook::configuredCount(const char* key) const {
-    const double n = configured(key);
-    return lib::MathUtils::toUInt32(n);
-}
-
 std::optional<std::string> CFacebook::playerId() const {
     return m_game.account().hasFacebookId() ? m_game.account().facebookId : std::nullopt;
 }
@@ -94,7 +87,7 @@ bool CFacebook::isFriend(const std::string& id) const {
 }
 
 lib::Json CFacebook::getRequestTypes() const {
-    const lib::Json balls{{"balls", configuredCount("livesPerRequest")}};
+    const lib::Json balls{{"balls", count(social().perRequest)}};
     const lib::Json lives = lib::Json::array({t("fb.sendRequest.ask_lives"), t("fb.sendRequest.send_lives", balls)});
     return lib::Json{{"lives", lives},
                      {"lives2", lives},
@@ -131,13 +124,13 @@ void CFacebook::giveLives(const std::string& from) {
     lib::Json& times = member->receivededRequest;
     if (!times.is_object()) times = lib::Json::object();
     auto last = times.find(from);
-    if (last != times.end() && last->is_number() && !(now - last->get<double>() > configured("livesRequestDelay"))) {
+    if (last != times.end() && last->is_number() && !(now - last->get<double>() > G::tuning->livesRequestDelayMs)) {
         log().info("giveLives: a gift from", from, "was taken less than livesRequestDelay ago");
         return;
     }
     // The time goes in first: addLife saves the profile.
     times[from] = now;
-    member->addLife(configuredCount("livesPerRequest"), true);
+    member->addLife(count(social().perRequest), true);
 }
 
 std::shared_ptr<WorldCupEpisode> CFacebook::helpWantedEpisode() const {
@@ -206,8 +199,8 @@ bool CFacebook::canHaveFreeLives() const {
     const Member* member = G::member;
     if (!member || member->lives != 0) return false;
     const double last = member->freeLivesDate;
-    if (!std::isnan(last) && !(lib::TimeUtils::now() - last > configured("freeLivesDelay"))) return false;
-    return friends().size() >= configuredCount("freeLivesMinFriends");
+    if (!std::isnan(last) && !(lib::TimeUtils::now() - last > social().freeLivesDelayMs)) return false;
+    return friends().size() >= count(social().freeLivesMinFriends);
 }
 
 lib::Promise CFacebook::showInvitePopupFreeLives() {
@@ -230,7 +223,7 @@ lib::Promise CFacebook::showInvitePopupFreeLives() {
                 [this, alive, dialog, member, result](const lib::Value&) -> lib::Value {
                     if (alive.expired()) return lib::Value();
                     member->freeLivesDate = lib::TimeUtils::now();
-                    member->addLife(configuredCount("freeLives"));
+                    member->addLife(count(social().freeLives));
                     member->save(true);
                     m_game.ui->hideDialog(dialog);
                     result.resolve(true);
@@ -244,7 +237,7 @@ lib::Promise CFacebook::showInvitePopupFreeLives() {
                     return lib::Value();
                 });
     };
-    dialog->setup({member, true, configuredCount("freeLives"), invite, nullptr});
+    dialog->setup({member, true, count(social().freeLives), invite, nullptr});
     dialog->resize(static_cast<float>(kDefaultDialogW), static_cast<float>(kDefaultDialogMediumH));
     dialog->modal = false;
     dialog->signalClosed.addOnce([result] { result.reject(true); });

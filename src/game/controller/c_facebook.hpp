@@ -70,9 +70,6 @@ protected:
     void giveShareTexture(const std::string& type, std::shared_ptr<platform::Texture> texture) override;
 
 private:
-    // A number of the configuration, the packaged config.json's when missing.
-    double configured(const char* key) const;
-    std::uint32_t configuredCount(const char* key) const;
     std::string formatted(std::uint32_t score) const;
     // The launch link back to this player: "?<type>_from=<id>&<type>_fromName=<pseudo>".
     std::string askLink(const std::string& type) const;

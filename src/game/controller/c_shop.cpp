@@ -5,9 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "game/controller/c_powerup.hpp"
 #include "game/controller/c_sound.hpp"
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/member.hpp"
 #include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
@@ -18,8 +19,6 @@
 
 namespace game {
 namespace {
-
-constexpr double kShippedPowerupLevelMax = 9;
 
 // A JSON number that is a whole value in 0 .. 2^32 - 1.
 std::optional<std::uint32_t> wholeNumber(const lib::Json& value) {
@@ -69,9 +68,8 @@ std::optional<lib::Json> CShop::skinRecord(const lib::Json& config, std::uint32_
     return skins[key];
 }
 
-std::uint32_t CShop::powerupLevelMax(const lib::Json& config) {
-    const double n = detail::configNumber(config, {"powerupLevelMax"}, kShippedPowerupLevelMax);
-    return lib::MathUtils::toUInt32(n);
+std::uint32_t CShop::powerupLevelMax() {
+    return lib::MathUtils::toUInt32(G::tuning->powerupLevelMax);
 }
 
 std::vector<CShop::TokenPack> CShop::tokenPacks(const lib::Json& config) {
@@ -143,7 +141,7 @@ void CShop::wear(std::uint32_t skinId) {
 
 void CShop::upgradePowerup(const std::string& name) {
     if (!m_member) return;
-    const std::uint32_t levelMax = powerupLevelMax(G::game->config);
+    const std::uint32_t levelMax = powerupLevelMax();
     // A copy of the list: the signal's listeners may touch the profile.
     const auto powerups = m_member->powerups;
     for (const auto& powerup : powerups) {
@@ -173,6 +171,28 @@ bool CShop::buyTokens(const std::string& id) {
     m_member->addTokens(static_cast<std::int32_t>(std::min<std::uint32_t>(pack->quantity, 2147483647u)));
     m_member->save(true);
     return true;
+}
+
+bool CShop::buyLives() {
+    if (!m_member) return false;
+    const double price = G::tuning->premium.lives;
+    const auto quantity = static_cast<int>(std::clamp<double>(std::trunc(price), std::numeric_limits<int>::min(),
+                                                              std::numeric_limits<int>::max()));
+    if (!G::game->consumePremium(quantity, "lives")) return false;
+    m_member->addLife(Member::MAX_LIVES());
+    return true;
+}
+
+std::vector<std::shared_ptr<Powerup>> CShop::offeredPowerups() const {
+    std::vector<std::shared_ptr<Powerup>> offered;
+    if (!m_member) return offered;
+    if (G::cpowerup) {
+        const auto& visible = G::cpowerup->list;
+        for (const auto& powerup : m_member->powerups) {
+            if (std::find(visible.begin(), visible.end(), powerup.get()) != visible.end()) offered.push_back(powerup);
+        }
+    }
+    return offered;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,10 +10,12 @@
 namespace game {
 
 class Member;
+class Powerup;
 class ShirtPreview;
 
 // The shop's purchases on the game profile (G.cshop): shirts (tokens, or premium currency for
-// a premium shirt), one level of a power-up, and token packs paid in premium currency. Made
+// a premium shirt), one level of a power-up, token packs and a refill of lives paid in
+// premium currency. Made
 // once per boot, setup(member) at start-up; the shop screen's callbacks end here. Prices and
 // offers are read from the configuration (G.game->config) at each call, so a downloaded
 // configuration applies to the next purchase. Without a profile nothing is sold (the null
@@ -47,6 +50,13 @@ public:
     // The token-pack purchase the screen flow hands the shop: `id` is a pack of tokenPacks().
     // True when paid (mass-coin sound, tokens added, forced save).
     bool buyTokens(const std::string& id);
+    // A full refill of lives for `items.lives` premium currency (the lives dialog's button).
+    // True when paid; when short, the premium shop opens.
+    bool buyLives();
+
+    // The profile's power-ups the shop offers: those in the visible list (G.cpowerup), in the
+    // profile's order and as the profile holds them, so an upgrade shows at once.
+    std::vector<std::shared_ptr<Powerup>> offeredPowerups() const;
 
     // ---- the configuration as the shop reads it ----
     // `skins.list`: the shirts offered, in browsing order (entries that are not whole
@@ -54,8 +64,8 @@ public:
     static std::vector<std::uint32_t> skinList(const lib::Json& config);
     // The catalogue record of a shirt offered in `list`; none for any other id.
     static std::optional<lib::Json> skinRecord(const lib::Json& config, std::uint32_t skinId);
-    // `powerupLevelMax` (9 shipped).
-    static std::uint32_t powerupLevelMax(const lib::Json& config);
+    // The configuration's `powerupLevelMax` as the set-up read it (G.tuning).
+    static std::uint32_t powerupLevelMax();
     // `items.tokens` as packs sorted by quantity, smallest first. A key that is not a whole
     // number of premium currency, or a quantity that is not a whole number of tokens, is
     // refused here (logged), so it can never be charged.

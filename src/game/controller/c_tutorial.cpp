@@ -23,18 +23,6 @@ namespace game {
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-// The packaged configuration's `livesRefilling`: no free refill.
-// The free refills the tutorial offers: the merged configuration's, else the packaged one's.
-double livesRefilling() {
-    const lib::Json* merged = G::game ? &G::game->config : nullptr;
-    for (const lib::Json* config : {merged, &RunTuning::packagedConfig()}) {
-        if (!config || !config->is_object()) continue;
-        auto it = config->find("livesRefilling");
-        if (it != config->end() && it->is_number()) return it->get<double>();
-    }
-    return 0;
-}
-
 lib::Logger& log() { return lib::Log::use("CTutorial"); }
 }  // namespace
 
@@ -71,7 +59,7 @@ void CTutorial::worldcup(platform::DisplayObject* match) {
 bool CTutorial::balls(lib::Button* livesButton) {
     Member* member = G::member;
     if (!member) return false;
-    const double allowed = livesRefilling();
+    const double allowed = G::tuning->livesRefilling;
     if (!(member->tutoLivesRefill < allowed)) return false;
     ++member->tutoLivesRefill;
 

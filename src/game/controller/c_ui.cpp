@@ -1,44 +1,27 @@
 #include "game/controller/c_ui.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
-#include "game/controller/c_powerup.hpp"
 #include "game/controller/c_run.hpp"
-#include "game/controller/c_shop.hpp"
-#include "game/controller/c_world_cup.hpp"
 #include "game/g.hpp"
 #include "game/model/member.hpp"
-#include "game/model/premium_items.hpp"
-#include "game/model/worldcup/world_cup_episode.hpp"
-#include "game/model/worldcup/world_cup_item.hpp"
-#include "game/model/worldcup/world_cup_level.hpp"
 #include "game/services/c3d.hpp"
-#include "game/services/game_social.hpp"
 #include "game/services/i_tutorial.hpp"
-#include "game/services/shirt_preview.hpp"
 #include "game/view/theme.hpp"
 #include "game/view/ui/game/v_gui.hpp"
 #include "game/view/ui/game/v_gui_event.hpp"
 #include "game/view/ui/main/v_header.hpp"
 #include "game/view/ui/main/v_main.hpp"
 #include "game/view/ui/main/v_main_menu.hpp"
-#include "game/view/ui/main/v_purchase_balls_button.hpp"
-#include "game/view/ui/shop/v_shop.hpp"
-#include "game/view/ui/worldcup/v_world_cup.hpp"
-#include "game/view/ui/worldcup/v_world_cup_balls_dialog.hpp"
-#include "game/view/ui/worldcup/v_world_cup_gate_dialog.hpp"
-#include "game/view/ui/worldcup/v_world_cup_gate_friends_dialog.hpp"
-#include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
-#include "game/view/ui/worldcup/v_world_cup_ranking_dialog.hpp"
 #include "lib/localization/lang.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/mini_game.hpp"
 #include "lib/minigames/mini_game_facebook.hpp"
 #include "lib/minigames/mini_game_payments.hpp"
-#include "lib/minigames/model/facebook_ranking.hpp"
 #include "lib/minigames/model/mini_game_ranking.hpp"
+#include "lib/minigames/view/dialogs/v_mini_game_dialog_confirm.hpp"
 #include "lib/minigames/view/mini_game_screen.hpp"
 #include "lib/minigames/view/v_mini_game_dialog_view_stack.hpp"
 #include "lib/minigames/view/v_mini_game_display_root.hpp"
@@ -46,10 +29,8 @@
 #include "lib/multiplatform/analytics/analytics_api.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/widgets/assets.hpp"
-#include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "lib/widgets/containers/view_stack.hpp"
 #include "lib/widgets/display/image.hpp"
-#include "lib/widgets/text/timer.hpp"
 #include "platform/tween/tween_manager.hpp"
 
 namespace game {
@@ -57,8 +38,6 @@ namespace game {
 namespace {
 lib::Logger& log() { return lib::Log::use("CUI"); }
 
-// The first World Cup year: every four years after it is one episode gate passed.
-constexpr std::uint32_t kFirstYear = 2014;
 // Dialogs stand below the header band.
 constexpr unsigned kDialogTop = 100;
 
@@ -245,54 +224,7 @@ lib::Promise CUI::showMenu() {
         });
 }
 
-// ---- World Cup ----
-
-lib::Promise CUI::showWorldCup(bool center) {
-    showUIMenus();
-    setHeaderType(VHeader::TYPE_WORLDCUP);
-    if (!main || !G::cworldcup) return lib::Promise::resolvedWith();
-    const std::vector<WorldCupItem>& items = G::cworldcup->generateWorldCupItems();
-    std::vector<std::shared_ptr<WorldCupItem>> matches;
-    matches.reserve(items.size());
-    for (const WorldCupItem& item : items) matches.push_back(std::make_shared<WorldCupItem>(item));
-    const std::shared_ptr<WorldCupItem> first = matches.empty() ? nullptr : matches.front();
-    std::reverse(matches.begin(), matches.end());
-
-    // The current step counted from the newest row: levels unlocked plus the gates passed. A
-    // gate the player stands at, still locked, is the step itself, not one passed.
-    const Member& member = profile();
-    long long gatesPassed =
-        member.episode && member.episode->year >= kFirstYear ? (member.episode->year - kFirstYear) / 4 : 0;
-    if (gatesPassed > 0 && !member.episode->unlocked) --gatesPassed;
-    long long index = static_cast<long long>(matches.size()) - (member.unlockedLevel + 1 + gatesPassed);
-    index = std::clamp<long long>(index, 0, std::max<long long>(0, static_cast<long long>(matches.size()) - 1));
-
-    if (!m_worldCup) {
-        auto made = std::make_unique<VWorldCup>();
-        m_worldCup = made.get();
-        adoptScreen(std::move(made));
-    }
-    VWorldCup::Setup setup;
-    setup.matches = matches;
-    setup.playFn = [this](const std::shared_ptr<WorldCupLevel>& level) { showWorldCupMatchBegin(level); };
-    setup.workdcupGateFn = [this](const std::shared_ptr<WorldCupEpisode>& episode) { showWorldCupGate(episode); };
-    setup.backFn = [this] { showMenu(); };
-    m_worldCup->setup(std::move(setup));
-
-    std::weak_ptr<bool> alive = m_alive;
-    const int row = static_cast<int>(index);
-    return addView(m_worldCup).then([this, alive, center, row, first, matches](const lib::Value& shown) -> lib::Value {
-        if (alive.expired() || !center || matches.empty() || !m_worldCup) return shown;
-        m_worldCup->centerAt(row);
-        if (!G::ctutorial) return shown;
-        if (matches[static_cast<std::size_t>(row)] == first) {
-            G::ctutorial->worldcup(m_worldCup->list()->getItemRenderer(row));
-        } else if (profile().lives < 1 && main) {
-            G::ctutorial->balls(main->header->balls);
-        }
-        return shown;
-    });
-}
+// ---- rankings (the World Cup dialogs and the result screens) ----
 
 lib::Promise CUI::friendsRanking(const std::string& field, double own, double maxAge) {
     if (!game()->ranking) return lib::Promise::rejectedWith("no ranking");
@@ -316,164 +248,23 @@ void CUI::whenRanked(const lib::Promise& answer, std::function<void(const std::s
         .silent();
 }
 
-lib::Promise CUI::showWorldCupRanking() {
-    auto* dialog = getDialog<VWorldCupRankingDialog>();
-    VWorldCupRankingDialog::Setup setup;
-    setup.inviteFn = [] { G::cfacebook->sendRequestAskLives().silent(); };
-    dialog->setup(setup);
-    whenRanked(friendsRanking("unlockedLevel", profile().unlockedLevel, lib::MiniGameRanking::UPDATE_DELAY),
-               [dialog](const std::shared_ptr<lib::FacebookRanking>& ranking) { dialog->setupRanking(ranking->ranking); });
-    dialog->resize(static_cast<float>(defaultDialogW), static_cast<float>(defaultDialogH));
-    return showDialog(dialog, false);
-}
+// ---- the run's prompts ----
 
-void CUI::playLevel(const std::shared_ptr<WorldCupLevel>& level, lib::VMiniGameDialog* dialog) {
-    if (profile().lives < 1) {
-        const bool hinted = G::ctutorial && main && G::ctutorial->balls(main->header->balls);
-        if (!hinted) showAddBalls();
-        return;
+lib::Promise CUI::showConfirm(const std::string& text) {
+    lib::MiniGameUI::ConfirmPrompt prompt = openConfirm(text);
+    if (lib::VMiniGameDialogConfirm* dialog = prompt.dialog) {
+        m_runPrompts.push_back(dialog);
+        // Answered either way, the prompt hides (and is disposed): it is no longer open.
+        dialog->signalHide.addOnce([this, dialog] { std::erase(m_runPrompts, dialog); });
     }
-    if (dialog) hideDialog(dialog);
-    if (G::crun && level) G::crun->startLevel(level->id);
+    return prompt.answer;
 }
 
-void CUI::showWorldCupMatchBegin(const std::shared_ptr<WorldCupLevel>& level) {
-    if (!level) return;
-    auto* dialog = getDialog<VWorldCupMatchBeginDialog>();
-    VWorldCupMatchBeginDialog::Setup setup;
-    setup.level = level;
-    setup.playFn = [this, level, dialog] { playLevel(level, dialog); };
-    setup.inviteFn = [] { G::cfacebook->sendRequestAskLives().silent(); };
-    dialog->setup(std::move(setup));
-    whenRanked(levelRanking(level->id, lib::MiniGameRanking::UPDATE_DELAY),
-               [dialog](const std::shared_ptr<lib::FacebookRanking>& ranking) { dialog->setupRanking(ranking->ranking); });
-    dialog->resize(static_cast<float>(defaultDialogW), static_cast<float>(defaultDialogH));
-    dialog->play();
-    showDialog(dialog, false);
-}
-
-void CUI::showWorldCupGate(const std::shared_ptr<WorldCupEpisode>& episode) {
-    if (!episode) return;
-    analyticsPage("gate_" + std::to_string(episode->year));
-    setHeaderType(VHeader::TYPE_WORLDCUP_UNLOCK);
-    auto* dialog = getDialog<VWorldCupGateDialog>();
-    VWorldCupGateDialog::Setup setup;
-    setup.episode = episode;
-    setup.inviteFn = [this, episode] { showWorldCupGateFriends(episode); };
-    setup.buyBucksFn = [this, episode, dialog] {
-        hideDialog(dialog);
-        episode->buyWithBucks();
-    };
-    setup.buyTokensFn = [this, episode, dialog] {
-        hideDialog(dialog);
-        episode->buyWithTokens();
-    };
-    dialog->setup(std::move(setup));
-    dialog->resize(static_cast<float>(defaultDialogW), static_cast<float>(defaultDialogH));
-    dialog->signalClosed.addOnce([this] { setHeaderType(VHeader::TYPE_WORLDCUP); });
-    showDialog(dialog, false);
-}
-
-void CUI::showWorldCupGateFriends(const std::shared_ptr<WorldCupEpisode>& episode) {
-    if (!episode) return;
-    analyticsPage("gate_friends_" + std::to_string(episode->year));
-    auto* dialog = getDialog<VWorldCupGateFriendsDialog>();
-    VWorldCupGateFriendsDialog::Setup setup;
-    setup.episode = episode;
-    setup.inviteFn = [episode] { episode->inviteFriends(); };
-    dialog->setup(std::move(setup));
-    dialog->resize(static_cast<float>(defaultDialogW), static_cast<float>(defaultDialogMediumH - 200));
-    showDialog(dialog, false);
-}
-
-// ---- out of lives ----
-
-void CUI::showAddBalls() {
-    analyticsPage("addBalls");
-    lib::Promise offer = G::cfacebook->canHaveFreeLives() ? G::cfacebook->showInvitePopupFreeLives()
-                                                         : lib::Promise::rejectedWith(true);
-    std::weak_ptr<bool> alive = m_alive;
-    offer.otherwise([this, alive](const lib::Value&) {
-             if (!alive.expired()) showBallsDialog();
-         })
-        .silent();
-}
-
-void CUI::showBallsDialog() {
-    setHeaderType(VHeader::TYPE_PURCHASE_BALLS);
-    auto* dialog = getDialog<VWorldCupBallsDialog>();
-    VWorldCupBallsDialog::Setup setup;
-    setup.shareMode = false;
-    setup.member = &profile();
-    std::weak_ptr<bool> alive = m_alive;
-    setup.inviteFn = [this, alive, dialog] {
-        G::cfacebook->sendRequestAskLives().always([this, alive, dialog] {
-            if (!alive.expired()) hideDialog(dialog);
-        });
-    };
-    setup.buyFn = [this, dialog] {
-        const auto price = static_cast<std::int64_t>(premium_items::lives(config()));
-        if (game()->payments && game()->payments->consumePremium(price, "lives")) {
-            profile().addLife(Member::MAX_LIVES());
-            hideDialog(dialog);
-        }
-    };
-    dialog->setup(std::move(setup));
-    dialog->resize(static_cast<float>(defaultDialogW), static_cast<float>(defaultDialogMediumH));
-    dialog->signalClosed.addOnce([this] { setHeaderType(VHeader::TYPE_WORLDCUP); });
-    showDialog(dialog, false);
-}
-
-// ---- shop ----
-
-lib::Promise CUI::showBuyTokens() { return showShop(3); }
-
-lib::Promise CUI::showShop(int selectedIndex) {
-    analyticsPage("shop");
-    showUIMenus();
-    setHeaderType(VHeader::TYPE_SHOP);
-    if (!main) return lib::Promise::resolvedWith();
-    if (!m_shop) {
-        auto made = std::make_unique<VShop>();
-        m_shop = made.get();
-        adoptScreen(std::move(made));
+void CUI::closeRunDialogs() {
+    if (auto refuse = std::exchange(m_refuseContinueOffer, nullptr)) refuse();
+    for (lib::VMiniGameDialogConfirm* prompt : std::exchange(m_runPrompts, {})) {
+        if (prompt->confirmFn) prompt->confirmFn(false);
     }
-    auto* preview = dynamic_cast<ShirtPreview*>(G::c3d);
-    Member& member = profile();
-    VShop::Setup setup;
-    setup.selectedIndex = selectedIndex;
-    setup.member = &member;
-    setup.backFn = [this, preview] {
-        if (preview) preview->unloadSkins();
-        showMenu();
-    };
-    setup.ownedSkins = &member.skins;
-    setup.currentSkin = member.selectedSkin;
-    setup.previewSkinFn = [preview](std::uint32_t skin) {
-        if (preview) preview->previewSkin(skin);
-    };
-    setup.buySkinFn = [](std::uint32_t skin) {
-        if (G::cshop) G::cshop->buySkin(skin);
-    };
-    if (G::cpowerup) {
-        // The visible power-ups as the profile holds them, so an upgrade shows at once.
-        for (const auto& powerup : member.powerups) {
-            const auto& visible = G::cpowerup->list;
-            if (std::find(visible.begin(), visible.end(), powerup.get()) != visible.end()) setup.powerups.push_back(powerup);
-        }
-    }
-    setup.upgradePowerupsFn = [](const std::string& name) {
-        if (G::cshop) G::cshop->upgradePowerup(name);
-    };
-    setup.buyTokensFn = [](const std::string& key) {
-        if (G::cshop) G::cshop->buyTokens(key);
-    };
-    setup.tabChangeFn = [this](int index) {
-        if (index > 0) analyticsPage("shop_" + std::to_string(index));
-        setHeaderType(index == 1 ? VHeader::TYPE_SHOP_DESIGNS : VHeader::TYPE_SHOP);
-    };
-    m_shop->setup(std::move(setup));
-    return addView(m_shop);
 }
 
 }  // namespace game

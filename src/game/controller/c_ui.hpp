@@ -32,12 +32,20 @@ struct WorldCupLevel;
 // The game's screen flow: the shell's UI controller with the game's theme, the two screens that
 // are always there (the main frame with its header and view stack, and the run HUD), one of
 // each full screen (menu, World Cup list, arcade results, shop) and every move between screens
-// and dialogs. The run reaches it through G.cui.
+// and dialogs. The run reaches it through G.cui. The rules behind the screens (the current
+// step, prices, what is offered) belong to CWorldCup, CShop and WorldCupEpisode.
 //
 //   init ─ dialogs below the header band ─ showUIMenus
 //   showMenu ─ menu scene, header "menu", main menu ─ "home" hint
 //   showWorldCup ─ list newest first, centred on the current step ─ match-begin / gate dialogs
 //   run: showUIGame ─ showUIEvent … ─ showContinueDialog ─ showGameOver ─ match end / arcade
+//
+// One file per screen:
+//   c_ui.cpp                  init, frames, header, view stack, menu, rankings, the run's prompts
+//   c_ui_world_cup.cpp        World Cup list, ranking, match begin, gates, the lives dialog
+//   c_ui_shop.cpp             the shop
+//   c_ui_continue_offer.cpp   the continue offer after a fall
+//   c_ui_run_end.cpp          match end and the next match's reveal, arcade results, friend beaten
 class CUI : public lib::MiniGameUI, public RunScreens {
 public:
     CUI();

@@ -1,173 +1,39 @@
-// What follows the end of a run: the continue offer after a fall, the result screens (the
-// match end over the World Cup list with the reveal of the next match, the arcade results), the
-// friend-beaten dialog and the advert after them.
+// What follows the end of a run: the result screens (the match end over the World Cup list
+// with the reveal of the next match, the arcade results), the friend-beaten dialog and the
+// advert after them. The continue offer before them is in c_ui_continue_offer.cpp.
 #include <algorithm>
-#include <utility>
+#include <memory>
+#include <vector>
 
 #include "game/controller/c_level.hpp"
 #include "game/controller/c_run.hpp"
 #include "game/controller/c_ui.hpp"
 #include "game/controller/c_world_cup.hpp"
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_score.hpp"
 #include "game/model/member.hpp"
-#include "game/model/premium_items.hpp"
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/model/worldcup/world_cup_level.hpp"
 #include "game/services/game_social.hpp"
 #include "game/view/ui/arcade/v_arcade.hpp"
 #include "game/view/ui/arcade/v_friend_beaten_dialog.hpp"
-#include "game/view/ui/game/v_game_over_dialog.hpp"
-#include "game/view/ui/game/v_gui.hpp"
-#include "lib/widgets/controls/button.hpp"
 #include "game/view/ui/main/v_header.hpp"
-#include "game/view/ui/main/v_main.hpp"
 #include "game/view/ui/worldcup/v_world_cup.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
-#include "lib/localization/lang.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/mini_game.hpp"
-#include "lib/minigames/mini_game_payments.hpp"
-#include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/model/facebook_ranking.hpp"
 #include "lib/minigames/model/mini_game_ranking.hpp"
-#include "lib/minigames/view/dialogs/v_mini_game_dialog_confirm.hpp"
 #include "lib/multiplatform/ads/ads_api.hpp"
 #include "lib/multiplatform/external_api.hpp"
-#include "lib/multiplatform/videos/videos_api.hpp"
-#include "lib/portal/member.hpp"
-#include "lib/widgets/containers/view_stack.hpp"
-#include "lib/widgets/text/timer.hpp"
 
 namespace game {
 
 namespace {
 lib::Logger& log() { return lib::Log::use("CUI"); }
-
-// The configuration's values when it has none (the shipped ones).
-constexpr double kShippedGameOverMs = 8000;
-constexpr double kShippedOpenGraphLimit = 2000;
-
-// One continue offer: it settles once, and its video listener goes with it.
-struct ContinueOffer {
-    lib::Deferred deferred;
-    bool settled = false;
-    platform::Signal<>* videoSignal = nullptr;
-    platform::SignalConnection videoListener = 0;
-    std::function<void()> onSettled;
-
-    void detachVideo() {
-        if (videoSignal && videoListener) videoSignal->remove(videoListener);
-        videoListener = 0;
-    }
-    void settle(bool continued) {
-        if (settled) return;
-        settled = true;
-        detachVideo();
-        if (onSettled) std::exchange(onSettled, nullptr)();
-        if (continued) deferred.resolve(true);
-        else deferred.reject("cancelled");
-    }
-};
 }  // namespace
-
-lib::Promise CUI::showContinueDialog() {
-    auto offer = std::make_shared<ContinueOffer>();
-    // While the offer counts down the run cannot be paused: the HUD's button says so.
-    if (gui && gui->pause()) gui->pause()->setEnabled(false);
-    offer->onSettled = [this, alive = std::weak_ptr<bool>(m_alive)] {
-        if (!alive.expired() && gui && gui->pause()) gui->pause()->setEnabled(true);
-    };
-    lib::MiniGame& owner = *game();
-    auto* dialog = getDialog<VGameOverDialog>();
-    dialog->resize(560, 380);
-    const std::string continueText = t("lib.general.continue");
-
-    VGameOverDialog::Setup setup;
-    const double time = detail::configNumber(config(), {"gameOverTimer"}, kShippedGameOverMs);
-    setup.time = time > 0 ? time : kShippedGameOverMs;
-    setup.portalMember = &owner.account();
-    setup.timeOverFn = [this, offer, dialog] {
-        hideDialog(dialog);
-        offer->settle(false);
-    };
-    setup.continueFn = [this, offer, dialog] {
-        if (offer->settled) return;
-        if (game()->payments && game()->payments->consumePremium(
-                static_cast<std::int64_t>(premium_items::continueRun(config())),
-                "continue")) {
-            hideDialog(dialog);
-            offer->settle(true);
-        }
-    };
-    std::weak_ptr<bool> alive = m_alive;
-    setup.continueVideoFn = [this, alive, offer, dialog] {
-        lib::VideosAPI* videos = game()->external().videos.get();
-        if (offer->settled || !videos) return;
-        // The button stays on: a video closed early can be tried again. One listener serves
-        // every try of the offer.
-        if (!offer->videoListener) {
-            offer->videoSignal = &videos->signalVideoCompleted;
-            offer->videoListener = videos->signalVideoCompleted.add([this, alive, offer, dialog] {
-                // A video that ends after the offer settled (the run is over) changes nothing.
-                if (alive.expired() || offer->settled) return;
-                lib::Json action = {{"type", "continue_video"}, {"quantity", static_cast<std::int64_t>(premium_items::video(config()))}};
-                if (game()->server) game()->server->addAction("/premium", action);
-                hideDialog(dialog);
-                if (G::crun) G::crun->pauseGame(true);
-                offer->settle(true);
-            });
-        }
-        videos->showVideo();
-    };
-    setup.premiumFn = [this] {
-        if (game()->payments) game()->payments->showPayments();
-    };
-    dialog->setup(std::move(setup));
-    dialog->signalClosed.addOnce([offer] { offer->settle(false); });
-    m_refuseContinueOffer = [this, offer, dialog] {
-        if (offer->settled) return;
-        hideDialog(dialog);
-        offer->settle(false);
-    };
-    showDialog(dialog, false);
-
-    if (lib::VideosAPI* videos = owner.external().videos.get()) {
-        videos->getVideos(owner.serverId(), std::to_string(static_cast<long long>(owner.account().memberId)))
-            .then(
-                [alive, offer, dialog, continueText](const lib::Value& found) {
-                    if (alive.expired() || offer->settled) return;
-                    const bool has = found.json().is_boolean() && found.json().get<bool>();
-                    dialog->setVideoState(continueText + (has ? " (Video)" : " (No videos)"), has);
-                },
-                [alive, offer, dialog, continueText](const lib::Value& error) {
-                    log().info("showContinueDialog: video error", error);
-                    if (alive.expired() || offer->settled) return;
-                    dialog->setVideoState(continueText + " (No videos)", false);
-                })
-            .silent();
-    }
-    return offer->deferred.promise();
-}
-
-lib::Promise CUI::showConfirm(const std::string& text) {
-    lib::MiniGameUI::ConfirmPrompt prompt = openConfirm(text);
-    if (lib::VMiniGameDialogConfirm* dialog = prompt.dialog) {
-        m_runPrompts.push_back(dialog);
-        // Answered either way, the prompt hides (and is disposed): it is no longer open.
-        dialog->signalHide.addOnce([this, dialog] { std::erase(m_runPrompts, dialog); });
-    }
-    return prompt.answer;
-}
-
-void CUI::closeRunDialogs() {
-    if (auto refuse = std::exchange(m_refuseContinueOffer, nullptr)) refuse();
-    for (lib::VMiniGameDialogConfirm* prompt : std::exchange(m_runPrompts, {})) {
-        if (prompt->confirmFn) prompt->confirmFn(false);
-    }
-}
 
 void CUI::showGameOver(const LevelScore& score) {
     const Level* level = G::clevel ? G::clevel->currentLevel() : nullptr;
@@ -279,8 +145,7 @@ lib::Promise CUI::showArcade(const LevelScore& score) {
     setHeaderType(VHeader::TYPE_ARCADE);
     if (!main) return lib::Promise::resolvedWith();
     Member& member = profile();
-    const double limit = detail::configNumber(config(), {"score", "openGraphLimit"}, kShippedOpenGraphLimit);
-    if (score.score > limit || score.score > member.arcadeHighScore / 2.0) G::cfacebook->openGraphScore(score);
+    if (score.score > G::tuning->openGraphLimit || score.score > member.arcadeHighScore / 2.0) G::cfacebook->openGraphScore(score);
 
     if (!m_arcade) {
         auto made = std::make_unique<VArcade>();

@@ -5,18 +5,17 @@
 
 #include "game/c.hpp"
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/member.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
+#include "lib/utils/math_utils.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr std::uint32_t kFirstYear = 2014;
-constexpr std::uint32_t kYearStep = 4;
 constexpr std::int32_t kMinuteMin = 10;
 constexpr std::int32_t kMinuteStepMax = 50;
 constexpr std::int32_t kMatchEnd = 90;
@@ -31,13 +30,13 @@ struct Progress {
 };
 
 std::uint32_t levelCount() {
-    const double n = detail::configNumber(G::game->config, {"nbLevel"}, 0);
+    const double n = G::tuning->levelCount;
     if (!(n > 0)) return 0;
     if (n > CWorldCup::MAX_LEVELS) {
         lib::Log::use("CWorldCup").warn("nbLevel", n, "is more than the schedule holds, cut to", CWorldCup::MAX_LEVELS);
         return CWorldCup::MAX_LEVELS;
     }
-    return static_cast<std::uint32_t>(n);
+    return lib::MathUtils::toUInt32(n);
 }
 
 // The 32 countries of episode k: the 2014 draw as it stands, later ones shuffled with G.ran;
@@ -99,7 +98,7 @@ const std::vector<WorldCupItem>& CWorldCup::generateWorldCupItems() {
     std::vector<std::shared_ptr<WorldCupLevel>> levels;
     std::uint32_t n = 0;
     for (std::uint32_t k = 0; n < total; ++k) {
-        const std::uint32_t year = kFirstYear + kYearStep * k;
+        const std::uint32_t year = WorldCupEpisode::FIRST_YEAR + WorldCupEpisode::YEAR_STEP * k;
         bool open = true;
         if (k > 0) {
             WorldCupItem gate(n <= u, false);
@@ -140,6 +139,16 @@ std::shared_ptr<WorldCupEpisode> CWorldCup::generateEpisode() {
         if (item.episode && !item.episode->unlocked) return item.episode;
     }
     return nullptr;
+}
+
+std::size_t CWorldCup::currentStep() const {
+    if (m_items.empty()) return 0;
+    std::uint64_t step = 0;
+    if (G::member) {
+        const Member& member = *G::member;
+        step = std::uint64_t{member.unlockedLevel} + (member.episode ? member.episode->gatesPassed() : 0);
+    }
+    return static_cast<std::size_t>(std::min<std::uint64_t>(step, m_items.size() - 1));
 }
 
 void CWorldCup::setCurrentLevelId(std::int32_t levelId) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -37,6 +38,12 @@ public:
     const std::vector<WorldCupItem>& generateWorldCupItems();
     // Generates anew; the episode of the first gate that is still locked, or null.
     std::shared_ptr<WorldCupEpisode> generateEpisode();
+
+    // The player's current step in the last generated list (oldest first): levels unlocked
+    // plus gates passed, which is the level to play next, or the gate the player stands at
+    // while it is locked. Kept inside the list (0 when it is empty); progress is read from
+    // G.member, as the list is.
+    std::size_t currentStep() const;
 
     // The level being played: set by the run's level start with its id; an id outside the
     // last generated list is ignored and the current level stays.

@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
 #include "game/model/run_tuning.hpp"
 #include "game/model/model_signals.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/log/log.hpp"
 #include "lib/meta/json_utils.hpp"
+#include "lib/utils/math_utils.hpp"
 #include "lib/meta/meta_builder.hpp"
 #include "lib/utils/time_utils.hpp"
 
@@ -90,7 +90,7 @@ const lib::MetaDescriptor& Member::metaDescriptor() {
 std::uint32_t Member::MAX_LIVES() {
     double n = G::tuning->maxLives;
     if (!(n >= 0)) n = RunTuning::packaged().maxLives;  // a negative count keeps the shipped one
-    return n >= kUInt32Max ? kUInt32Max : static_cast<std::uint32_t>(n);
+    return lib::MathUtils::toUInt32(n);
 }
 
 double Member::LIFE_RECOVER_TIME() {

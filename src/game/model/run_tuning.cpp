@@ -2,12 +2,22 @@
 
 #include <cassert>
 #include <initializer_list>
+#include <string>
 
 #include "game/detail/packaged_config.hpp"
+#include "lib/log/log.hpp"
 
 namespace game {
 
 namespace {
+
+lib::Logger& log() { return lib::Log::use("RunTuning"); }
+
+std::string dotted(std::initializer_list<const char*> path) {
+    std::string text;
+    for (const char* key : path) text += (text.empty() ? "" : ".") + std::string(key);
+    return text;
+}
 
 // The value at `path`, or null when a step is missing or not a record.
 const lib::Json* find(const lib::Json& config, std::initializer_list<const char*> path) {
@@ -22,12 +32,26 @@ const lib::Json* find(const lib::Json& config, std::initializer_list<const char*
 }
 
 // Reads a configuration over a base record: a number replaces the base's, anything else
-// (missing, text, null, a record) leaves it.
+// (missing, text, null, a record) leaves it; a value there that is not a number is logged.
 struct Reader {
     const lib::Json& config;
     void number(double& field, std::initializer_list<const char*> path) const {
         const lib::Json* value = find(config, path);
-        if (value && value->is_number()) field = value->get<double>();
+        if (!value) return;
+        if (value->is_number()) field = value->get<double>();
+        else log().warn("config:", dotted(path), "is not a number:", *value, "- kept", field);
+    }
+    // A number above 0 replaces the base's.
+    void positive(double& field, std::initializer_list<const char*> path) const {
+        double n = field;
+        number(n, path);
+        if (n > 0) field = n;
+        else log().warn("config:", dotted(path), "is not above 0:", n, "- kept", field);
+    }
+    // A number, or none at all: nothing from the base.
+    void own(double& field, std::initializer_list<const char*> path) const {
+        field = 0;
+        number(field, path);
     }
     // Entries as given when the key is there at all, whatever they hold.
     void entries(lib::Json& field, const char* key) const {
@@ -73,12 +97,24 @@ void readInto(RunTuning& t, const lib::Json& config) {
     r.number(t.costs.powerupBase, {"costs", "powerupBase"});
     r.number(t.costs.powerupRate, {"costs", "powerupRate"});
     r.number(t.costs.powerupPow, {"costs", "powerupPow"});
-    r.number(t.episodePremiumPrice, {"items", "episode"});
+    r.number(t.premium.continueRun, {"items", "continueRun"});
+    r.number(t.premium.lives, {"items", "lives"});
+    r.number(t.premium.episode, {"items", "episode"});
+    r.number(t.premium.video, {"items", "video"});
+    r.number(t.socialLives.perRequest, {"livesPerRequest"});
+    r.number(t.socialLives.freeLives, {"freeLives"});
+    r.number(t.socialLives.freeLivesDelayMs, {"freeLivesDelay"});
+    r.number(t.socialLives.freeLivesMinFriends, {"freeLivesMinFriends"});
     r.number(t.maxLives, {"maxLives"});
     r.number(t.lifeRecoverTimeMs, {"lifeRecoverTime"});
     r.number(t.livesRequestDelayMs, {"livesRequestDelay"});
     r.number(t.cameraFarHigh, {"cameraFarHigh"});
     r.number(t.cameraFarLow, {"cameraFarLow"});
+    r.positive(t.gameOverTimerMs, {"gameOverTimer"});
+    r.number(t.openGraphLimit, {"score", "openGraphLimit"});
+    r.number(t.powerupLevelMax, {"powerupLevelMax"});
+    r.number(t.livesRefilling, {"livesRefilling"});
+    r.own(t.levelCount, {"nbLevel"});
 }
 
 RunTuning fromPackaged() {

@@ -167,6 +167,7 @@ TEST_F(GameCFacebook, EpisodeHelpCountsFromFriendsForTheEpisodeBeingUnlocked) {
 
 TEST_F(GameCFacebook, EpisodeHelpWhenEveryEpisodeIsOpenBringsNothing) {
     reg.game.config["nbLevel"] = 10;  // the 2014 episode only: no gate
+    retune();
     ASSERT_TRUE(accept(Json::array({World::request("r", "send_episode", "1")})).isFulfilled());
     EXPECT_FALSE(profile->episode);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/controller/c_powerup.hpp"
 #include "game/model/member.hpp"
 #include "game/shop_fixture.hpp"
 
@@ -161,12 +162,51 @@ TEST_F(GameCShop, BuyTokenPack) {
     EXPECT_TRUE(has(calls(), "save "));
 }
 
+TEST_F(GameCShop, BuyLivesRefillsOnlyWhenPaid) {
+    struct Case {
+        const char* name;
+        bool premiumPays;
+        std::uint32_t livesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"short of premium currency", false, 0},
+        {"paid: a full refill", true, game::Member::MAX_LIVES()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->lives = 0;
+        reg.game.premiumPays = c.premiumPays;
+        clearCalls();
+        EXPECT_EQ(shop.buyLives(), c.premiumPays);
+        ASSERT_FALSE(calls().empty());
+        EXPECT_EQ(calls().front(), "consumePremium 3 lives null");  // the shipped items.lives
+        EXPECT_EQ(profile->lives, c.livesAfter);
+    }
+}
+
+TEST_F(GameCShop, OffersTheVisiblePowerupsAsTheProfileHoldsThem) {
+    retune();  // the shipped power-ups, "invincibility" among the hidden ones
+    profile->powerups.insert(profile->powerups.begin() + 1, std::make_shared<game::Powerup>("retired", 4, 7, 1));
+    game::CPowerup powerups;
+    powerups.setup(profile->powerups);
+    game::G::cpowerup = &powerups;
+    const auto offered = shop.offeredPowerups();
+    std::vector<std::string> names;
+    for (const auto& p : offered) {
+        names.push_back(p->name);
+        // The profile's own record: an upgrade shows on the tab at once.
+        EXPECT_NE(std::find(profile->powerups.begin(), profile->powerups.end(), p), profile->powerups.end());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"bonus", "boots", "magnet"}));
+}
+
 TEST_F(GameCShop, WithoutAProfileNothingIsSold) {
     CShop bare;
     profile->tokens = 100000;
     bare.buySkin(1);
     bare.upgradePowerup("boots");
     EXPECT_FALSE(bare.buyTokens("10"));
+    EXPECT_FALSE(bare.buyLives());
     EXPECT_TRUE(calls().empty());
 }
 

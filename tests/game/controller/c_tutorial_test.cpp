@@ -250,6 +250,7 @@ TEST_F(MenuHintsTest, FreeRefillOnlyWhileTheConfigurationAllowsIt) {
 
     world.registry.game.config["livesRefilling"] = 1;
     world.registry.game.config["maxLives"] = 7;
+    world.retune();
     ASSERT_TRUE(tutorial->balls(&button));
     ASSERT_TRUE(shown());
     EXPECT_EQ(overlay()->label()->text(), ui.lang.t("tutorial.balls"));

@@ -87,6 +87,7 @@ TEST_F(CWorldCupTest, LevelIdsRunInOrderWithoutGaps) {
     for (std::uint32_t n : {1u, 7u, 200u, 250u}) {
         SCOPED_TRACE(n);
         reg.game.config["nbLevel"] = n;
+        retune();
         const auto& items = wc.generateWorldCupItems();
         ASSERT_EQ(wc.levels().size(), n);
         std::uint32_t next = 0;
@@ -104,6 +105,7 @@ TEST_F(CWorldCupTest, LevelIdsRunInOrderWithoutGaps) {
 
 TEST_F(CWorldCupTest, EachMatchHasOneToEightLevelsAtRisingMinutes) {
     reg.game.config["nbLevel"] = 250;
+    retune();
     wc.generateWorldCupItems();
     const auto matches = matchesOf(wc.items());
     for (std::size_t i = 0; i < matches.size(); ++i) {
@@ -127,6 +129,7 @@ TEST_F(CWorldCupTest, EachMatchHasOneToEightLevelsAtRisingMinutes) {
 
 TEST_F(CWorldCupTest, EveryGateStandsJustBeforeItsEpisode) {
     reg.game.config["nbLevel"] = 250;
+    retune();
     const auto& items = wc.generateWorldCupItems();
     std::uint32_t year = 2014;
     std::size_t gates = 0;
@@ -148,9 +151,11 @@ TEST_F(CWorldCupTest, EveryGateStandsJustBeforeItsEpisode) {
 
 TEST_F(CWorldCupTest, MoreLevelsOnlyAppend) {
     reg.game.config["nbLevel"] = 200;
+    retune();
     wc.generateWorldCupItems();
     const auto shorter = fixedPart(wc);
     reg.game.config["nbLevel"] = 250;
+    retune();
     wc.generateWorldCupItems();
     const auto longer = fixedPart(wc);
     ASSERT_EQ(longer.size(), 250u);
@@ -176,10 +181,12 @@ TEST_F(CWorldCupTest, NoLevelsConfigured) {
     for (const lib::Json& n : {lib::Json(0), lib::Json(nullptr), lib::Json("lots"), lib::Json(-4)}) {
         SCOPED_TRACE(n.dump());
         reg.game.config["nbLevel"] = n;
+        retune();
         EXPECT_TRUE(wc.generateWorldCupItems().empty());
         EXPECT_EQ(wc.generateEpisode(), nullptr);
     }
     reg.game.config.erase("nbLevel");
+    retune();
     EXPECT_TRUE(wc.generateWorldCupItems().empty());
 }
 
@@ -229,6 +236,52 @@ TEST_F(CWorldCupTest, FinishingATournamentMeetsALockedGate) {
     ASSERT_TRUE(next);
     EXPECT_TRUE(next->available);
     EXPECT_TRUE(next->highlighted);
+}
+
+// The current step is the item the list highlights: the level to play next, or the gate the
+// player stands at while it is locked; past the end, the last item.
+TEST_F(CWorldCupTest, CurrentStepTable) {
+    wc.generateWorldCupItems();
+    const std::uint32_t first2018 = firstLevels().at(2018);
+    const std::uint32_t first2022 = firstLevels().at(2022);
+    struct Case {
+        const char* name;
+        std::uint32_t unlockedLevel;
+        std::uint32_t episodeYear;  // 0: none stored
+        bool episodeUnlocked;
+        std::string step;  // "level N", "gate YEAR" or "last"
+    };
+    const std::vector<Case> cases = {
+        {"fresh profile", 0, 0, false, "level 0"},
+        {"inside the first tournament", 10, 0, false, "level 10"},
+        {"at the 2018 gate, nothing stored", first2018, 0, false, "gate 2018"},
+        {"at the 2018 gate, stored locked", first2018, 2018, false, "gate 2018"},
+        {"2018 gate passed", first2018, 2018, true, "level " + std::to_string(first2018)},
+        {"inside 2018", first2018 + 2, 2018, true, "level " + std::to_string(first2018 + 2)},
+        {"at the 2022 gate, stored locked", first2022, 2022, false, "gate 2022"},
+        {"2022 gate passed", first2022, 2022, true, "level " + std::to_string(first2022)},
+        {"past the end", 100000, 0, false, "last"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->unlockedLevel = c.unlockedLevel;
+        profile->episode = c.episodeYear ? std::make_shared<WorldCupEpisode>(c.episodeYear, c.episodeUnlocked) : nullptr;
+        const auto& items = wc.generateWorldCupItems();
+        const std::size_t step = wc.currentStep();
+        ASSERT_LT(step, items.size());
+        if (c.step == "last") {
+            EXPECT_EQ(step, items.size() - 1);
+            continue;
+        }
+        const WorldCupItem& item = items[step];
+        const std::string got = item.level ? "level " + std::to_string(item.level->id)
+                                           : "gate " + std::to_string(item.episode->year);
+        EXPECT_EQ(got, c.step);
+        EXPECT_TRUE(item.highlighted);
+    }
+    reg.game.config["nbLevel"] = 0;
+    wc.generateWorldCupItems();
+    EXPECT_EQ(wc.currentStep(), 0u);
 }
 
 TEST_F(CWorldCupTest, EverythingFinished) {

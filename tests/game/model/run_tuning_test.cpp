@@ -1,5 +1,5 @@
-// The run's tuning record: the packaged config.json is where every default comes from, and a
-// merged configuration overrides a number only with a number.
+// The configuration's typed record: the packaged config.json is where every default comes from,
+// and a merged configuration overrides a number only with a number.
 #include "game/model/run_tuning.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "support/log_capture.hpp"
 
 using game::RunTuning;
 using lib::Json;
@@ -75,7 +77,20 @@ const Field kFields[] = {
     {"costs.powerupBase", nullptr, [](const RunTuning& t) { return t.costs.powerupBase; }, Json::json_pointer("/costs/powerupBase")},
     {"costs.powerupRate", nullptr, [](const RunTuning& t) { return t.costs.powerupRate; }, Json::json_pointer("/costs/powerupRate")},
     {"costs.powerupPow", nullptr, [](const RunTuning& t) { return t.costs.powerupPow; }, Json::json_pointer("/costs/powerupPow")},
-    {"items.episode", &RunTuning::episodePremiumPrice, nullptr, Json::json_pointer("/items/episode")},
+    {"items.continueRun", nullptr, [](const RunTuning& t) { return t.premium.continueRun; }, Json::json_pointer("/items/continueRun")},
+    {"items.lives", nullptr, [](const RunTuning& t) { return t.premium.lives; }, Json::json_pointer("/items/lives")},
+    {"items.episode", nullptr, [](const RunTuning& t) { return t.premium.episode; }, Json::json_pointer("/items/episode")},
+    {"items.video", nullptr, [](const RunTuning& t) { return t.premium.video; }, Json::json_pointer("/items/video")},
+    {"livesPerRequest", nullptr, [](const RunTuning& t) { return t.socialLives.perRequest; }, Json::json_pointer("/livesPerRequest")},
+    {"freeLives", nullptr, [](const RunTuning& t) { return t.socialLives.freeLives; }, Json::json_pointer("/freeLives")},
+    {"freeLivesDelay", nullptr, [](const RunTuning& t) { return t.socialLives.freeLivesDelayMs; },
+     Json::json_pointer("/freeLivesDelay")},
+    {"freeLivesMinFriends", nullptr, [](const RunTuning& t) { return t.socialLives.freeLivesMinFriends; },
+     Json::json_pointer("/freeLivesMinFriends")},
+    {"gameOverTimer", &RunTuning::gameOverTimerMs, nullptr, Json::json_pointer("/gameOverTimer")},
+    {"score.openGraphLimit", &RunTuning::openGraphLimit, nullptr, Json::json_pointer("/score/openGraphLimit")},
+    {"powerupLevelMax", &RunTuning::powerupLevelMax, nullptr, Json::json_pointer("/powerupLevelMax")},
+    {"livesRefilling", &RunTuning::livesRefilling, nullptr, Json::json_pointer("/livesRefilling")},
     {"maxLives", &RunTuning::maxLives, nullptr, Json::json_pointer("/maxLives")},
     {"lifeRecoverTime", &RunTuning::lifeRecoverTimeMs, nullptr, Json::json_pointer("/lifeRecoverTime")},
     {"livesRequestDelay", &RunTuning::livesRequestDelayMs, nullptr, Json::json_pointer("/livesRequestDelay")},
@@ -110,12 +125,28 @@ TEST(RunTuning, ANumberOverridesAnythingElseKeepsThePackagedValue) {
         EXPECT_EQ(valueOf(f, RunTuning::read(config)), 1234.5);
         for (const Json& bad : {Json("7"), Json(nullptr), Json::object(), Json::array({1})}) {
             config[f.path] = bad;
+            const testing_support::LogCapture log;
             EXPECT_EQ(valueOf(f, RunTuning::read(config)), file.at(f.path).get<double>()) << bad.dump();
+            EXPECT_TRUE(log.has(std::string("config: ") + f.name + " is not a number")) << bad.dump();
         }
     }
     // A record where a number was expected on the way leaves the numbers under it alone.
     EXPECT_EQ(RunTuning::read(Json{{"speed", 3}}).arcadeSpeed.max, file["speed"]["arcade"]["max"].get<double>());
     EXPECT_EQ(RunTuning::read(Json::array()).maxLives, file["maxLives"].get<double>());
+}
+
+TEST(RunTuning, ACountdownThatIsNotAboveZeroKeepsThePackagedOne) {
+    const double packaged = packagedFile()["gameOverTimer"].get<double>();
+    for (double bad : {0.0, -8000.0}) EXPECT_EQ(RunTuning::read(Json{{"gameOverTimer", bad}}).gameOverTimerMs, packaged);
+}
+
+// The World Cup's level count is the configuration's alone: without a number there, no levels.
+TEST(RunTuning, LevelCountComesOnlyFromTheConfiguration) {
+    EXPECT_EQ(RunTuning::packaged().levelCount, packagedFile()["nbLevel"].get<double>());
+    EXPECT_EQ(RunTuning::read(Json{{"nbLevel", 250}}).levelCount, 250);
+    for (const Json& config : {Json::object(), Json{{"nbLevel", "200"}}, Json{{"nbLevel", nullptr}}}) {
+        EXPECT_EQ(RunTuning::read(config).levelCount, 0) << config.dump();
+    }
 }
 
 TEST(RunTuning, PowerupEntriesAreTakenAsConfiguredWhenPresent) {

@@ -47,6 +47,9 @@ struct RunWorld : RunWorldGround, game::RunAssembly {
                       game::RunAssembly::Options options = {})
         : RunWorldGround(std::move(config), randomSeed), game::RunAssembly(registry.game, std::move(options)) {}
 
+    // Reads the configuration into the record again, as a new set-up would.
+    void retune() { tuning = game::RunTuning::read(registry.game.config); }
+
     // One frame of `ms` real milliseconds: time moves (timers due fire), queued promise work
     // runs, then the scene ticks.
     void frame(double ms = 1000.0 / 60.0) {

@@ -5,13 +5,14 @@
 #include <limits>
 
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/lenient_json.hpp"
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
 #include "game/model/level/level_store.hpp"
 #include "game/model/level/level_utils.hpp"
 #include "game/model/run_tuning.hpp"
 #include "lib/log/log.hpp"
+#include "lib/utils/math_utils.hpp"
 #include "lib/utils/number_text.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 
@@ -24,7 +25,7 @@ lib::Json& levelsTable() { return G::levels->levels; }
 lib::Logger& logger() { return lib::Log::use("Level"); }
 
 std::int32_t seedOf(const lib::Json& row) {
-    double seed = std::trunc(detail::numberAt(row, "seed"));
+    double seed = std::trunc(lenient::numberAt(row, "seed"));
     seed = std::clamp(seed, double(std::numeric_limits<std::int32_t>::min()),
                       double(std::numeric_limits<std::int32_t>::max()));
     return static_cast<std::int32_t>(seed);
@@ -79,18 +80,18 @@ std::optional<Level> Level::getLevel(std::uint32_t id) {
     if (it == table.end()) return std::nullopt;
     const lib::Json& row = *it;
 
-    double difficulty = detail::numberAt(row, "difficulty");
+    double difficulty = lenient::numberAt(row, "difficulty");
     std::vector<LevelElement> elements;
     if (const lib::Json* list = explicitList(row)) {
         for (const lib::Json& entry : *list) {
-            std::optional<LevelPattern> pattern = LevelPattern::getPattern(detail::textAt(entry, "n"));
+            std::optional<LevelPattern> pattern = LevelPattern::getPattern(lenient::textAt(entry, "n"));
             if (!pattern) continue;
-            pattern->setup(detail::numberAt(entry, "l"), detail::truthAt(entry, "r"));
+            pattern->setup(lenient::numberAt(entry, "l"), lenient::truthAt(entry, "r"));
             LevelUtils::concat(elements, pattern->elements);
         }
     } else if (std::int32_t seed = seedOf(row); seed != 0) {
         G::ran->setRandomSeed(seed);
-        elements = generateMain(std::trunc(detail::numberAt(row, "length")), difficulty);
+        elements = generateMain(std::trunc(lenient::numberAt(row, "length")), difficulty);
     }
     // The layout is fixed by now; the power-ups differ from play to play.
     G::ran->randomize();
@@ -139,8 +140,7 @@ double Level::scoreMax() const {
         else if (e.className == "referee") ++referees;
         else if (e.className == "streaker") ++streakers;
     }
-    double total = std::max(0.0, std::trunc(LevelUtils::length(elements)));
-    auto distance = static_cast<std::uint32_t>(std::min(total, 4294967295.0));
+    const std::uint32_t distance = lib::MathUtils::toUInt32(LevelUtils::length(elements));
     return distance * meter + coins * token + defenders * defender + referees * referee + streakers * streaker;
 }
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/lenient_json.hpp"
 #include "game/model/level/level_pattern.hpp"
 #include "game/model/level/level_store.hpp"
 #include "game/model/level/level_utils.hpp"
@@ -45,8 +45,8 @@ void LevelGenerator::onLoad(const lib::Json& json) {
             LevelGenerator generator(key);
             if (list.is_array()) {
                 for (const lib::Json& entry : list) {
-                    generator.patterns.emplace_back(detail::textAt(entry, "name"), detail::numberAt(entry, "weight"),
-                                                    detail::numberAt(entry, "min"), detail::numberAt(entry, "max"));
+                    generator.patterns.emplace_back(lenient::textAt(entry, "name"), lenient::numberAt(entry, "weight"),
+                                                    lenient::numberAt(entry, "min"), lenient::numberAt(entry, "max"));
                 }
             }
             loaded.insert_or_assign(key, std::move(generator));

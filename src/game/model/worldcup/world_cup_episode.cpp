@@ -7,20 +7,19 @@
 #include <limits>
 
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
 #include "game/model/member.hpp"
 #include "game/model/model_signals.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/log/log.hpp"
 #include "lib/meta/meta_builder.hpp"
+#include "lib/utils/math_utils.hpp"
 #include "lib/utils/number_text.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr std::uint32_t kFirstYear = 2014;
 constexpr double kPriceStep = 10000;
 
 lib::Logger& log() { return lib::Log::use("WorldCupEpisode"); }
@@ -33,13 +32,6 @@ bool fills(const std::optional<std::string>& slot, const std::string& id) { retu
 bool isPlayersOwnId(const std::string& id) {
     if (fills(G::game->account().facebookId, id)) return true;
     return G::member && fills(G::member->fid, id);
-}
-
-// A real price as a 32-bit unsigned count: NaN and negatives are 0, too large is the largest.
-std::uint32_t toUInt32(double value) {
-    if (!(value > 0)) return 0;
-    constexpr double kMax = std::numeric_limits<std::uint32_t>::max();
-    return value >= kMax ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(value);
 }
 
 }  // namespace
@@ -59,20 +51,25 @@ const lib::MetaDescriptor& WorldCupEpisode::metaDescriptor() {
 
 WorldCupEpisode::WorldCupEpisode(std::uint32_t year_, bool unlocked_) : year(year_), unlocked(unlocked_) {}
 
+std::uint32_t WorldCupEpisode::index() const { return year > FIRST_YEAR ? (year - FIRST_YEAR) / YEAR_STEP : 0; }
+
+std::uint32_t WorldCupEpisode::gatesPassed() const {
+    const std::uint32_t k = index();
+    return k > 0 && !unlocked ? k - 1 : k;
+}
+
 std::uint32_t WorldCupEpisode::tokenPrice() const {
-    // A year before the first tournament (a corrupt record) is priced as the first, not as
-    // the wrapped-around index of a huge one.
-    const double k = year > kFirstYear ? static_cast<double>((year - kFirstYear) / 4) : 0;
+    const double k = static_cast<double>(index());
     const RunTuning::Costs& costs = G::tuning->costs;
     const double rate = costs.episodeRate, power = costs.episodePow, base = costs.episodeBase;
-    const std::uint32_t p = toUInt32(rate * std::pow(k, power) + base);
-    return toUInt32(std::ceil(p / kPriceStep) * kPriceStep);
+    const std::uint32_t p = lib::MathUtils::toUInt32(rate * std::pow(k, power) + base);
+    return lib::MathUtils::toUInt32(std::ceil(p / kPriceStep) * kPriceStep);
 }
 
 bool WorldCupEpisode::buyWithBucks() {
     if (!unlocked) {
-        const double price = G::tuning->episodePremiumPrice;
-        const auto quantity = std::min<std::uint32_t>(toUInt32(price), std::numeric_limits<int>::max());
+        const double price = G::tuning->premium.episode;
+        const auto quantity = std::min<std::uint32_t>(lib::MathUtils::toUInt32(price), std::numeric_limits<int>::max());
         if (!G::game->consumePremium(static_cast<int>(quantity), "episode")) return false;
     }
     unlock();

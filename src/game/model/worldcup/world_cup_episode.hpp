@@ -17,12 +17,23 @@ namespace game {
 // and on accepted social requests; needs G.member and G.game.
 class WorldCupEpisode : public lib::RecordOf<WorldCupEpisode>, public std::enable_shared_from_this<WorldCupEpisode> {
 public:
+    // The first tournament (which has no gate) and the years between two tournaments.
+    static constexpr std::uint32_t FIRST_YEAR = 2014;
+    static constexpr std::uint32_t YEAR_STEP = 4;
+
     static const lib::MetaDescriptor& metaDescriptor();
 
     explicit WorldCupEpisode(std::uint32_t year = 0, bool unlocked = false);
 
+    // The tournament's place after the first: 2018 is 1, 2022 is 2. A year before the first (a
+    // corrupt record) counts as the first, not as the wrapped-around index of a huge one.
+    std::uint32_t index() const;
+    // The gates behind a player whose profile holds this episode: one per tournament after the
+    // first, less this episode's own gate while it is still locked.
+    std::uint32_t gatesPassed() const;
+
     // The token price from the configuration's `costs`: episodeRate * k^episodePow + episodeBase,
-    // k = the episode's index after 2014, rounded up to a whole 10000.
+    // k = index(), rounded up to a whole 10000.
     std::uint32_t tokenPrice() const;
 
     // Pays the configured premium price (`items.episode`) and unlocks; an unlocked episode is

@@ -10,6 +10,7 @@
 #include "game/model/run_tuning.hpp"
 #include "game/model/model_signals.hpp"
 #include "game/services/game_object.hpp"
+#include "lib/utils/math_utils.hpp"
 
 namespace game {
 
@@ -30,9 +31,7 @@ MainPlayer::Tuning readTuning(const RunTuning& run) {
 
 // Counters hold whole non-negative numbers: each addition drops its fraction.
 std::uint32_t addWhole(std::uint32_t counter, double amount) {
-    double sum = std::trunc(counter + amount);
-    if (!(sum > 0)) return 0;
-    return sum >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(sum);
+    return lib::MathUtils::toUInt32(counter + amount);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/g.hpp"
-#include "game/model/premium_items.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/game_object.hpp"
 #include "game/view/theme.hpp"
 #include "game/view/ui/main/v_purchase_button.hpp"
@@ -67,7 +67,7 @@ void VGameOverDialog::init() {
     auto playOn = theme.createButtonMain(std::string(ui_texts::kContinue));
     leftAligned(*playOn);
     m_iconLabel = playOn->addTag(theme.createIconLabelChrome("bucks"));
-    playOn->setTextTag(look::number(premium_items::continueRun(G::game->config)));
+    playOn->setTextTag(look::number(G::tuning->premium.continueRun));
     playOn->setH(kPlayOnH);
     m_playOn = addChild(std::move(playOn));
     m_playOn->click = [this] { onContinue(); };

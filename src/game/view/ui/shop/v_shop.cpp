@@ -107,7 +107,7 @@ void VShop::setTab(int index) {
                 });
                 m_powerupList = list.get();
                 m_list->addView(std::move(list), true);
-                const std::uint32_t levelMax = CShop::powerupLevelMax(G::game->config);
+                const std::uint32_t levelMax = CShop::powerupLevelMax();
                 for (const auto& p : m_setup.powerups) {
                     if (p) m_powerupList->addItem(p->name, ui_assets::powerupRowType(p->name), powerupRow(*p, levelMax));
                 }
@@ -150,7 +150,7 @@ void VShop::showView(lib::Container* view) {
 
 void VShop::refreshPowerups() {
     if (!m_powerupList) return;
-    const std::uint32_t levelMax = CShop::powerupLevelMax(G::game->config);
+    const std::uint32_t levelMax = CShop::powerupLevelMax();
     for (const auto& p : m_setup.powerups) {
         if (!p) continue;
         if (auto* row = m_powerupList->getItem(p->name)) row->setup(powerupRow(*p, levelMax));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/g.hpp"
-#include "game/model/premium_items.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/member.hpp"
 #include "game/services/game_object.hpp"
 #include "game/view/theme.hpp"
@@ -50,7 +50,7 @@ void VWorldCupBallsDialog::setup(Setup data) {
     // One cached dialog serves the lives dialog and the free-lives offer: each opening starts
     // without the overlay and chooses for itself; an earlier opening's choice never carries over.
     modal = false;
-    m_buy->setTextTag(look::number(premium_items::lives(G::game->config)));
+    m_buy->setTextTag(look::number(G::tuning->premium.lives));
     const Member* member = m_setup.member;
     const std::uint32_t lives = member ? member->lives : 0;
     const std::uint32_t maxLives = Member::MAX_LIVES();

@@ -1,7 +1,7 @@
 #include "game/view/ui/worldcup/v_world_cup_gate_dialog.hpp"
 
 #include "game/g.hpp"
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/worldcup/world_cup_episode.hpp"
 #include "game/services/game_object.hpp"
 #include "game/view/theme.hpp"
@@ -17,7 +17,6 @@ namespace {
 
 constexpr float kButtonW = 440;
 constexpr float kButtonGap = 20;
-constexpr double kShippedEpisodePremium = 9;
 
 std::unique_ptr<lib::Button> bigButton(std::string_view label, std::string_view icon, std::string_view tagType) {
     Theme& theme = look::theme();
@@ -59,8 +58,7 @@ void VWorldCupGateDialog::setup(Setup data) {
     std::string message = look::text(ui_texts::kUnlockText);
     if (const auto at = message.find("\r\n"); at != std::string::npos) message.replace(at, 2, "\n");
     m_text->setText(message + ":");
-    const double premium = detail::configNumber(G::game->config, {"items", "episode"}, kShippedEpisodePremium);
-    m_bucks->setTextTag(look::number(premium));
+    m_bucks->setTextTag(look::number(G::tuning->premium.episode));
     m_tokens->setTextTag(look::number(m_setup.episode ? m_setup.episode->tokenPrice() : 0));
     if (w() > 0) resize(w(), h());
 }

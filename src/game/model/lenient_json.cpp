@@ -1,9 +1,9 @@
-#include "game/model/level/detail/json_read.hpp"
+#include "game/model/lenient_json.hpp"
 
 #include <cmath>
 #include <cstdlib>
 
-namespace game::detail {
+namespace game::lenient {
 
 double numberOf(const lib::Json& value) {
     double n = 0;
@@ -45,19 +45,4 @@ bool truthAt(const lib::Json& object, const char* key) {
     return it->is_object() || it->is_array();
 }
 
-}  // namespace game::detail
-
-namespace game::detail {
-
-double configNumber(const lib::Json& config, std::initializer_list<const char*> path, double fallback) {
-    const lib::Json* node = &config;
-    for (const char* key : path) {
-        if (!node->is_object()) return fallback;
-        auto it = node->find(key);
-        if (it == node->end()) return fallback;
-        node = &*it;
-    }
-    return node->is_number() ? node->get<double>() : fallback;
-}
-
-}  // namespace game::detail
+}  // namespace game::lenient
