@@ -44,7 +44,7 @@ void BM_BootToReady(benchmark::State& state) {
             platform::TweenManager tweens;
             game::DesktopContext context{loop.loop, tweens, appStage, std::make_shared<platform::FontRegistry>()};
             game::DesktopStart started = game::startDesktopGame({{}, ZLM_ASSETS_DIR, storage}, context, [] {});
-            lib::MiniGameUI* ui = started.game->lib::MiniGame::ui;
+            lib::MiniGameUI* ui = started.game->ui;
             for (int turn = 0; started.booted.isPending() && turn < 100000; ++turn) {
                 loop.drain();
                 loop.advance(1);

@@ -26,7 +26,6 @@ struct BenchRun {
 
     BenchRun() {
         testing_support::loadPackagedLevels();
-        world.registry.game.ui = &cui;
         game::G::cui = &cui;
         start();
         // Warm up: the pools fill and the pitch ahead is streamed in.

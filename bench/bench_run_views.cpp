@@ -44,7 +44,6 @@ struct BusyRun {
     int tick = 0;
 
     BusyRun(testing_support::ViewWorld& world, int warmUpFrames) : w(world) {
-        w.world.registry.game.ui = &cui;
         game::G::cui = &cui;
         start();
         for (int i = 0; i < warmUpFrames; ++i) step();

@@ -28,30 +28,8 @@ CWorldCup s_nullWorldCup;
 // A theme that was never given its display: nothing may be built from it before the UI's.
 Theme s_nullTheme{lib::MiniGameTheme::Context{}};
 
-// The null game object: its own empty configuration and a guest account, no services.
-struct NullGame : GameObject {
-    NullGame() : GameObject(m_config) {
-        ui = &s_nullUI;
-        sounds = &s_nullSound;
-        facebook = &s_nullFacebook;
-        tutorial = &s_nullTutorial;
-    }
-    lib::Member& account() override { return m_account; }
-    lib::Json load() override { return m_account.data; }
-    void save(const lib::Json&) override {}
-    void localSave(const lib::Json&) override {}
-    void addAction(const std::string&, const lib::Json&) override {}
-    bool consumePremium(int, const std::string&, const lib::Json&) override { return false; }
-    bool isTactile() const override { return false; }
-    int quality() const override { return 2; }
-    void trackEvent(const std::string&, const std::string&, const lib::Json&) override {}
-    void achievement(const std::string&, double) override {}
-    void highscore(const std::string&, std::int32_t) override {}
-
-    lib::Json m_config = lib::Json::object();
-    lib::Member m_account;
-};
-NullGame s_nullGame;
+// The null game object: an empty configuration and a guest account, over no services.
+GameObject s_nullGame;
 // The shared sequence exists from the start (seed 0), as ready() makes it.
 lib::MathPseudoRandom s_ran(0);
 // The boot's level tables, empty until the run assets load them.

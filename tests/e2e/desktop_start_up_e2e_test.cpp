@@ -20,7 +20,7 @@ TEST(DesktopStartUpE2E, BootsTheDesktopServicesAndReachesTheAppHooks) {
     EXPECT_FALSE(hub.device->isTactile());
     EXPECT_TRUE(hub.device->canExit());
     EXPECT_TRUE(hub.network->isConnected());
-    EXPECT_EQ(s.main().quality(), 2) << "a desktop screen plays at the best quality";
+    EXPECT_EQ(s.main().gameObject().quality(), 2) << "a desktop screen plays at the best quality";
     EXPECT_TRUE(s.main().backgroundBitmapData) << "the packaged background stands behind the splash";
 
     s.main().goUrl("https://fans.zelmo.example/");

@@ -242,7 +242,7 @@ TEST_P(DialogLayout, EveryDialogFitsTheStageAndEveryTextItsButton) {
         {"options", [&] { ui.showOptions(); }},
         {"confirm", [&] { ui.showConfirm(s.main().lang->t("general.confirmPurchase")).silent(); }},
         {"get bucks", [&] { s.main().payments->showPayments(); }},
-        {"requests", [&] { s.main().lib::MiniGame::facebook->showRequests(lib::Json::array()).silent(); }},
+        {"requests", [&] { s.main().facebook->showRequests(lib::Json::array()).silent(); }},
         // Friends and shares need a social login; their dialogs come from the same theme.
         {"select friends", [&] { ui.showDialog(ui.theme().createFacebookFriendsDialog(), true).silent(); }},
         {"share", [&] { ui.showDialog(ui.theme().createFacebookShareDialog(), true).silent(); }},

@@ -53,7 +53,7 @@ protected:
         return booted;
     }
 
-    game::CSound& sound() { return *static_cast<game::CSound*>(s.main().lib::MiniGame::sounds); }
+    game::CSound& sound() { return *static_cast<game::CSound*>(s.main().sounds); }
     game::VHeader& header() { return *s.ui().main->header; }
 
     lib::VMiniGameOptionsDialog* openOptions() {
@@ -79,7 +79,7 @@ protected:
         }
         return nullptr;
     }
-    std::string t(const std::string& key) { return s.main().lib::MiniGame::lang->t(key); }
+    std::string t(const std::string& key) { return s.main().lang->t(key); }
 
     testing_support::FakeAppStage stage;  // before the session: the game's device stands on it
     GameSession s;

@@ -67,7 +67,7 @@ TEST(SocialControlsE2E, EveryTappedSocialControlSaysItIsNotAvailable) {
     ASSERT_TRUE(s.boot());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.tap(s, *s.main().lib::MiniGame::facebook);
+        c.tap(s, *s.main().facebook);
         s.wait(0.5);
         EXPECT_EQ(alerts(s), std::vector<std::string>{s.main().lang->t("lib.general.notAvailable")});
         lib::VMiniGameDisplayRoot* root = s.main().gameAssets()->displayRoot();

@@ -170,7 +170,7 @@ TEST(WorldCupFlowE2E, TheListIsCentredOnTheCurrentStep) {
     EXPECT_FALSE(tutorialOverlayShown(s));
     EXPECT_EQ(G::member->lives, 0u);
     // ... while the World Cup hint of a first visit does show.
-    s.main().lib::MiniGame::tutorial->uncomplete("worldcup");
+    s.main().tutorial->uncomplete("worldcup");
     G::member->unlockedLevel = 0;
     G::member->lives = game::Member::MAX_LIVES();
     showList(s, true);

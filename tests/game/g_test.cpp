@@ -38,12 +38,21 @@ TEST(G, OutsideARunThereIsNoRunnerAndNoOffset) {
     EXPECT_EQ(G::worldZ, 0);
 }
 
-TEST(G, TheGameObjectsTutorialIsTheRegistrysTutorial) {
-    EXPECT_EQ(G::game->tutorial, G::ctutorial);
-    EXPECT_EQ(G::game->ui, G::cui);
-    EXPECT_EQ(G::game->sounds, G::csound);
-    testing_support::ScopedRegistry registry;
-    EXPECT_EQ(G::game->tutorial, G::ctutorial);
+// The start value stands on no services: an empty configuration, a guest account that keeps
+// what is saved, nothing queued or paid, a desktop at full quality.
+TEST(G, TheNullGameObjectKeepsSavesInItsGuestAccount) {
+    EXPECT_TRUE(G::game->config.is_object());
+    EXPECT_TRUE(G::game->config.empty());
+    const lib::Json before = G::game->load();
+    G::game->save(lib::Json{{"lives", 3}});
+    EXPECT_EQ(G::game->load(), (lib::Json{{"lives", 3}}));
+    G::game->localSave(before);
+    EXPECT_EQ(G::game->load(), before);
+    G::game->addAction("/log");
+    G::game->trackEvent("level", "start_1");
+    EXPECT_FALSE(G::game->consumePremium(1, "skin"));
+    EXPECT_FALSE(G::game->isTactile());
+    EXPECT_EQ(G::game->quality(), 2);
 }
 
 TEST(G, ScopedRegistryRestoresEverySlot) {

@@ -34,7 +34,6 @@ protected:
         shop.setup(profile.get(), &preview);
         game::G::cshop = &shop;
         game::G::csound = &sound;
-        reg.game.sounds = &sound;
     }
     std::vector<std::string> allCalls() const {
         std::vector<std::string> all = calls();

@@ -33,8 +33,7 @@ Replay replayWay(std::uint32_t id, const std::vector<Move>& way, bool touch) {
     game::RunOptions options;
     options.ui = &cui;
     HeadlessRun world(packagedConfig(ZLM_ASSETS_DIR), options);
-    world.game.ui = &cui;
-    world.game.tactile = touch;
+    world.tactile = touch;
     world.member.unlockedLevel = 200;
     world.powerup->list.clear();  // no boots or magnets to change the runner's pace
 

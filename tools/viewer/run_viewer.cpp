@@ -131,8 +131,6 @@ int main(int argc, char** argv) {
         game::ViewContext context{*assets.scene(), models};
         game::VMap vmap(context, 3000);
         ContinuingCUI cui;
-        ground.game.ui = &cui;
-        ground.game.sounds = &csound;
         game::RunOptions options;
         options.ui = &cui;
         options.sound = &csound;

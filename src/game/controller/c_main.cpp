@@ -39,15 +39,19 @@ lib::Logger& log() { return lib::Log::use("CMain"); }
 }  // namespace
 
 CMain::CMain(std::string buildText, platform::AppStage& stage)
-    : lib::MiniGame(std::move(buildText), stage), GameObject(lib::MiniGame::config()) {
+    : lib::MiniGame(std::move(buildText), stage) {
     languages = {"en", "fr", "de", "pt", "es"};
     // The game's sound list and screen flow are the framework's sounds and UI.
-    setSounds(std::make_unique<CSound>());
+    auto sound = std::make_unique<CSound>();
+    m_sound = sound.get();
+    setSounds(std::move(sound));
     auto cui = std::make_unique<CUI>();
     m_cui = cui.get();
     setUI(std::move(cui));
     // The game's social controller (request types, gifts, stories, shares) is the framework's.
-    setFacebook(std::make_unique<CFacebook>(*this));
+    auto social = std::make_unique<CFacebook>(*this);
+    m_facebook = social.get();
+    setFacebook(std::move(social));
 }
 
 // The run goes before the framework's services it reaches through G.game, and its views
@@ -82,35 +86,30 @@ void CMain::setGameAssets(std::unique_ptr<CAssets> gameAssets) {
 void CMain::ready() {
     log().info("init");
     if (!m_registryBefore) m_registryBefore = std::make_unique<RegistrySnapshot>();
-    G::game = this;
+    G::game = &m_gameObject;
     G::friends = lib::Json::object();
-    G::lang = lib::MiniGame::lang.get();
+    G::lang = lang.get();
     // Without an asset manager (tools, tests of the run) there is no screen to show anything on.
     // The screen flow answers the run only when it has a screen; else the registry's null one.
-    const bool screens = lib::MiniGame::ui->isSetUp();
+    const bool screens = m_cui->isSetUp();
     if (screens) {
-        G::theme = &static_cast<Theme&>(lib::MiniGame::ui->theme());
+        if (Theme* theme = m_cui->gameTheme()) G::theme = theme;
         G::cui = m_cui;
     }
-    GameObject::ui = G::cui;
-    auto* csound = static_cast<CSound*>(lib::MiniGame::sounds);
-    GameObject::sounds = csound;
-    if (auto* social = dynamic_cast<GameSocial*>(lib::MiniGame::facebook)) G::cfacebook = social;
-    GameObject::facebook = G::cfacebook;
+    G::cfacebook = m_facebook;
     m_shop = std::make_unique<CShop>();
     G::cshop = m_shop.get();
     m_worldCup = std::make_unique<CWorldCup>();
     G::cworldcup = m_worldCup.get();
-    auto tutorial = std::make_unique<CTutorial>(*lib::MiniGame::ui, lib::MiniGame::lang.get());
-    CTutorial* ctutorial = tutorial.get();
+    auto tutorial = std::make_unique<CTutorial>(*m_cui, lang.get());
+    m_tutorial = tutorial.get();
     setTutorial(std::move(tutorial));
-    GameObject::tutorial = ctutorial;
 
     RunAssembly::Options options;
     options.ui = G::cui;
-    options.sound = csound;
-    options.tutorial = ctutorial;
-    options.facebook = G::cfacebook;
+    options.sound = m_sound;
+    options.tutorial = m_tutorial;
+    options.facebook = m_facebook;
     platform::scene::Scene* scene = m_assets ? m_assets->scene() : nullptr;
     if (scene) {
         // The run's views stand in the asset manager's scene and take its models and pictures.
@@ -122,7 +121,7 @@ void CMain::ready() {
         options.createView = [context = m_viewContext.get()](const Element& e) { return createElementView(*context, e); };
         options.camera = &scene->camera();
     }
-    m_run = std::make_unique<RunAssembly>(*this, std::move(options));
+    m_run = std::make_unique<RunAssembly>(m_gameObject, std::move(options));
     if (m_assets) {
         G::assets = m_assets;
         m_c3d = std::make_unique<C3DScene>(*m_assets);
@@ -131,18 +130,18 @@ void CMain::ready() {
     G::member->load();
     if (screens) {
         m_cui->init();
-        wireOptions(*csound);
+        wireOptions(*m_sound);
     }
     G::cpowerup->setup(G::member->powerups);
     m_shop->setup(G::member, m_c3d.get());
     wireAssets();
     if (!screens) return;
     m_cui->showMenu();
-    if (ctutorial->isComplete("home")) startDelayedChain();
+    if (m_tutorial->isComplete("home")) startDelayedChain();
 }
 
 void CMain::wireOptions(CSound& csound) {
-    lib::MiniGameUI& shell = *lib::MiniGame::ui;
+    lib::MiniGameUI& shell = *m_cui;
     // The switches are the sound settings themselves: muted at once and kept in "sounds".
     shell.soundFxEnabled = [&csound] { return csound.fxEnabled(); };
     shell.soundBgEnabled = [&csound] { return csound.bgEnabled(); };
@@ -163,11 +162,11 @@ void CMain::startDelayedChain() {
     if (!m_assets) return;
     m_assets->tweens().delayedCall(kDelayedChainSeconds, [this, alive] {
         if (alive.expired()) return;
-        lib::Promise requests = account().hasFacebookId() ? lib::MiniGame::facebook->showAcceptRequests()
-                                              : lib::Promise::resolvedWith();
+        lib::Promise requests =
+            account().hasFacebookId() ? facebook->showAcceptRequests() : lib::Promise::resolvedWith();
         requests.always([this, alive] {
-            if (alive.expired() || !lib::MiniGame::ranking) return;
-            lib::MiniGame::ranking->checkChanges("unlockedLevel")
+            if (alive.expired() || !ranking) return;
+            ranking->checkChanges("unlockedLevel")
                 .then(
                     [this, alive](const lib::Value&) {
                         if (alive.expired()) return;
@@ -193,7 +192,7 @@ void CMain::wireAssets() {
         // The scene's engine tick is the run's "update".
         m_sceneTick = scene->signalUpdate.add([this](double) { m_run->scene.signalUpdate.dispatch(); });
     }
-    if (auto* display = m_assets->display()) G::cinput->listen(*display, isTactile());
+    if (auto* display = m_assets->display()) G::cinput->listen(*display, m_gameObject.isTactile());
     if (m_keys) {
         G::cinput->listenKeys(*m_keys);
         // The asset manager hears released keys: F shows or hides the display's statistics.
@@ -204,7 +203,7 @@ void CMain::wireAssets() {
         });
     }
     m_assets->preloadRunAssets();
-    if (auto* csound = static_cast<CSound*>(lib::MiniGame::sounds)) csound->playMusic();
+    m_sound->playMusic();
 }
 
 std::string CMain::generate() {
@@ -227,40 +226,6 @@ lib::Json CMain::formatConfig(lib::Json config) {
     config.erase("ads2");
     config["ads"] = ads;
     return config;
-}
-
-void CMain::save(const lib::Json& data) { (void)lib::MiniGame::save(data); }
-
-void CMain::localSave(const lib::Json& data) { (void)lib::MiniGame::localSave(data); }
-
-void CMain::addAction(const std::string& action, const lib::Json& data) {
-    if (!server->addAction(action, data)) log().warn("addAction: queue not stored", action);
-}
-
-bool CMain::consumePremium(int quantity, const std::string& type, const lib::Json& opt) {
-    return payments && payments->consumePremium(quantity, type, opt);
-}
-
-bool CMain::isTactile() const {
-    const lib::ExternalAPI& hub = external();
-    return hub.device && hub.device->isTactile();
-}
-
-int CMain::quality() const {
-    const lib::ExternalAPI& hub = external();
-    return hub.device ? static_cast<int>(hub.device->qualityLevel()) : 2;
-}
-
-void CMain::trackEvent(const std::string& category, const std::string& name, const lib::Json& data) {
-    if (external().analytics) external().analytics->event(category, name, data);
-}
-
-void CMain::achievement(const std::string& id, double progress) {
-    if (external().achievements) external().achievements->achievement(id, progress);
-}
-
-void CMain::highscore(const std::string& id, std::int32_t score) {
-    if (external().achievements) external().achievements->highscore(id, score);
 }
 
 }  // namespace game

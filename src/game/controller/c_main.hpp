@@ -2,6 +2,10 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+class Bitmap;
+}
+
 #include "game/services/game_object.hpp"
 #include "lib/minigames/mini_game.hpp"
 #include "platform/signals/signal.hpp"
@@ -10,8 +14,10 @@ namespace game {
 
 class CAssets;
 class C3DScene;
+class CFacebook;
 class CShop;
 class CSound;
+class CTutorial;
 class CUI;
 class CWorldCup;
 struct RegistrySnapshot;
@@ -21,10 +27,9 @@ class VMap;
 struct ViewContext;
 
 // The game's own game object: the framework's MiniGame with the game's languages, sound list,
-// screen flow (CUI) and configuration hook, and the run's view of it (GameObject) answered from
-// the account record, the server client and the services hub. It is G.game. Both bases name
-// slots `ui`, `sounds`, `facebook` and `tutorial`: MiniGame's are the shell's services,
-// GameObject's the same objects as the game's own classes, which the registry also holds.
+// screen flow (CUI), social controller, tutorial and configuration hook. It owns what the run
+// asks of the game (gameObject(), which is G.game), answered by its own account record, server
+// client, payments and services hub.
 //
 //   ready ─ G.game, lang, theme, cui, cfacebook, cshop, cworldcup, ctutorial ─ RunAssembly (tuning,
 //           ran, map, member, scene, crun, cinput, cmap, ccamera, clevel, cpowerup) ─ assets, c3d
@@ -32,15 +37,12 @@ struct ViewContext;
 //           music ─ the menu ─ (once "home" is learnt) 2 s later: pending requests ─ ranking
 //           check ─ [ranking dialog] ─ adverts started
 // The registry as it stood before ready() is put back when the object goes.
-class CMain : public lib::MiniGame, public GameObject {
+class CMain : public lib::MiniGame {
 public:
     static constexpr const char* kBuild = "1.5";
 
     CMain(std::string build, platform::AppStage& stage);
     ~CMain() override;
-
-    // The configuration is the framework's record; GameObject::config is bound to the same one.
-    using lib::MiniGame::config;
 
     void ready() override;
     // The run's input stops hearing the display's stage before the shutdown disposes it.
@@ -62,23 +64,16 @@ public:
     void setKeys(platform::Signal<int, bool>* keys) { m_keys = keys; }
     // The game's screen flow (the framework's `ui`).
     CUI* cui() const { return m_cui; }
+    // What the run and the profile ask of the game, over this object's services; G.game.
+    GameObject& gameObject() { return m_gameObject; }
+
+    // The packaged 640x960 background picture, kept by the boot for the splash and login
+    // screens' theme; empty until then.
+    std::shared_ptr<platform::Bitmap> backgroundBitmapData;
+    // The packaged loading spinner, read beside the background (none: the shell's own).
+    std::shared_ptr<platform::Bitmap> loadingBitmapData;
     // Seconds after ready() before the pending requests, the ranking check and the adverts.
     static constexpr double kDelayedChainSeconds = 2;
-
-    // ---- GameObject ----
-    lib::Member& account() override { return lib::MiniGame::account(); }
-    lib::Json load() override { return lib::MiniGame::load(); }
-    void save(const lib::Json& data) override;
-    void localSave(const lib::Json& data) override;
-    void addAction(const std::string& action, const lib::Json& data = lib::Json()) override;
-    // Through the framework's payments: false (and the premium shop opens) when short.
-    bool consumePremium(int quantity, const std::string& type, const lib::Json& opt = lib::Json()) override;
-    bool isTactile() const override;
-    int quality() const override;
-    void trackEvent(const std::string& category, const std::string& name,
-                    const lib::Json& data = lib::Json()) override;
-    void achievement(const std::string& id, double progress = 1) override;
-    void highscore(const std::string& id, std::int32_t score) override;
 
 protected:
     // The configuration's `ads2` entry becomes its `ads` entry (the file's own `ads` goes).
@@ -96,7 +91,13 @@ private:
     // The framework's `assets` as the game's own class; the run and its views below go before
     // it (the framework's services are destroyed after this object's members).
     CAssets* m_assets = nullptr;
-    CUI* m_cui = nullptr;  // owned by the framework as `ui`
+    // The game's own services as the framework owns them (`ui`, `sounds`, `facebook`,
+    // `tutorial`); the tutorial is made by ready().
+    CUI* m_cui = nullptr;
+    CSound* m_sound = nullptr;
+    CFacebook* m_facebook = nullptr;
+    CTutorial* m_tutorial = nullptr;
+    GameObject m_gameObject{*this};
     platform::Signal<int, bool>* m_keys = nullptr;  // the window's, not owned
     // The registry as it stood before this boot's ready(); put back when the object goes.
     std::unique_ptr<RegistrySnapshot> m_registryBefore;

@@ -49,7 +49,9 @@ CUI::~CUI() = default;
 
 std::unique_ptr<lib::MiniGameTheme> CUI::createTheme(lib::MiniGameTheme::Context context) {
     auto* cache = dynamic_cast<lib::Assets*>(&screen());
-    return std::make_unique<Theme>(std::move(context), cache);
+    auto theme = std::make_unique<Theme>(std::move(context), cache);
+    m_theme = theme.get();
+    return theme;
 }
 
 lib::Json& CUI::config() { return game()->config(); }

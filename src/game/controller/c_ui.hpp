@@ -25,6 +25,7 @@ class VGUI;
 class VMain;
 class VMainMenu;
 class VShop;
+class Theme;
 class VWorldCup;
 class WorldCupEpisode;
 struct WorldCupLevel;
@@ -99,6 +100,8 @@ public:
     VWorldCup* worldCup() const { return m_worldCup; }
     VArcade* arcade() const { return m_arcade; }
     VShop* shop() const { return m_shop; }
+    // The game's theme, once the shell's set-up made it; null before.
+    Theme* gameTheme() const { return m_theme; }
 
 protected:
     std::unique_ptr<lib::MiniGameTheme> createTheme(lib::MiniGameTheme::Context context) override;
@@ -128,6 +131,7 @@ private:
     VWorldCup* m_worldCup = nullptr;
     VArcade* m_arcade = nullptr;
     VShop* m_shop = nullptr;
+    Theme* m_theme = nullptr;  // owned by the shell as its theme
     platform::ScopedConnection m_screenSize;  // G.width and G.height follow the screen
     platform::ScopedConnection m_mainResize;
     platform::ScopedConnection m_guiResize;

@@ -7,74 +7,65 @@
 
 namespace lib {
 class Member;
-}
-
-namespace platform {
-class Bitmap;
-}
+class MiniGame;
+}  // namespace lib
 
 namespace game {
 
-class RunScreens;
-class CSound;
-class GameSocial;
-class ITutorial;
-
-// What the run and the profile ask of the game object (G.game): the merged configuration, the
-// account record, saving, the server queue and the few services-hub answers. The game object
-// CMain implements it over the framework's MiniGame and its services; headless tests put a
-// recording fake in its place. The registry starts with a null one (no account data, no
-// services: not tactile, full quality).
+// What the run and the profile ask of the game (G.game): the merged configuration, the account
+// record, saving, the server queue, the premium currency and the few answers of the device,
+// analytics and achievements services. One class, answered by forwarding to the services of the
+// framework's game object it stands on: the game's CMain owns one over itself, tests and tools
+// build one over a game object with recording or headless services. Without a game object (the
+// registry's start value) it has an empty configuration and a guest account whose saves stay in
+// it: no server, nothing paid, not tactile, full quality, no reports.
 //
-// `config` is the game object's own configuration record (bound at construction, not a copy):
-// readers take a value at the moment of use, so a downloaded configuration applies to the next
-// read.
+// `config` is the game object's own configuration record (bound, not a copy): readers take a
+// value at the moment of use, so a downloaded configuration applies to the next read.
 class GameObject {
 public:
-    explicit GameObject(lib::Json& configRecord) : config(configRecord) {}
-    virtual ~GameObject() = default;
+    // Over no services, with `configRecord` as its configuration.
+    explicit GameObject(lib::Json configRecord = lib::Json::object());
+    // Over the framework's game object and its services, for as long as it lives.
+    explicit GameObject(lib::MiniGame& shell);
+    ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
     lib::Json& config;
-    // The game's screens, sounds, social controller and tutorial as the game object holds them
-    // (not owned here); the registry's cui, csound, cfacebook and ctutorial are the same ones.
-    RunScreens* ui = nullptr;
-    CSound* sounds = nullptr;
-    GameSocial* facebook = nullptr;
-    ITutorial* tutorial = nullptr;
 
-    // The packaged 640x960 background picture, kept by the boot for the splash and login
-    // screens' theme; empty until then.
-    std::shared_ptr<platform::Bitmap> backgroundBitmapData;
-    // The packaged loading spinner, read beside the background (none: the shell's own).
-    std::shared_ptr<platform::Bitmap> loadingBitmapData;
+    // The game object it forwards to; null over no services.
+    lib::MiniGame* shell() const { return m_shell; }
 
     // The player's account (one owner: the game object); its `data` hold the saved profile.
-    virtual lib::Member& account() = 0;
+    lib::Member& account();
 
     // The account's saved data, and saving them: `save` stores locally and sends "/save",
     // `localSave` stores locally only.
-    virtual lib::Json load() = 0;
-    virtual void save(const lib::Json& data) = 0;
-    virtual void localSave(const lib::Json& data) = 0;
+    lib::Json load();
+    void save(const lib::Json& data);
+    void localSave(const lib::Json& data);
 
     // Queues a server action; it goes out with the next server request.
-    virtual void addAction(const std::string& action, const lib::Json& data = lib::Json()) = 0;
+    void addAction(const std::string& action, const lib::Json& data = lib::Json());
     // Pays `quantity` premium currency; false (and the premium shop opens) when short.
-    virtual bool consumePremium(int quantity, const std::string& type,
-                                const lib::Json& opt = lib::Json()) = 0;
+    bool consumePremium(int quantity, const std::string& type, const lib::Json& opt = lib::Json());
 
     // The device service's isTactile: touch screen (swipes) rather than arrow keys.
-    virtual bool isTactile() const = 0;
+    bool isTactile() const;
     // The device service's quality level: below 2 is a low or medium device.
-    virtual int quality() const = 0;
+    int quality() const;
     // The analytics service's event report; never fails toward the caller.
-    virtual void trackEvent(const std::string& category, const std::string& name,
-                            const lib::Json& data = lib::Json()) = 0;
+    void trackEvent(const std::string& category, const std::string& name, const lib::Json& data = lib::Json());
     // The achievements service: a step of an achievement, and a leaderboard score.
-    virtual void achievement(const std::string& id, double progress = 1) = 0;
-    virtual void highscore(const std::string& id, std::int32_t score) = 0;
+    void achievement(const std::string& id, double progress = 1);
+    void highscore(const std::string& id, std::int32_t score);
+
+private:
+    lib::MiniGame* m_shell = nullptr;
+    // Over no services: the configuration and the guest account it keeps itself.
+    lib::Json m_ownConfig;
+    std::unique_ptr<lib::Member> m_guest;
 };
 
 }  // namespace game

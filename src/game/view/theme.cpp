@@ -2,6 +2,7 @@
 
 #include "game/c.hpp"
 #include "game/g.hpp"
+#include "game/controller/c_main.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/minigames/mini_game.hpp"
 #include "game/view/ui/tutorial/v_tutorial.hpp"
@@ -64,8 +65,9 @@ Theme::Theme(Context context, lib::Assets* assets)
     // spinner is the game's own when the boot has read it.
     // The theme is made during the boot, before the registry names the game object: it asks
     // the game object it is made for.
-    const GameObject* owner = dynamic_cast<const GameObject*>(this->context().game);
-    if (!owner) owner = G::game;
+    const lib::MiniGame* shell = this->context().game;
+    if (!shell) shell = G::game->shell();
+    const auto* owner = dynamic_cast<const CMain*>(shell);
     if (owner && owner->backgroundBitmapData) splashScreenBackgroundBitmapData = owner->backgroundBitmapData;
     if (owner && owner->loadingBitmapData) loadingBitmapData = owner->loadingBitmapData;
 }

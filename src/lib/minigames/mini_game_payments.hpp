@@ -21,14 +21,14 @@ struct PaymentItem;
 class MiniGamePayments {
 public:
     explicit MiniGamePayments(MiniGame& game);
-    ~MiniGamePayments();
+    virtual ~MiniGamePayments();
 
     // Hands the device type's price list to the store service and listens to offerwall credits,
     // to the server client's connections (each hands the account to the store service, which
     // then verifies the receipts a cut left stored) and to credits recovered for no purchase.
     void init();
     // True when spent; false (and the shop opens) when the balance is too small.
-    bool consumePremium(std::int64_t quantity, const std::string& type, const Json& opt = nullptr);
+    virtual bool consumePremium(std::int64_t quantity, const std::string& type, const Json& opt = nullptr);
     void showPayments();
     // Buys one pack; settles with the verified Payment.
     Promise purchaseItem(const std::shared_ptr<PaymentItem>& item);

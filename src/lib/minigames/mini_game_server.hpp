@@ -69,7 +69,7 @@ public:
     virtual Promise loadFriends(const std::string& prefix);
     // Queues an action for the next request and stores the queue at once; nothing is sent.
     // False when the queue could not be stored (it is still queued in memory).
-    bool addAction(const std::string& action, Json data = nullptr);
+    virtual bool addAction(const std::string& action, Json data = nullptr);
 
     virtual Promise httpRequest(const std::string& method, const std::string& uri, Json params = nullptr,
                                 bool save = true);

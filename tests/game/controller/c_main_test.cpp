@@ -14,6 +14,7 @@
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/server_fixture.hpp"
 #include "lib/multiplatform/external_api.hpp"
+#include "lib/minigames/model/mini_game_tutorial.hpp"
 #include "lib/portal/member.hpp"
 #include "support/fake_app_stage.hpp"
 #include "support/game/level_files.hpp"
@@ -49,7 +50,7 @@ TEST(CMain, IsTheRegistrysGameObjectAndFillsTheRunInOrder) {
     {
         CMain main(CMain::kBuild, stage);
         boot(main);
-        EXPECT_EQ(G::game, static_cast<game::GameObject*>(&main));
+        EXPECT_EQ(G::game, &main.gameObject());
         ASSERT_NE(main.run(), nullptr);
         EXPECT_EQ(G::member, &main.run()->member);
         EXPECT_EQ(G::crun, main.run()->crun.get());
@@ -57,8 +58,10 @@ TEST(CMain, IsTheRegistrysGameObjectAndFillsTheRunInOrder) {
         EXPECT_EQ(G::cpowerup, main.run()->powerup.get());
         EXPECT_EQ(G::mainplayer, nullptr);
         EXPECT_EQ(G::worldZ, 0);
-        EXPECT_EQ(G::game->tutorial, G::ctutorial);
-        EXPECT_EQ(G::game->ui, G::cui);
+        // The registry's tutorial is the game object's own; without a screen the run keeps the
+        // registry's screens.
+        EXPECT_EQ(dynamic_cast<lib::MiniGameTutorial*>(G::ctutorial), main.tutorial);
+        EXPECT_EQ(G::cui, &registry.cui);
         // One account record: the one the server client fills is the one the run reads.
         EXPECT_EQ(&G::game->account(), main.member().get());
         EXPECT_EQ(&G::game->config, &main.config());

@@ -44,7 +44,6 @@ struct CRunTest : ::testing::Test {
     CRun& run() { return *world.crun; }
 
     void SetUp() override {
-        world.registry.game.ui = &cui;
         G::cui = &cui;
         ASSERT_TRUE(testing_support::loadPackagedLevels());
         // Levels 0 to 12, each a short explicit list.

@@ -20,7 +20,7 @@ TEST(RunAssembly, ReadsTheTuningAtSetUpAndPutsThePackagedRecordBack) {
     config["maxLives"] = 9;
     config["speed"]["arcade"]["min"] = 123;
     testing_support::RunWorldGround ground(config, 7);
-    auto run = std::make_unique<game::RunAssembly>(ground.registry.game);
+    auto run = std::make_unique<game::RunAssembly>(ground.registry.game.object);
     ASSERT_EQ(G::tuning, &run->tuning);
     EXPECT_EQ(G::tuning->maxLives, 9);
     EXPECT_EQ(G::tuning->arcadeSpeed.min, 123);
@@ -29,7 +29,7 @@ TEST(RunAssembly, ReadsTheTuningAtSetUpAndPutsThePackagedRecordBack) {
     // A later change of the configuration waits for the next set-up.
     ground.registry.game.config["maxLives"] = 4;
     EXPECT_EQ(G::tuning->maxLives, 9);
-    auto next = std::make_unique<game::RunAssembly>(ground.registry.game);
+    auto next = std::make_unique<game::RunAssembly>(ground.registry.game.object);
     EXPECT_EQ(G::tuning->maxLives, 4);
     run.reset();  // the older assembly leaves the newer one's record in place
     EXPECT_EQ(G::tuning, &next->tuning);

@@ -18,7 +18,6 @@ struct RunBotTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(testing_support::loadPackagedLevels());
-        world.registry.game.ui = &cui;
         G::cui = &cui;
     }
     // Plays until `done` or `maxTicks` ticks of 60 Hz.

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,19 @@
 #include "game/services/game_object.hpp"
 #include "game/controller/c_shop.hpp"
 #include "game/services/game_social.hpp"
+#include "lib/minigames/mini_game.hpp"
+#include "lib/minigames/mini_game_payments.hpp"
+#include "lib/minigames/mini_game_server.hpp"
+#include "lib/multiplatform/external_api.hpp"
 #include "lib/log/log.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/number_text.hpp"
+#include "support/fake_app_stage.hpp"
+#include "support/manual_loop.hpp"
 
 namespace testing_support {
 
-// Fakes of the game object and the screens, sounds and tutorial that record every call as one
+// Fakes of the game's services, the screens, sounds and tutorial that record every call as one
 // line of text ("showUIEvent distance 100"), so a test compares what the run asked for.
 struct CallLog {
     std::vector<std::string> calls;
@@ -24,51 +31,108 @@ struct CallLog {
 
 inline std::string valueText(const lib::Value& v) { return lib::logArgText(v); }
 
-// The game object of headless tests: its own configuration and account record, and every
-// save, action and service call recorded.
-class FakeMiniGame : public game::GameObject {
-public:
-    FakeMiniGame() : game::GameObject(m_config) {}
-
-    CallLog log;
-    bool tactile = false;
-    int qualityLevel = 2;
-    bool premiumPays = false;
-    // The account record this fake owns (a guest until the test changes it).
-    std::shared_ptr<lib::Member> member = std::make_shared<lib::Member>();
-
-    lib::Member& account() override { return *member; }
-    // As the game object does, the saved profile becomes the account record's data.
-    lib::Json load() override { return member->data; }
-    void save(const lib::Json& data) override {
-        member->data = data;
-        log.record("save " + data.dump());
+// The game's single services that the run reaches through G.game, each recording its calls into
+// one log as the game object's answers: the server client ("save", "localSave", "addAction"),
+// the payments ("consumePremium"), the analytics back-end ("trackEvent") and the achievements
+// ("achievement", "highscore"); the device answers `tactile` and a quality level.
+struct RecordingServer : lib::MiniGameServer {
+    explicit RecordingServer(CallLog& calls) : log(calls) {}
+    CallLog& log;
+    lib::Promise save() override {
+        log.record("save " + member().data.dump());
+        return lib::Promise::resolvedWith(true);
     }
-    void localSave(const lib::Json& data) override {
-        member->data = data;
-        log.record("localSave " + data.dump());
+    bool localSave(lib::LocalData::Done done) override {
+        log.record("localSave " + member().data.dump());
+        if (done) done("");
+        return true;
     }
-    void addAction(const std::string& action, const lib::Json& data) override {
+    bool addAction(const std::string& action, lib::Json data) override {
         log.record("addAction " + action + " " + data.dump());
+        return true;
     }
-    bool consumePremium(int quantity, const std::string& type, const lib::Json& opt) override {
+};
+
+struct RecordingPayments : lib::MiniGamePayments {
+    RecordingPayments(lib::MiniGame& shell, CallLog& calls, const bool& pays)
+        : lib::MiniGamePayments(shell), log(calls), premiumPays(pays) {}
+    CallLog& log;
+    const bool& premiumPays;
+    bool consumePremium(std::int64_t quantity, const std::string& type, const lib::Json& opt) override {
         log.record("consumePremium " + std::to_string(quantity) + " " + type + " " + opt.dump());
         return premiumPays;
     }
-    bool isTactile() const override { return tactile; }
-    int quality() const override { return qualityLevel; }
+};
+
+struct RecordingAnalytics : lib::AnalyticsService {
+    explicit RecordingAnalytics(CallLog& calls) : log(calls) {}
+    CallLog& log;
     void trackEvent(const std::string& category, const std::string& name, const lib::Json& data) override {
         log.record("trackEvent " + category + " " + name + " " + data.dump());
     }
+};
+
+struct RecordingAchievements : lib::AchievementsAPI {
+    explicit RecordingAchievements(CallLog& calls) : log(calls) {}
+    CallLog& log;
     void achievement(const std::string& id, double progress) override {
         log.record("achievement " + id + " " + lib::numberToString(progress));
     }
     void highscore(const std::string& id, std::int32_t score) override {
         log.record("highscore " + id + " " + std::to_string(score));
     }
+};
 
-private:
-    lib::Json m_config = lib::Json::object();
+struct FakeDevice : lib::DeviceAPI {
+    FakeDevice(platform::AppStage& stage, const bool& touch, std::uint32_t quality)
+        : lib::DeviceAPI(stage, std::nullopt, quality), tactile(touch) {}
+    const bool& tactile;
+    bool isTactile() const override { return tactile; }
+};
+
+// The framework's game object reads its services' local stores as it is made, which takes the
+// current loop: a test without a loop of its own lends it one for the construction only.
+struct ConstructionLoop {
+    ConstructionLoop() {
+        if (!platform::EventLoop::installed()) loop.emplace();
+    }
+    std::optional<ManualLoop> loop;
+};
+
+// The game object of headless tests: the game's one GameObject over a framework game object
+// whose services are the recording ones above, with its own configuration and a guest account.
+class RecordingGame {
+    ConstructionLoop m_constructionLoop;  // first: made before the framework's game object
+
+public:
+    RecordingGame() {
+        shell.server = std::make_unique<RecordingServer>(log);
+        shell.server->game = &shell;
+        shell.setPayments(std::make_unique<RecordingPayments>(shell, log, premiumPays));
+        lib::ExternalAPI& hub = shell.external();
+        hub.analytics->addService(std::make_unique<RecordingAnalytics>(log));
+        hub.achievements = std::make_unique<RecordingAchievements>(log);
+        setQualityLevel(lib::DeviceAPI::QUALITY_HIGH);
+        (void)shell.account();
+        m_constructionLoop.loop.reset();
+    }
+    RecordingGame(const RecordingGame&) = delete;
+    RecordingGame& operator=(const RecordingGame&) = delete;
+
+    // The device's quality level (fixed per device: a new one takes its place).
+    void setQualityLevel(std::uint32_t quality) {
+        shell.external().device = std::make_unique<FakeDevice>(stage, tactile, quality);
+    }
+
+    CallLog log;
+    bool tactile = false;
+    bool premiumPays = false;
+    FakeAppStage stage;
+    lib::MiniGame shell{"test", stage};
+    // The shell's configuration record and account (a guest until the test changes it).
+    lib::Json& config = shell.config();
+    std::unique_ptr<lib::Member>& member = shell.member();
+    game::GameObject object{shell};
 };
 
 class FakeCUI : public game::RunScreens {

@@ -111,7 +111,7 @@ public:
         game::CMain& main = *m_game;
         for (int turn = 0; started.booted.isPending() && turn < 20000; ++turn) {
             frame(1);
-            lib::MiniGameUI* ui = main.lib::MiniGame::ui;
+            lib::MiniGameUI* ui = main.ui;
             if (ui->home() && ui->home()->visible() && !(loginAnswer && loginAnswer(*ui->home()))) {
                 ui->home()->connectFn(false);
             }
@@ -197,8 +197,8 @@ public:
 
     // A returning player: the menu hints are learnt and their overlay is gone.
     void skipMenuHints() {
-        for (const char* step : {"home", "worldcup"}) m_game->lib::MiniGame::tutorial->complete(step);
-        m_game->lib::MiniGame::tutorial->hide();
+        for (const char* step : {"home", "worldcup"}) m_game->tutorial->complete(step);
+        m_game->tutorial->hide();
         frame();
     }
 

@@ -45,7 +45,7 @@ struct RunWorldGround {
 struct RunWorld : RunWorldGround, game::RunAssembly {
     explicit RunWorld(lib::Json config = shippedRunConfig(), std::uint64_t randomSeed = 7,
                       game::RunAssembly::Options options = {})
-        : RunWorldGround(std::move(config), randomSeed), game::RunAssembly(registry.game, std::move(options)) {}
+        : RunWorldGround(std::move(config), randomSeed), game::RunAssembly(registry.game.object, std::move(options)) {}
 
     // Reads the configuration into the record again, as a new set-up would.
     void retune() { tuning = game::RunTuning::read(registry.game.config); }

@@ -11,7 +11,7 @@ namespace testing_support {
 // afterwards, so tests never leak registry state into each other.
 class ScopedRegistry {
 public:
-    FakeMiniGame game;
+    RecordingGame game;
     FakeCUI cui;
     FakeCSound sound;
     FakeCTutorial tutorial;
@@ -20,11 +20,7 @@ public:
     game::ModelSignals signals;
 
     ScopedRegistry() {
-        game.ui = &cui;
-        game.sounds = &sound;
-        game.tutorial = &tutorial;
-        game.facebook = &facebook;
-        game::G::game = &game;
+        game::G::game = &game.object;
         game::G::cui = &cui;
         game::G::csound = &sound;
         game::G::ctutorial = &tutorial;

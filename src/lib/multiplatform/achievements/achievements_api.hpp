@@ -24,8 +24,8 @@ public:
     bool enabled() const;
     std::optional<std::string> type() const;
     void show();
-    void highscore(const std::string& id, std::int32_t score);
-    void achievement(const std::string& id, double progress = 1);
+    virtual void highscore(const std::string& id, std::int32_t score);
+    virtual void achievement(const std::string& id, double progress = 1);
     void dispose() override;
 
     // The stored best, 0 when none.

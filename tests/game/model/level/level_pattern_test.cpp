@@ -87,11 +87,11 @@ TEST_F(LevelPatternTest, UsersGetClonesAndThePoolNeverChanges) {
 }
 
 TEST_F(LevelPatternTest, LowQualityDevicesGetTheLiteWall) {
-    registry.game.qualityLevel = 1;
+    registry.game.setQualityLevel(1);
     std::optional<LevelPattern> lite = LevelPattern::getPattern("wall");
     EXPECT_EQ(lite->name, "wall_lite");
     EXPECT_EQ(lite->length, 400);
-    registry.game.qualityLevel = 2;
+    registry.game.setQualityLevel(2);
     EXPECT_EQ(LevelPattern::getPattern("wall")->name, "wall");
 }
 
