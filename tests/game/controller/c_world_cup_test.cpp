@@ -280,6 +280,7 @@ TEST_F(CWorldCupTest, CurrentStepTable) {
         EXPECT_TRUE(item.highlighted);
     }
     reg.game.config["nbLevel"] = 0;
+    retune();
     wc.generateWorldCupItems();
     EXPECT_EQ(wc.currentStep(), 0u);
 }
