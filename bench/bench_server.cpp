@@ -58,16 +58,19 @@ struct ConnectedClient {
         loop.runUntil([&] { return !connected.isPending(); });
     }
     ~ConnectedClient() { lib::Http::setSender({}); }
+
+    // Changes the saved game a little, as a round of play does, so that every save has a difference.
+    void playRound() { change(host.account->data, ++round); }
+
+    int round = 0;
 };
 
 void BM_RequestsPerSecondOnLoopback(benchmark::State& state) {
     ConnectedClient c;
     auto& loop = c.loop;
-    auto& host = c.host;
     auto& client = c.client;
-    int round = 0;
     for (auto _ : state) {
-        change(host.account->data, ++round);
+        c.playRound();
         (void)client->addAction("/log", Json{{"type", "bench"}, {"quantity", 1}});
         auto saved = client->save();
         // Turns the loop without the test helper's pause between turns.
@@ -127,11 +130,9 @@ BENCHMARK(BM_TransportPostOnLoopback)->Unit(benchmark::kMicrosecond)->UseRealTim
 void BM_ClientSaveOnLoopbackSleepingLoop(benchmark::State& state) {
     ConnectedClient c;
     auto& loop = c.loop;
-    auto& host = c.host;
     auto& client = c.client;
-    int round = 0;
     for (auto _ : state) {
-        change(host.account->data, ++round);
+        c.playRound();
         auto saved = client->save();
         saved.always([&] { loop.loop.quit(); });
         if (saved.isPending()) loop.loop.run();

@@ -5,8 +5,10 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <variant>
@@ -15,7 +17,9 @@
 #include "platform/display/painter.hpp"
 #include "platform/display/quad_renderer_gl.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/runtime/bitmap_codec.hpp"
 #include "support/offscreen_gl.hpp"
+#include "support/screenshot_pixels.hpp"
 
 namespace testing_support {
 
@@ -25,7 +29,8 @@ protected:
     static constexpr std::uint32_t kBackground = 0x404040;
 
     void SetUp() override {
-        openOffscreenWindow({.title = "screenshot", .width = windowWidth, .height = windowHeight, .vsync = false}, window);
+        openOffscreenWindow({.title = "screenshot", .width = windowWidth, .height = windowHeight, .vsync = false},
+                            window);
         if (!window) return;
         auto created = platform::QuadRendererGl::create();
         if (auto* error = std::get_if<std::string>(&created)) FAIL() << *error;
@@ -45,6 +50,17 @@ protected:
         renderer->draw(painter.list(), window->pixelWidth(), window->pixelHeight());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return window->readPixels();
+    }
+
+    // Percent of the region whose colour is far from the frame's grey start (something drawn).
+    static int drawn(const platform::Bitmap& b, platform::Rectangle r) {
+        const int hits = count(b, r, [](Rgb c) { return !within(c, kBackground, 10); });
+        return static_cast<int>(100.0 * hits / std::max(1.0f, r.width * r.height));
+    }
+    // With ZLM_SCREENSHOT_DIR set, the frame is also written there as `name`, to be looked at.
+    static void saveScreenshot(const platform::Bitmap& frame, const std::string& name) {
+        if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR"))
+            platform::saveBitmapPng(frame, std::string(out) + "/" + name);
     }
 
     int windowWidth = 320;

@@ -8,10 +8,10 @@
 #include <functional>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "game/view/ui_assets.hpp"
+#include "lib/widgets/text/bitmap_font_utils.hpp"
 #include "platform/display/bitmap_font.hpp"
 #include "platform/display/font_registry.hpp"
 #include "platform/display/image.hpp"
@@ -37,25 +37,6 @@ constexpr std::uint32_t kBackdrop = 0x808890;
 
 using testing_support::assetPath;
 using testing_support::readText;
-
-// The registration's spacing corrections, as the game's asset loading applies them.
-std::string adjusted(std::string xml, int advance, int offset) {
-    auto shift = [&](const std::string& attribute, int delta) {
-        std::regex re(attribute + "=\"(-?[0-9]+)\"");
-        std::string out;
-        auto begin = std::sregex_iterator(xml.begin(), xml.end(), re);
-        std::size_t last = 0;
-        for (auto it = begin; it != std::sregex_iterator(); ++it) {
-            out += xml.substr(last, static_cast<std::size_t>(it->position()) - last);
-            out += attribute + "=\"" + std::to_string(std::stoi((*it)[1]) + delta) + "\"";
-            last = static_cast<std::size_t>(it->position() + it->length());
-        }
-        xml = out + xml.substr(last);
-    };
-    shift("xadvance", advance);
-    shift("yoffset", offset);
-    return xml;
-}
 
 // One line per font: a few words of each language, with their accents.
 constexpr const char* kSample = "Goal! Été, ça «va» · Größe · Ação · ¡Olé! ¿Año? 2€ – “ok”";
@@ -120,7 +101,9 @@ TEST_F(ArtContactSheet, EveryAtlasWholeAndEveryFontInFiveLanguages) {
     for (const auto& spec : specs) {
         auto region = atlas(spec.atlas)->texture(std::string(spec.name) + ".png");
         ASSERT_TRUE(region) << spec.name;
-        auto xml = adjusted(readText(assetPath("fonts/" + std::string(spec.name) + ".xml")), spec.advance, spec.offset);
+        // The spacing corrections as the game's asset loading applies them.
+        auto xml = lib::BitmapFontUtils::adjustXML(readText(assetPath("fonts/" + std::string(spec.name) + ".xml")),
+                                                   {spec.advance, spec.offset});
         auto built = platform::BitmapFont::fromXml(region, xml);
         ASSERT_TRUE(std::holds_alternative<std::shared_ptr<platform::BitmapFont>>(built)) << std::get<std::string>(built);
         auto font = std::get<std::shared_ptr<platform::BitmapFont>>(built);

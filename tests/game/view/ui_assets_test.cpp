@@ -57,6 +57,22 @@ private:
     std::map<std::string, std::shared_ptr<platform::TextureAtlas>> m_atlases;
 };
 
+// Every state of a sliced skin is in its atlas, fits the skin's cuts (`expectFitsCuts`) and has
+// the first state's size.
+template <class Skin, class FitsCuts>
+void expectStatesLikeTheFirst(Atlases& atlases, const Skin& skin, FitsCuts expectFitsCuts) {
+    auto first = atlases.region(skin.atlas, skin.states.front());
+    ASSERT_TRUE(first) << skin.states.front();
+    for (auto state : skin.states) {
+        SCOPED_TRACE(std::string(state));
+        auto t = atlases.region(skin.atlas, state);
+        ASSERT_TRUE(t);
+        expectFitsCuts(*t);
+        EXPECT_EQ(t->width(), first->width());
+        EXPECT_EQ(t->height(), first->height());
+    }
+}
+
 // Every character any language file shows.
 std::set<char32_t> languageCharacters() {
     std::set<char32_t> out;
@@ -99,29 +115,15 @@ TEST(UiAssets, EveryRegionTheScreensNameIsInItsAtlas) {
 TEST(UiAssets, SlicedSkinsAreLargerThanTheirCutsAndTheirStatesMatch) {
     Atlases atlases;
     for (const auto& skin : ui::nineSlices()) {
-        auto first = atlases.region(skin.atlas, skin.states.front());
-        ASSERT_TRUE(first) << skin.states.front();
-        for (auto state : skin.states) {
-            SCOPED_TRACE(std::string(state));
-            auto t = atlases.region(skin.atlas, state);
-            ASSERT_TRUE(t);
-            EXPECT_GT(t->width(), skin.grid.x + skin.grid.width) << "no right column";
-            EXPECT_GT(t->height(), skin.grid.y + skin.grid.height) << "no bottom row";
-            EXPECT_EQ(t->width(), first->width());
-            EXPECT_EQ(t->height(), first->height());
-        }
+        expectStatesLikeTheFirst(atlases, skin, [&](const platform::Texture& t) {
+            EXPECT_GT(t.width(), skin.grid.x + skin.grid.width) << "no right column";
+            EXPECT_GT(t.height(), skin.grid.y + skin.grid.height) << "no bottom row";
+        });
     }
     for (const auto& skin : ui::threeSlices()) {
-        auto first = atlases.region(skin.atlas, skin.states.front());
-        ASSERT_TRUE(first) << skin.states.front();
-        for (auto state : skin.states) {
-            SCOPED_TRACE(std::string(state));
-            auto t = atlases.region(skin.atlas, state);
-            ASSERT_TRUE(t);
-            EXPECT_GT(t->width(), skin.caps.left + skin.caps.middle) << "no right cap";
-            EXPECT_EQ(t->width(), first->width());
-            EXPECT_EQ(t->height(), first->height());
-        }
+        expectStatesLikeTheFirst(atlases, skin, [&](const platform::Texture& t) {
+            EXPECT_GT(t.width(), skin.caps.left + skin.caps.middle) << "no right cap";
+        });
     }
 }
 

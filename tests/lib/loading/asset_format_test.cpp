@@ -11,35 +11,10 @@
 #include "platform/audio/audio.hpp"
 #include "platform/runtime/amf3_encoder.hpp"
 #include "platform/runtime/bitmap.hpp"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "support/png_bytes.hpp"
 
 using lib::Json;
-
-namespace {
-
-std::string pngOf(int width, int height) {
-    std::string out;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4, 0x80);
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-        },
-        &out, width, height, 4, pixels.data(), width * 4);
-    return out;
-}
-
-}  // namespace
+using testing_support::pngOf;
 
 TEST(AssetFormat, JsonIsParsedWithinItsBounds) {
     const lib::AssetFormatJSON json(64, 3);

@@ -31,6 +31,14 @@ Json readBack(const std::string& property, const Json& input) {
     return JSONUtils::toJSONEveryProperty(p)[property];
 }
 
+// A row of the read-back tables: `input` stored under `property` comes back as `expected`.
+struct ReadBackCase {
+    const char* name;
+    const char* property;
+    Json input;
+    Json expected;
+};
+
 TEST(JSONUtils, WritesExactlyTheToJSONAttributesInOrder) {
     Profile p;
     p.coins = 12;
@@ -82,12 +90,7 @@ TEST(JSONUtils, RoundTripsThroughText) {
 
 TEST(JSONUtils, CoercesByDeclaredType) {
     const Json big = 1e10;
-    struct Case {
-        const char* name;
-        const char* property;
-        Json input;
-        Json expected;
-    } cases[] = {
+    const ReadBackCase cases[] = {
         {"bool true", "flag", true, true},
         {"bool text true", "flag", "true", true},
         {"bool text 1", "flag", "1", false},
@@ -126,7 +129,7 @@ TEST(JSONUtils, CoercesByDeclaredType) {
         {"object false-like kept", "extra", 0, 0},
         {"computed setter", "doubled", "10", 10},
     };
-    for (const Case& c : cases) {
+    for (const ReadBackCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Json got = readBack(c.property, c.input);
         EXPECT_TRUE(sameValue(got, c.expected)) << got.dump() << " vs " << c.expected.dump();
@@ -142,12 +145,7 @@ TEST(JSONUtils, UnsignedValuesThatCannotBeReadAreLogged) {
 }
 
 TEST(JSONUtils, TypedArrays) {
-    struct Case {
-        const char* name;
-        const char* property;
-        Json input;
-        Json expected;
-    } cases[] = {
+    const ReadBackCase cases[] = {
         {"coerced elements", "skins", Json::parse(R"([3, null, "7"])"), Json::parse("[3,0,7]")},
         {"keyed record read whole", "skins", Json::parse(R"({"0": 5, "1": 0, "2": 7})"), Json::parse("[5,0,7]")},
         {"keyed record up to a gap", "skins", Json::parse(R"({"0": 1, "2": 3})"), Json::parse("[1]")},
@@ -163,7 +161,7 @@ TEST(JSONUtils, TypedArrays) {
         {"untagged vector never read", "untagged", Json::parse("[9]"), Json::parse("[4,5]")},
         {"untagged array never read", "actions", Json::parse(R"([{"a": 1}])"), Json::array()},
     };
-    for (const Case& c : cases) {
+    for (const ReadBackCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readBack(c.property, c.input).dump(), c.expected.dump());
     }

@@ -1,12 +1,11 @@
 #pragma once
 // A headless world for the game's screens: the 640 x 960 logical screen on the test stage with
 // the shell's display root, the packaged atlases and bitmap fonts read from assets/ through the
-// toolkit's asset cache (the fonts with the spacing corrections the game registers them with),
+// toolkit's asset cache (the fonts with the spacing corrections the game registers them with, through its own rewrite),
 // the English language file, and a UI controller that builds with the game's theme. The stage
 // draws on the null renderer unless a GL test renders it.
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "lib/minigames/view/mini_game_ui.hpp"
 #include "lib/minigames/view/v_mini_game_display_root.hpp"
 #include "lib/widgets/assets.hpp"
+#include "lib/widgets/text/bitmap_font_utils.hpp"
 #include "lib/widgets/widget_fixtures.hpp"
 #include "platform/display/texture_atlas.hpp"
 
@@ -27,24 +27,6 @@ inline std::string readAssetText(const std::string& name) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// A font's glyph description with every advance and vertical offset moved by the game's corrections.
-inline std::string adjustedFontXml(std::string xml, int advance, int offset) {
-    auto shift = [&](const std::string& attribute, int delta) {
-        std::regex re(attribute + "=\"(-?[0-9]+)\"");
-        std::string out;
-        std::size_t last = 0;
-        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), re); it != std::sregex_iterator(); ++it) {
-            out += xml.substr(last, static_cast<std::size_t>(it->position()) - last);
-            out += attribute + "=\"" + std::to_string(std::stoi((*it)[1]) + delta) + "\"";
-            last = static_cast<std::size_t>(it->position() + it->length());
-        }
-        xml = out + xml.substr(last);
-    };
-    shift("xadvance", advance);
-    shift("yoffset", offset);
-    return xml;
 }
 
 // The UI controller building with the game's theme.
@@ -81,7 +63,7 @@ struct GameUIWorld : WidgetWorld, lib::MiniGameScreen {
                 if (!atlas) continue;
                 const std::string xml = readAssetText("fonts/" + std::string(spec.name) + ".xml");
                 assets.registerFont(atlas->texture(std::string(spec.name) + ".png"),
-                                    adjustedFontXml(xml, spec.advance, spec.offset), std::string(spec.name));
+                                    lib::BitmapFontUtils::adjustXML(xml, {spec.advance, spec.offset}), std::string(spec.name));
             }
         };
         fontsOf(ua::kStartFonts);

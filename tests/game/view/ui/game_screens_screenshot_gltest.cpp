@@ -19,7 +19,7 @@
 #include "lib/minigames/model/facebook_ranking.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_item.hpp"
-#include "game/view/ui/screen_fixture.hpp"
+#include "game/view/ui/screenshot_fixture.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "lib/widgets/display/image.hpp"
 #include "lib/widgets/controls/tab_set.hpp"
@@ -27,8 +27,6 @@
 #include "lib/widgets/text/timer.hpp"
 #include "game/view/ui/shop/v_shop_design_browser.hpp"
 #include "lib/utils/time_utils.hpp"
-#include "platform/runtime/bitmap_codec.hpp"
-#include "support/quad_screenshot_test.hpp"
 #include "support/screenshot_pixels.hpp"
 
 namespace {
@@ -37,22 +35,15 @@ using namespace game;
 using testing_support::count;
 using testing_support::Rgb;
 
-struct GameScreensScreenshot : testing_support::QuadScreenshotTest {
-    GameScreensScreenshot() {
-        windowWidth = 640;
-        windowHeight = 960;
-        lib::Json config = testing_support::readAssetJson("config/config.json");
-        config["skins"] = testing_support::readAssetJson("config/skins.json")["skins"];
-        reg.game.config = config;
-        profile = std::make_unique<Member>();
-        G::member = profile.get();
-        for (const char* name : {"bonus", "boots", "magnet"}) profile->powerups.push_back(std::make_shared<Powerup>(name, 0, 7, 1));
-    }
-    // Percent of the region whose colour is far from the frame's grey start (something drawn).
-    static int drawn(const platform::Bitmap& b, platform::Rectangle r) {
-        const int hits = count(b, r, [](Rgb c) { return !testing_support::within(c, kBackground, 10); });
-        return static_cast<int>(100.0 * hits / (r.width * r.height));
-    }
+// The packaged configuration with the skins merged in, as the configuration load gives it.
+lib::Json configWithSkins() {
+    lib::Json config = testing_support::readAssetJson("config/config.json");
+    config["skins"] = testing_support::readAssetJson("config/skins.json")["skins"];
+    return config;
+}
+
+struct GameScreensScreenshot : testing_support::GameScreenshotTest {
+    GameScreensScreenshot() : GameScreenshotTest(configWithSkins()) {}
     static Rgb mean(const platform::Bitmap& b, platform::Rectangle r) {
         long sr = 0, sg = 0, sb = 0, n = 0;
         count(b, r, [&](Rgb c) {
@@ -65,20 +56,12 @@ struct GameScreensScreenshot : testing_support::QuadScreenshotTest {
         n = std::max(1L, n);
         return {static_cast<std::uint8_t>(sr / n), static_cast<std::uint8_t>(sg / n), static_cast<std::uint8_t>(sb / n)};
     }
-    void save(const platform::Bitmap& frame, const std::string& name) {
-        if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR")) platform::saveBitmapPng(frame, std::string(out) + "/" + name);
-    }
     lib::Image* addBackground(testing_support::GameScreenWorld& w) {
         auto* bg = w.root->layerViews->addChildAt(std::make_unique<lib::Image>(w.theme().picture(ui_assets::kBackground)), 0);
         bg->setWidth(640);
         bg->setHeight(960);
         return bg;
     }
-
-    // The profile and the registry are made before the screen world: they need a loop too.
-    testing_support::ManualLoop fixtureLoop;
-    testing_support::ScopedRegistry reg;
-    std::unique_ptr<Member> profile;
 };
 
 TEST_F(GameScreensScreenshot, WorldCupListWithALockedGate) {
@@ -120,7 +103,7 @@ TEST_F(GameScreensScreenshot, WorldCupListWithALockedGate) {
     ASSERT_TRUE(gateView->highlighted());
 
     platform::Bitmap frame = drawFrame(w.stage);
-    save(frame, "worldcup.png");
+    saveScreenshot(frame, "worldcup.png");
     const auto g = gateView->bounds(&w.stage);
     const auto l = levelView->bounds(&w.stage);
     EXPECT_GT(drawn(frame, {0, 0, 640, 960}), 95) << "background and rows cover the screen";
@@ -145,7 +128,7 @@ TEST_F(GameScreensScreenshot, WorldCupListWithALockedGate) {
     w.ui.showDialog(dialog);
     w.settle();
     frame = drawFrame(w.stage);
-    save(frame, "worldcup_gate.png");
+    saveScreenshot(frame, "worldcup_gate.png");
     for (lib::Button* button : {dialog->bucksButton(), dialog->tokensButton(), dialog->askButton()}) {
         const auto b = button->bounds(&w.stage);
         EXPECT_GT(drawn(frame, {b.x + 20, b.y + 10, b.width - 40, b.height - 20}), 90);
@@ -162,7 +145,7 @@ TEST_F(GameScreensScreenshot, MatchBeginAndLivesDialogs) {
     w.ui.showDialog(begin);
     w.settle();
     platform::Bitmap frame = drawFrame(w.stage);
-    save(frame, "match_begin.png");
+    saveScreenshot(frame, "match_begin.png");
     const auto d = begin->bounds(&w.stage);
     const auto start = begin->start()->bounds(&w.stage);
     EXPECT_GT(drawn(frame, {d.x + 40, d.y + 40, d.width - 80, d.height - 80}), 90) << "the dialog's frame";
@@ -183,7 +166,7 @@ TEST_F(GameScreensScreenshot, MatchBeginAndLivesDialogs) {
     w.ui.showDialog(balls);
     w.settle();
     frame = drawFrame(w.stage);
-    save(frame, "lives.png");
+    saveScreenshot(frame, "lives.png");
     const auto t = balls->timerText()->bounds(&w.stage);
     const int red = count(frame, {t.x, t.y, t.width, t.height}, [](Rgb c) { return c.r > 150 && c.g < 110 && c.b < 110; });
     EXPECT_GT(red, 50) << "the red countdown";
@@ -205,7 +188,7 @@ TEST_F(GameScreensScreenshot, RankingAndGateFriendsDialogs) {
     w.ui.showDialog(ranking);
     w.settle();
     platform::Bitmap frame = drawFrame(w.stage);
-    save(frame, "friends_ranking.png");
+    saveScreenshot(frame, "friends_ranking.png");
     const auto d = ranking->bounds(&w.stage);
     for (lib::Image* star : ranking->starImages()) {
         const auto b = star->bounds(&w.stage);
@@ -221,7 +204,7 @@ TEST_F(GameScreensScreenshot, RankingAndGateFriendsDialogs) {
     w.ui.showDialog(gate);
     w.settle();
     frame = drawFrame(w.stage);
-    save(frame, "gate_friends.png");
+    saveScreenshot(frame, "gate_friends.png");
     const auto g = gate->bounds(&w.stage);
     const auto ask = gate->askButton()->bounds(&w.stage);
     EXPECT_LE(ask.bottom(), g.bottom() - gate->padding) << "the ask button sits on the bottom border";
@@ -242,7 +225,7 @@ TEST_F(GameScreensScreenshot, ShopShirtTab) {
     shop->setup(std::move(s));
     w.settle();
     platform::Bitmap frame = drawFrame(w.stage);
-    save(frame, "shop_shirts.png");
+    saveScreenshot(frame, "shop_shirts.png");
     EXPECT_EQ(previewed, std::vector<std::uint32_t>{1});
     const auto tabs = shop->tabSet()->bounds(&w.stage);
     EXPECT_GT(drawn(frame, {tabs.x + 5, tabs.y + 5, 90, 90}), 80) << "the back tab";

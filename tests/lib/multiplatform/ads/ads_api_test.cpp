@@ -5,8 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "lib/multiplatform/multiplatform_fixture.hpp"
-#include "lib/utils/math_utils.hpp"
+#include "lib/multiplatform/ads/ads_fixture.hpp"
 #include "lib/utils/time_utils.hpp"
 
 namespace {
@@ -24,16 +23,8 @@ struct NamedAds : AdsService {
     std::string& m_shown;
 };
 
-class AdsAPITest : public testing_support::MultiplatformTest {
+class AdsAPITest : public testing_support::AdsTest {
 protected:
-    void SetUp() override {
-        MultiplatformTest::SetUp();
-        lib::MathUtils::setRandomSource([] { return 0.0; });
-    }
-    void TearDown() override {
-        lib::MathUtils::setRandomSource({});
-        MultiplatformTest::TearDown();
-    }
     Json shippedEntry() const {
         return Json::array({Json{{"frequency", Json::array({Json{{"days", 1}, {"minTime", 120000}}})},
                                  {"interstitial", Json::array({Json{{"className", "AdMob"}, {"rate", 1}}})}}});

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "lib/multiplatform/ads/ads_api.hpp"
-#include "lib/multiplatform/multiplatform_fixture.hpp"
-#include "lib/utils/math_utils.hpp"
+#include "lib/multiplatform/ads/ads_fixture.hpp"
 #include "platform/vendor/ad_mob_sdk_fake.hpp"
 
 namespace {
@@ -17,16 +16,8 @@ using lib::AdsServiceAdMob;
 using lib::Json;
 using Lines = std::vector<std::string>;
 
-class AdMobTest : public testing_support::MultiplatformTest {
+class AdMobTest : public testing_support::AdsTest {
 protected:
-    void SetUp() override {
-        MultiplatformTest::SetUp();
-        lib::MathUtils::setRandomSource([] { return 0.0; });
-    }
-    void TearDown() override {
-        lib::MathUtils::setRandomSource({});
-        MultiplatformTest::TearDown();
-    }
     platform::AdMobSdkFake m_sdk;
 };
 

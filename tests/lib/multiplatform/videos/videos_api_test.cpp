@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/multiplatform/multiplatform_fixture.hpp"
+#include "lib/multiplatform/videos/early_close_cases.hpp"
 #include "lib/utils/time_utils.hpp"
 
 namespace {
@@ -102,19 +103,7 @@ TEST_F(VideosAPITest, CooldownAndAClockBeforeTheLastCompletion) {
 }
 
 TEST_F(VideosAPITest, EarlyCloseIsCreditedOnlyWhenAllowedAndLongEnough) {
-    struct Case {
-        const char* name;
-        bool allow;
-        double watchedMs;
-        bool credited;
-    };
-    const Case cases[] = {
-        {"not allowed", false, 30000, false},
-        {"allowed and long enough", true, 30000, true},
-        {"allowed, exactly the least time", true, 25000, true},
-        {"allowed but too short", true, 20000, false},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : testing_support::kEarlyCloseCases) {
         SCOPED_TRACE(c.name);
         m_loop.clock.advance(1);  // past the completion a case before may have stored
         VideosAPI api;

@@ -10,6 +10,7 @@
 #include "lib/multiplatform/multiplatform_fixture.hpp"
 #include "lib/multiplatform/offerwall/offerwall_api.hpp"
 #include "lib/multiplatform/offerwall/services/offerwall_service_tap_joy.hpp"
+#include "lib/multiplatform/videos/early_close_cases.hpp"
 #include "lib/multiplatform/videos/services/tap_joy.hpp"
 #include "lib/multiplatform/videos/videos_api.hpp"
 #include "lib/utils/time_utils.hpp"
@@ -96,19 +97,8 @@ TEST_F(VideosTapJoyTest, AVideoWatchedToTheEndIsCompletedOnce) {
 }
 
 TEST_F(VideosTapJoyTest, EarlyCloseCreditTable) {
-    struct Case {
-        const char* name;
-        bool allow;
-        double watchedMs;
-        bool credited;
-    };
-    const Case cases[] = {
-        {"30 s, credit on close off", false, 30000, false},
-        {"30 s, credit on close on", true, 30000, true},
-        {"20 s, credit on close on", true, 20000, false},
-    };
     m_sdk.succeedConnection();
-    for (const Case& c : cases) {
+    for (const auto& c : testing_support::kEarlyCloseCases) {
         SCOPED_TRACE(c.name);
         m_completed = 0;
         m_loop.clock.advance(1);  // past a completion the case before stored

@@ -16,7 +16,6 @@
 #include "lib/widgets/display/image.hpp"
 #include "lib/widgets/text/icon_label.hpp"
 #include "lib/widgets/text/text.hpp"
-#include "platform/runtime/bitmap_codec.hpp"
 #include "support/game/scoped_registry.hpp"
 #include "support/quad_screenshot_test.hpp"
 #include "support/screenshot_pixels.hpp"
@@ -31,14 +30,6 @@ struct ArcadeScreenshot : testing_support::QuadScreenshotTest {
     ArcadeScreenshot() {
         windowWidth = 640;
         windowHeight = 960;
-    }
-    // Percent of the region whose colour is far from the frame's grey start (something drawn).
-    static int drawn(const platform::Bitmap& b, platform::Rectangle r) {
-        const int hits = count(b, r, [](Rgb c) { return !testing_support::within(c, kBackground, 10); });
-        return static_cast<int>(100.0 * hits / std::max(1.0f, r.width * r.height));
-    }
-    void save(const platform::Bitmap& frame, const std::string& name) {
-        if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR")) platform::saveBitmapPng(frame, std::string(out) + "/" + name);
     }
     static std::shared_ptr<lib::FacebookFriend> person(const std::string& id, const std::string& name) {
         auto who = std::make_shared<lib::FacebookFriend>();
@@ -69,7 +60,7 @@ TEST_F(ArcadeScreenshot, ResultScreenAndFriendBeaten) {
     w.settle();
 
     platform::Bitmap frame = drawFrame(w.stage);
-    save(frame, "arcade.png");
+    saveScreenshot(frame, "arcade.png");
     EXPECT_GT(drawn(frame, {0, 0, 640, 960}), 95) << "background and rows cover the screen";
     // The labels draw their digits inside the screen, the score clear of the tokens.
     const auto tokens = screen->resultTokens()->bounds(&w.stage);
@@ -93,7 +84,7 @@ TEST_F(ArcadeScreenshot, ResultScreenAndFriendBeaten) {
     dialog->play();
     w.frames(40, 0.1);
     frame = drawFrame(w.stage);
-    save(frame, "friend_beaten.png");
+    saveScreenshot(frame, "friend_beaten.png");
     const auto beat = dialog->icon()->bounds(&w.stage);
     EXPECT_GT(drawn(frame, {beat.x + 20, beat.y + 20, beat.width - 40, beat.height - 40}), 80) << "the picture";
     const auto share = dialog->share()->bounds(&w.stage);

@@ -3,8 +3,6 @@
 // checked by regions. With ZLM_SCREENSHOT_DIR set, each picture is also written there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "game/controller/c_powerup.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/member.hpp"
@@ -12,14 +10,12 @@
 #include "game/view/ui/game/v_gui.hpp"
 #include "game/view/ui/game/v_gui_event.hpp"
 #include "game/view/ui/game/v_gui_score.hpp"
-#include "game/view/ui/screen_fixture.hpp"
+#include "game/view/ui/screenshot_fixture.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/widgets/controls/button.hpp"
 #include "lib/widgets/controls/progress_bar.hpp"
 #include "lib/widgets/display/image.hpp"
 #include "lib/widgets/text/text.hpp"
-#include "platform/runtime/bitmap_codec.hpp"
-#include "support/quad_screenshot_test.hpp"
 #include "support/screenshot_pixels.hpp"
 
 namespace {
@@ -28,28 +24,7 @@ using namespace game;
 using testing_support::count;
 using testing_support::Rgb;
 
-struct HudScreenshot : testing_support::QuadScreenshotTest {
-    HudScreenshot() {
-        windowWidth = 640;
-        windowHeight = 960;
-        reg.game.config = testing_support::readAssetJson("config/config.json");
-        profile = std::make_unique<Member>();
-        G::member = profile.get();
-        for (const char* name : {"bonus", "boots", "magnet"}) profile->powerups.push_back(std::make_shared<Powerup>(name, 0, 7, 1));
-    }
-    static int drawn(const platform::Bitmap& b, platform::Rectangle r) {
-        const int hits = count(b, r, [](Rgb c) { return !testing_support::within(c, kBackground, 10); });
-        return static_cast<int>(100.0 * hits / (r.width * r.height));
-    }
-    void save(const platform::Bitmap& frame, const std::string& name) {
-        if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR")) platform::saveBitmapPng(frame, std::string(out) + "/" + name);
-    }
-
-    // The profile and the registry are made before the screen world: they need a loop too.
-    testing_support::ManualLoop fixtureLoop;
-    testing_support::ScopedRegistry reg;
-    std::unique_ptr<Member> profile;
-};
+using HudScreenshot = testing_support::GameScreenshotTest;
 
 TEST_F(HudScreenshot, CountersPowerupAndBanner) {
     if (!window) GTEST_SKIP() << "no offscreen GL";
@@ -68,7 +43,7 @@ TEST_F(HudScreenshot, CountersPowerupAndBanner) {
     hud->event()->setup({"distance", "500", 3});
     w.settle();
     platform::Bitmap frame = drawFrame(w.stage);
-    save(frame, "hud.png");
+    saveScreenshot(frame, "hud.png");
 
     const auto digits = hud->score()->text()->bounds(&w.stage);
     const auto drawnDigits = hud->score()->text()->textBounds();
@@ -95,7 +70,7 @@ TEST_F(HudScreenshot, ContinueOffer) {
     w.ui.showDialog(dialog);
     w.settle();
     platform::Bitmap frame = drawFrame(w.stage);
-    save(frame, "continue.png");
+    saveScreenshot(frame, "continue.png");
     const auto bar = dialog->progress()->bounds(&w.stage);
     // The bar is most of the way full: red across its left part.
     const int red = count(frame, {bar.x + 10, bar.y + 10, bar.width / 2, bar.height - 20},
