@@ -9,6 +9,7 @@
 #include "platform/display/texture_root.hpp"
 #include "platform/gl/gl_program.hpp"
 #include "platform/gl/gl_state_guard.hpp"
+#include "platform/runtime/mipmap_chain.hpp"
 
 namespace platform {
 namespace {
@@ -140,7 +141,13 @@ void QuadRendererGl::upload(const TextureRoot& root) {
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (root.mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+    if (root.mipmaps()) {
+        int level = 0;
+        for (const MipLevel& smaller : mipmapChain(pixels.data(), bitmap.width, bitmap.height)) {
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA, smaller.width, smaller.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         smaller.pixels.data());
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gpu.version = root.version();
