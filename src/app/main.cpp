@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -167,8 +168,9 @@ private:
 // runGame's answer when the window was destroyed from outside: a clean end, without SDL_Quit.
 constexpr int kWindowLost = -1;
 
-// The window, its renderers and the loop for one run of the program; SDL is up around it.
-int runGame(const game::DesktopSettings& settings) {
+// The window and its renderers for one run of the program on `loop`, which goes before them;
+// SDL is up around it.
+int runGame(const game::DesktopSettings& settings, std::unique_ptr<platform::EventLoop> owned) {
     const auto [width, height] = windowSize();
     auto opened = platform::GlWindow::open({.title = "Zelmo Runner", .width = width, .height = height});
     if (auto* error = std::get_if<std::string>(&opened)) {
@@ -187,9 +189,7 @@ int runGame(const game::DesktopSettings& settings) {
         std::fprintf(stderr, "zelmo_runner: %s\n", scene.error.c_str());
         return 1;
     }
-    platform::RealClock clock;
-    platform::EventLoop loop(clock);
-    platform::EventLoop::setCurrent(&loop);
+    platform::EventLoop& loop = *owned;
     {
         platform::HttpTransport transport(loop);
         lib::Http::useTransport(transport);
@@ -206,6 +206,7 @@ int runGame(const game::DesktopSettings& settings) {
         app.stop();
     }
     platform::EventLoop::setCurrent(nullptr);
+    owned.reset();
     if (app::x11WindowLost()) {
         // Destroyed from outside: there is no window left to destroy, and asking the X server
         // to would only bring back the error that ends the process. The context goes with it.
@@ -235,15 +236,21 @@ int main(int argc, char** argv) {
     // SIGINT and SIGTERM only set a flag; the frame loop turns it into a quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     listenQuitSignals();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "zelmo_runner: no video: %s\n", SDL_GetError());
-        return 1;
-    }
     game::DesktopSettings settings;
     settings.restUrl = line.restUrl;
     settings.assets = app::assetsFolder(line.assets, programDirectory(), ZLM_ASSETS_DIR);
     log().info("assets:", settings.assets.string());
-    const int status = runGame(settings);
+    // The loop comes first, so that its picture decoder works on the packaged pictures while
+    // SDL starts and makes the window and its GL context.
+    platform::RealClock clock;
+    auto loop = std::make_unique<platform::EventLoop>(clock);
+    platform::EventLoop::setCurrent(loop.get());
+    game::prefetchDesktopPictures(settings.assets);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "zelmo_runner: no video: %s\n", SDL_GetError());
+        return 1;
+    }
+    const int status = runGame(settings, std::move(loop));
     if (status == kWindowLost) return 0;
     SDL_Quit();
     return status;
