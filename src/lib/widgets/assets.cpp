@@ -9,6 +9,7 @@
 #include "platform/display/font_registry.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/display/texture_atlas.hpp"
+#include "platform/display/texture_root.hpp"
 #include "platform/runtime/picture_decoder.hpp"
 
 namespace lib {
@@ -24,15 +25,21 @@ void decodeTexture(const std::shared_ptr<Bytes>& bytes, std::function<void(Decod
         done(std::string("content_null"));
         return;
     }
-    platform::PictureDecoder::current().decode(bytes, platform::kPackagedPicture,
-                                               [done = std::move(done)](platform::BitmapResult bitmap) {
-                                                   if (auto* error = std::get_if<std::string>(&bitmap)) {
-                                                       done(*error);
-                                                       return;
-                                                   }
-                                                   done(platform::Texture::fromBitmap(
-                                                       std::move(std::get<platform::Bitmap>(bitmap)), true));
-                                               });
+    // The pixels the GL backend uploads are made on the worker too.
+    auto prepare = [](const platform::Bitmap& bitmap) -> std::shared_ptr<void> {
+        return std::make_shared<platform::UploadPixels>(platform::premultipliedUpload(bitmap, true));
+    };
+    platform::PictureDecoder::current().decodePrepared(
+        bytes, platform::kPackagedPicture, prepare,
+        [done = std::move(done)](platform::BitmapResult bitmap, std::shared_ptr<void> prepared) {
+            if (auto* error = std::get_if<std::string>(&bitmap)) {
+                done(*error);
+                return;
+            }
+            auto texture = platform::Texture::fromBitmap(std::move(std::get<platform::Bitmap>(bitmap)), true);
+            texture->root().setPreparedUpload(std::static_pointer_cast<platform::UploadPixels>(prepared));
+            done(std::move(texture));
+        });
 }
 
 std::string textOf(const Value& v) {

@@ -63,27 +63,39 @@ PictureDecoder::JobPtr PictureDecoder::findPrefetch(const Bytes* bytes, const st
 }
 
 void PictureDecoder::decode(std::shared_ptr<const Bytes> bytes, PictureBudget budget, Done done) {
+    decodePrepared(std::move(bytes), budget, nullptr,
+                   [done = std::move(done)](BitmapResult result, std::shared_ptr<void>) { done(std::move(result)); });
+}
+
+void PictureDecoder::decodePrepared(std::shared_ptr<const Bytes> bytes, PictureBudget budget, Prepare prepare,
+                                    PreparedDone done) {
     std::unique_lock lock(m_mutex);
     if (m_stopping) return;  // the loop is closing: nobody would run `done`
     m_loop->beginBackgroundWork();
+    auto job = std::make_shared<Job>();
     if (bytes && !bytes->empty()) {
         if (JobPtr ahead = findPrefetch(bytes.get(), nullptr, budget)) {
             m_ahead.remove(ahead);
             if (!ahead->result) {
+                // Still decoding: this caller is answered (and prepared for) when it ends.
+                ahead->prepare = std::move(prepare);
                 ahead->waiting.push_back(std::move(done));
                 return;
             }
-            BitmapResult result = std::move(*ahead->result);
-            lock.unlock();
-            std::vector<Done> waiting;
-            waiting.push_back(std::move(done));
-            answer(std::move(waiting), std::move(result));
-            return;
+            if (!prepare) {
+                BitmapResult result = std::move(*ahead->result);
+                lock.unlock();
+                std::vector<PreparedDone> waiting;
+                waiting.push_back(std::move(done));
+                answer(std::move(waiting), std::move(result), nullptr);
+                return;
+            }
+            job->decoded = std::move(ahead->result);
         }
     }
-    auto job = std::make_shared<Job>();
     job->bytes = std::move(bytes);
     job->budget = budget;
+    job->prepare = std::move(prepare);
     job->waiting.push_back(std::move(done));
     m_queue.push_back(std::move(job));
     m_wake.notify_one();
@@ -133,11 +145,13 @@ void PictureDecoder::run() {
         if (m_stopping) return;
         JobPtr job = std::move(m_queue.front());
         m_queue.pop_front();
+        std::optional<BitmapResult> decoded = std::move(job->decoded);
         lock.unlock();
-        BitmapResult result = decodeGuarded(job->bytes.get(), job->budget);
+        BitmapResult result = decoded ? std::move(*decoded) : decodeGuarded(job->bytes.get(), job->budget);
         lock.lock();
-        std::vector<Done> waiting = std::move(job->waiting);
+        std::vector<PreparedDone> waiting = std::move(job->waiting);
         job->waiting.clear();
+        Prepare prepare = std::move(job->prepare);
         if (waiting.empty()) {
             // A read-ahead nobody asked for yet: kept for the caller to come.
             job->result = std::move(result);
@@ -145,15 +159,24 @@ void PictureDecoder::run() {
             continue;
         }
         lock.unlock();
-        answer(std::move(waiting), std::move(result));
+        std::shared_ptr<void> prepared;
+        if (const auto* bitmap = std::get_if<Bitmap>(&result); bitmap && prepare) {
+            try {
+                prepared = prepare(*bitmap);
+            } catch (const std::exception&) {
+                prepared = nullptr;  // the loop makes it then
+            }
+        }
+        answer(std::move(waiting), std::move(result), prepared);
         lock.lock();
     }
 }
 
-void PictureDecoder::answer(std::vector<Done> waiting, BitmapResult result) {
+void PictureDecoder::answer(std::vector<PreparedDone> waiting, BitmapResult result,
+                            const std::shared_ptr<void>& prepared) {
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         auto shared = std::make_shared<BitmapResult>(i + 1 == waiting.size() ? std::move(result) : result);
-        m_loop->post([done = std::move(waiting[i]), shared] { done(std::move(*shared)); });
+        m_loop->post([done = std::move(waiting[i]), shared, prepared] { done(std::move(*shared), prepared); });
         m_loop->endBackgroundWork();
     }
 }

@@ -28,6 +28,10 @@ class PictureDecoder {
 public:
     using Bytes = std::vector<std::uint8_t>;
     using Done = std::function<void(BitmapResult)>;
+    // Work on a decoded picture that would otherwise fall to the loop thread (the pixels a GL
+    // backend uploads); its result comes back beside the picture.
+    using Prepare = std::function<std::shared_ptr<void>(const Bitmap&)>;
+    using PreparedDone = std::function<void(BitmapResult, std::shared_ptr<void>)>;
 
     explicit PictureDecoder(EventLoop& loop, unsigned workers = defaultWorkers());
     ~PictureDecoder();
@@ -42,6 +46,8 @@ public:
     // Decodes `bytes` off the loop; `done` runs on the loop with the picture or the reason it
     // could not be decoded. Null or empty bytes fail as decodeBitmap fails on them.
     void decode(std::shared_ptr<const Bytes> bytes, PictureBudget budget, Done done);
+    // As decode, with `prepare` run on the worker on a decoded picture (not on a failure).
+    void decodePrepared(std::shared_ptr<const Bytes> bytes, PictureBudget budget, Prepare prepare, PreparedDone done);
 
     // Reads the file now and starts decoding it; a file that cannot be read is skipped (the
     // later load reports it). A result nobody takes is kept until the loop closes.
@@ -58,13 +64,15 @@ private:
         std::shared_ptr<const Bytes> bytes;
         PictureBudget budget;
         std::optional<std::filesystem::path> file;  // a read-ahead
+        std::optional<BitmapResult> decoded;  // set when the job is only to prepare
+        Prepare prepare;
         std::optional<BitmapResult> result;
-        std::vector<Done> waiting;  // callers on the loop, answered when the result is there
+        std::vector<PreparedDone> waiting;  // callers on the loop, answered when the result is there
     };
     using JobPtr = std::shared_ptr<Job>;
 
     void run();
-    void answer(std::vector<Done> waiting, BitmapResult result);
+    void answer(std::vector<PreparedDone> waiting, BitmapResult result, const std::shared_ptr<void>& prepared);
     void close();
     // A read-ahead that matches, or null; under m_mutex.
     JobPtr findPrefetch(const Bytes* bytes, const std::filesystem::path* file, PictureBudget budget) const;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +108,47 @@ TEST(PictureDecoder, APictureReadAheadIsDecodedOnceAndHandedToItsFirstUse) {
     // A file nobody read ahead is decoded where it is asked for; a missing one is an error.
     EXPECT_TRUE(std::holds_alternative<platform::Bitmap>(decoder.takeFile(dir.path / "atlas.png")));
     EXPECT_TRUE(std::holds_alternative<std::string>(decoder.takeFile(dir.path / "missing.png")));
+}
+
+TEST(PictureDecoder, WorkOnTheDecodedPictureRunsOnTheWorkerAlsoForAReadAhead) {
+    testing_support::ManualLoop loop;
+    testing_support::TempDir dir{"decoder_prepare"};
+    PictureDecoder& decoder = PictureDecoder::current();
+    const auto ahead = png(8, 8, 4);
+    writeFile(dir.path / "ahead.png", *ahead);
+    decoder.prefetch(dir.path / "ahead.png");  // decoding or decoded when asked for: prepared either way
+    const std::thread::id loopThread = std::this_thread::get_id();
+    struct Seen {
+        int calls = 0;
+        bool preparedOffTheLoop = false;
+        int preparedWidth = -1;
+    };
+    Seen fresh, fromAhead, failed;
+    auto prepareOn = [loopThread](const platform::Bitmap& bitmap) -> std::shared_ptr<void> {
+        return std::make_shared<std::pair<bool, int>>(std::this_thread::get_id() != loopThread, bitmap.width);
+    };
+    auto note = [](Seen& seen) {
+        return [&seen](BitmapResult result, std::shared_ptr<void> prepared) {
+            ++seen.calls;
+            if (!prepared || !std::holds_alternative<platform::Bitmap>(result)) return;
+            auto made = std::static_pointer_cast<std::pair<bool, int>>(prepared);
+            seen.preparedOffTheLoop = made->first;
+            seen.preparedWidth = made->second;
+        };
+    };
+    decoder.decodePrepared(png(5, 3, 0), platform::kPackagedPicture, prepareOn, note(fresh));
+    decoder.decodePrepared(std::make_shared<Bytes>(*ahead), platform::kPackagedPicture, prepareOn, note(fromAhead));
+    decoder.decodePrepared(std::make_shared<Bytes>(Bytes{1, 2, 3}), platform::kPackagedPicture, prepareOn, note(failed));
+    EXPECT_EQ(decoder.prefetched(), 0u);
+    loop.drain();
+    EXPECT_EQ(fresh.calls, 1);
+    EXPECT_TRUE(fresh.preparedOffTheLoop);
+    EXPECT_EQ(fresh.preparedWidth, 5);
+    EXPECT_EQ(fromAhead.calls, 1);
+    EXPECT_TRUE(fromAhead.preparedOffTheLoop);
+    EXPECT_EQ(fromAhead.preparedWidth, 8);
+    EXPECT_EQ(failed.calls, 1);
+    EXPECT_EQ(failed.preparedWidth, -1) << "nothing is prepared for a picture that did not decode";
 }
 
 TEST(PictureDecoder, ALoopClosingWithDecodesStillQueuedEndsCleanly) {
