@@ -3,10 +3,11 @@
 // the game's desktop start-up (src/game/desktop_start_up) on the window's stage, renderers and
 // keys. A reboot starts a new game object the same way.
 //
-//   main ─ command line ─ signals ─ SDL ─ window, renderers, loop, transport, fonts, audio ─ boot
+//   main ─ command line ─ signals ─ loop, packaged pictures read ahead ─ SDL ─ window, renderers,
+//        transport, fonts, audio ─ boot
 //   each frame ─ quit asked? ─ window events ─ the asset manager's frame (3D, then 2D) ─ swap
 //   quit (window closed or destroyed, SIGINT, SIGTERM, the game's exit) ─ the loop ends ─ shutdown ─ the game
-//        object goes ─ renderers, window and GL context go ─ SDL_Quit ─ exit 0
+//        object goes ─ the loop goes ─ renderers, window and GL context go ─ SDL_Quit ─ exit 0
 #include <SDL.h>
 
 #include <csignal>
@@ -15,8 +16,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.hpp"
