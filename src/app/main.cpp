@@ -3,10 +3,11 @@
 // the game's desktop start-up (src/game/desktop_start_up) on the window's stage, renderers and
 // keys. A reboot starts a new game object the same way.
 //
-//   main ─ command line ─ signals ─ SDL ─ window, renderers, loop, transport, fonts, audio ─ boot
+//   main ─ command line ─ signals ─ loop, packaged pictures read ahead ─ SDL ─ window, renderers,
+//        transport, fonts, audio ─ boot
 //   each frame ─ quit asked? ─ window events ─ the asset manager's frame (3D, then 2D) ─ swap
 //   quit (window closed or destroyed, SIGINT, SIGTERM, the game's exit) ─ the loop ends ─ shutdown ─ the game
-//        object goes ─ renderers, window and GL context go ─ SDL_Quit ─ exit 0
+//        object goes ─ the loop goes ─ renderers, window and GL context go ─ SDL_Quit ─ exit 0
 #include <SDL.h>
 
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.hpp"
@@ -167,8 +169,9 @@ private:
 // runGame's answer when the window was destroyed from outside: a clean end, without SDL_Quit.
 constexpr int kWindowLost = -1;
 
-// The window, its renderers and the loop for one run of the program; SDL is up around it.
-int runGame(const game::DesktopSettings& settings) {
+// The window and its renderers for one run of the program on `loop`, which goes before them;
+// SDL is up around it.
+int runGame(const game::DesktopSettings& settings, std::unique_ptr<platform::EventLoop> owned) {
     const auto [width, height] = windowSize();
     auto opened = platform::GlWindow::open({.title = "Zelmo Runner", .width = width, .height = height});
     if (auto* error = std::get_if<std::string>(&opened)) {
@@ -187,9 +190,7 @@ int runGame(const game::DesktopSettings& settings) {
         std::fprintf(stderr, "zelmo_runner: %s\n", scene.error.c_str());
         return 1;
     }
-    platform::RealClock clock;
-    platform::EventLoop loop(clock);
-    platform::EventLoop::setCurrent(&loop);
+    platform::EventLoop& loop = *owned;
     {
         platform::HttpTransport transport(loop);
         lib::Http::useTransport(transport);
@@ -206,6 +207,7 @@ int runGame(const game::DesktopSettings& settings) {
         app.stop();
     }
     platform::EventLoop::setCurrent(nullptr);
+    owned.reset();
     if (app::x11WindowLost()) {
         // Destroyed from outside: there is no window left to destroy, and asking the X server
         // to would only bring back the error that ends the process. The context goes with it.
@@ -235,15 +237,21 @@ int main(int argc, char** argv) {
     // SIGINT and SIGTERM only set a flag; the frame loop turns it into a quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     listenQuitSignals();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "zelmo_runner: no video: %s\n", SDL_GetError());
-        return 1;
-    }
     game::DesktopSettings settings;
     settings.restUrl = line.restUrl;
     settings.assets = app::assetsFolder(line.assets, programDirectory(), ZLM_ASSETS_DIR);
     log().info("assets:", settings.assets.string());
-    const int status = runGame(settings);
+    // The loop comes first, so that its picture decoder works on the packaged pictures while
+    // SDL starts and makes the window and its GL context.
+    platform::RealClock clock;
+    auto loop = std::make_unique<platform::EventLoop>(clock);
+    platform::EventLoop::setCurrent(loop.get());
+    game::prefetchDesktopPictures(settings.assets);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "zelmo_runner: no video: %s\n", SDL_GetError());
+        return 1;
+    }
+    const int status = runGame(settings, std::move(loop));
     if (status == kWindowLost) return 0;
     SDL_Quit();
     return status;

@@ -1,7 +1,10 @@
 #include "game/desktop_start_up.hpp"
 
+#include <algorithm>
+#include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "game/controller/c_assets.hpp"
 #include "game/controller/c_main.hpp"
@@ -15,6 +18,7 @@
 #include "platform/display/font_registry.hpp"
 #include "platform/runtime/bitmap_codec.hpp"
 #include "platform/runtime/browser.hpp"
+#include "platform/runtime/picture_decoder.hpp"
 #include "platform/runtime/storage.hpp"
 
 namespace game {
@@ -23,8 +27,13 @@ namespace {
 
 lib::Logger& log() { return lib::Log::use("DesktopStartUp"); }
 
+constexpr const char* kBackgroundPicture = "images/background.png";
+constexpr const char* kLoadingPicture = "images/loading.png";
+constexpr const char* kSkyBoxPicture = "3d/skybox.jpg";
+constexpr const char* kAtlasFolder = "atlases";
+
 std::shared_ptr<platform::Bitmap> packagedPicture(const std::filesystem::path& assets, const std::string& name) {
-    auto loaded = platform::loadBitmapFile((assets / name).string());
+    auto loaded = platform::PictureDecoder::current().takeFile(assets / name);
     if (auto* error = std::get_if<std::string>(&loaded)) {
         log().warn("no packaged picture", name, *error);
         return nullptr;
@@ -37,6 +46,21 @@ void openInSystemBrowser(const std::string& url) {
 }
 
 }  // namespace
+
+void prefetchDesktopPictures(const std::filesystem::path& assets) {
+    platform::PictureDecoder& decoder = platform::PictureDecoder::current();
+    // The largest first: the workers end together.
+    std::vector<std::pair<std::uintmax_t, std::filesystem::path>> pictures;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / kAtlasFolder, error)) {
+        if (entry.path().extension() == ".png") pictures.emplace_back(entry.file_size(error), entry.path());
+    }
+    for (const char* name : {kBackgroundPicture, kLoadingPicture, kSkyBoxPicture}) {
+        pictures.emplace_back(std::filesystem::file_size(assets / name, error), assets / name);
+    }
+    std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [size, path] : pictures) decoder.prefetch(path);
+}
 
 std::shared_ptr<platform::FontRegistry> desktopFonts(const std::filesystem::path& assets) {
     auto fonts = std::make_shared<platform::FontRegistry>();
@@ -55,8 +79,8 @@ DesktopStart startDesktopGame(const DesktopSettings& settings, const DesktopCont
     main.bootHandler = std::move(bootHandler);
     main.setKeys(context.keys);
     // The packaged background and spinner stand behind the splash and the login screen.
-    main.backgroundBitmapData = packagedPicture(settings.assets, "images/background.png");
-    main.loadingBitmapData = packagedPicture(settings.assets, "images/loading.png");
+    main.backgroundBitmapData = packagedPicture(settings.assets, kBackgroundPicture);
+    main.loadingBitmapData = packagedPicture(settings.assets, kLoadingPicture);
     main.openUrl = context.openUrl ? context.openUrl : openInSystemBrowser;
 
     lib::ExternalAPI& hub = main.external();

@@ -72,6 +72,12 @@ struct DesktopStart {
 // is logged and leaves the system's fonts.
 std::shared_ptr<platform::FontRegistry> desktopFonts(const std::filesystem::path& assets);
 
+// Starts decoding, on the current loop's picture decoder, the packaged pictures a start
+// draws first (the splash's background and spinner, the atlases, the sky box), so that they
+// are ready by the time the boot asks for them; the program calls it before it makes its
+// window. Nothing changes when it is not called.
+void prefetchDesktopPictures(const std::filesystem::path& assets);
+
 // Sets the loop's settings of `settings` and starts a new game object on `context`:
 // `bootHandler` is what a reboot runs; `beforeInit` (tests) sees the object before its boot.
 // The caller owns the object; when it goes before the boot ends, ready() never runs.

@@ -9,17 +9,37 @@
 #include "platform/display/font_registry.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/display/texture_atlas.hpp"
+#include "platform/display/texture_root.hpp"
+#include "platform/runtime/picture_decoder.hpp"
 
 namespace lib {
 
 namespace {
 std::string prefix(const std::string& dir) { return dir.empty() ? std::string() : dir + "/"; }
 
-std::variant<std::shared_ptr<platform::Texture>, std::string> decodeTexture(const std::shared_ptr<Bytes>& bytes) {
-    if (!bytes || bytes->empty()) return std::string("content_null");
-    platform::BitmapResult bitmap = platform::decodeBitmap(std::span<const std::uint8_t>(*bytes));
-    if (auto* error = std::get_if<std::string>(&bitmap)) return *error;
-    return platform::Texture::fromBitmap(std::move(std::get<platform::Bitmap>(bitmap)), true);
+using DecodedTexture = std::variant<std::shared_ptr<platform::Texture>, std::string>;
+
+// Decodes off the loop thread; `done` runs on the loop with the texture (mipmapped) or why not.
+void decodeTexture(const std::shared_ptr<Bytes>& bytes, std::function<void(DecodedTexture)> done) {
+    if (!bytes || bytes->empty()) {
+        done(std::string("content_null"));
+        return;
+    }
+    // The pixels the GL backend uploads are made on the worker too.
+    auto prepare = [](const platform::Bitmap& bitmap) -> std::shared_ptr<void> {
+        return std::make_shared<platform::UploadPixels>(platform::premultipliedUpload(bitmap, true));
+    };
+    platform::PictureDecoder::current().decodePrepared(
+        bytes, platform::kPackagedPicture, prepare,
+        [done = std::move(done)](platform::BitmapResult bitmap, std::shared_ptr<void> prepared) {
+            if (auto* error = std::get_if<std::string>(&bitmap)) {
+                done(*error);
+                return;
+            }
+            auto texture = platform::Texture::fromBitmap(std::move(std::get<platform::Bitmap>(bitmap)), true);
+            texture->root().setPreparedUpload(std::static_pointer_cast<platform::UploadPixels>(prepared));
+            done(std::move(texture));
+        });
 }
 
 std::string textOf(const Value& v) {
@@ -88,17 +108,19 @@ Promise Assets::loadTexture(const std::string& name, double scale) {
         m_folder->readBytes(key + ".atf").then(
             [=, this](const Value& v) {
                 if (alive.expired()) return;
-                m_textureDeferreds.erase(key);
-                auto decoded = decodeTexture(AssetSource::bytesOf(v));
-                if (auto* error = std::get_if<std::string>(&decoded)) {
-                    log().error("loadTexture:", key, *error);
-                    d.reject(Value(*error));
-                    return;
-                }
-                auto texture = std::get<std::shared_ptr<platform::Texture>>(decoded);
-                m_textures[key] = texture;
-                log().timeEnd("loadTexture: " + key);
-                d.resolve(Value::object(texture));
+                decodeTexture(AssetSource::bytesOf(v), [=, this](DecodedTexture decoded) {
+                    if (alive.expired()) return;
+                    m_textureDeferreds.erase(key);
+                    if (auto* error = std::get_if<std::string>(&decoded)) {
+                        log().error("loadTexture:", key, *error);
+                        d.reject(Value(*error));
+                        return;
+                    }
+                    auto texture = std::get<std::shared_ptr<platform::Texture>>(decoded);
+                    m_textures[key] = texture;
+                    log().timeEnd("loadTexture: " + key);
+                    d.resolve(Value::object(texture));
+                });
             },
             [=, this](const Value& reason) {
                 if (alive.expired()) return;
@@ -145,24 +167,27 @@ Promise Assets::loadAtlasFrom(const std::string& name, const std::string& imageF
         PromiseGroup::when(files).then(
             [=, this](const Value& group) {
                 if (alive.expired()) return;
-                m_atlasDeferreds.erase(key);
-                auto decoded = decodeTexture(AssetSource::bytesOf(member(group, imageFile)));
-                if (auto* error = std::get_if<std::string>(&decoded)) {
-                    log().error(op, key, *error);
-                    d.reject(Value(*error));
-                    return;
-                }
-                auto atlas = platform::TextureAtlas::fromXml(std::get<std::shared_ptr<platform::Texture>>(decoded),
-                                                             textOf(member(group, xmlFile)));
-                if (auto* error = std::get_if<std::string>(&atlas)) {
-                    log().error(op, key, *error);
-                    d.reject(Value(*error));
-                    return;
-                }
-                auto loaded = std::get<std::shared_ptr<platform::TextureAtlas>>(atlas);
-                m_atlases[key] = loaded;
-                log().timeEnd(op + " " + key);
-                d.resolve(Value::object(loaded));
+                const std::string xml = textOf(member(group, xmlFile));
+                decodeTexture(AssetSource::bytesOf(member(group, imageFile)), [=, this](DecodedTexture decoded) {
+                    if (alive.expired()) return;
+                    m_atlasDeferreds.erase(key);
+                    if (auto* error = std::get_if<std::string>(&decoded)) {
+                        log().error(op, key, *error);
+                        d.reject(Value(*error));
+                        return;
+                    }
+                    auto atlas =
+                        platform::TextureAtlas::fromXml(std::get<std::shared_ptr<platform::Texture>>(decoded), xml);
+                    if (auto* error = std::get_if<std::string>(&atlas)) {
+                        log().error(op, key, *error);
+                        d.reject(Value(*error));
+                        return;
+                    }
+                    auto loaded = std::get<std::shared_ptr<platform::TextureAtlas>>(atlas);
+                    m_atlases[key] = loaded;
+                    log().timeEnd(op + " " + key);
+                    d.resolve(Value::object(loaded));
+                });
             },
             [=, this](const Value& group) {
                 if (alive.expired()) return;
@@ -211,19 +236,25 @@ Promise Assets::loadImage(const std::string& fileName) {
         m_folder->readBytes(key).then(
             [=, this](const Value& v) {
                 if (alive.expired()) return;
-                m_imagesDeferreds.erase(key);
+                auto loaded = [=, this](platform::BitmapResult bitmap) {
+                    if (alive.expired()) return;
+                    m_imagesDeferreds.erase(key);
+                    if (auto* error = std::get_if<std::string>(&bitmap)) {
+                        log().error("loadImage:", key, *error);
+                        d.reject(Value(*error));
+                        return;
+                    }
+                    auto image = std::make_shared<platform::Bitmap>(std::move(std::get<platform::Bitmap>(bitmap)));
+                    m_images[key] = image;
+                    log().timeEnd("loadImage: " + key);
+                    d.resolve(Value::object(image));
+                };
                 auto bytes = AssetSource::bytesOf(v);
-                platform::BitmapResult bitmap = bytes ? platform::decodeBitmap(std::span<const std::uint8_t>(*bytes))
-                                                      : platform::BitmapResult(std::string("content_null"));
-                if (auto* error = std::get_if<std::string>(&bitmap)) {
-                    log().error("loadImage:", key, *error);
-                    d.reject(Value(*error));
+                if (!bytes) {
+                    loaded(platform::BitmapResult(std::string("content_null")));
                     return;
                 }
-                auto image = std::make_shared<platform::Bitmap>(std::move(std::get<platform::Bitmap>(bitmap)));
-                m_images[key] = image;
-                log().timeEnd("loadImage: " + key);
-                d.resolve(Value::object(image));
+                platform::PictureDecoder::current().decode(bytes, platform::kPackagedPicture, std::move(loaded));
             },
             [=, this](const Value& reason) {
                 if (alive.expired()) return;
@@ -294,14 +325,23 @@ Promise Assets::loadFont(const std::string& font, double scale) {
     return PromiseGroup::when(files).then(
         [=, this](const Value& group) -> Value {
             if (alive.expired()) return Value(font);
-            auto decoded = decodeTexture(AssetSource::bytesOf(member(group, atf)));
-            if (auto* error = std::get_if<std::string>(&decoded)) {
-                log().error("loadFont:", font, *error);
-                return Promise::rejectedWith(Value(*error));
-            }
-            registerFont(std::get<std::shared_ptr<platform::Texture>>(decoded), textOf(member(group, xml)), font);
-            log().timeEnd("loadFont: " + font);
-            return Value(font);
+            Deferred registered;
+            const std::string fontXml = textOf(member(group, xml));
+            decodeTexture(AssetSource::bytesOf(member(group, atf)), [=, this](DecodedTexture decoded) mutable {
+                if (alive.expired()) {
+                    registered.resolve(Value(font));
+                    return;
+                }
+                if (auto* error = std::get_if<std::string>(&decoded)) {
+                    log().error("loadFont:", font, *error);
+                    registered.reject(Value(*error));
+                    return;
+                }
+                registerFont(std::get<std::shared_ptr<platform::Texture>>(decoded), fontXml, font);
+                log().timeEnd("loadFont: " + font);
+                registered.resolve(Value(font));
+            });
+            return Value(registered.promise());
         },
         [=, this](const Value& group) -> Value {
             if (!alive.expired()) {

@@ -9,6 +9,7 @@
 #include "platform/display/texture_root.hpp"
 #include "platform/gl/gl_program.hpp"
 #include "platform/gl/gl_state_guard.hpp"
+#include "platform/runtime/mipmap_chain.hpp"
 
 namespace platform {
 namespace {
@@ -134,18 +135,23 @@ void QuadRendererGl::upload(const TextureRoot& root) {
             if (auto q = queue.lock()) q->push_back(released);
         };
     }
-    // Premultiplied on upload, so filtering never bleeds the colour of transparent pixels.
+    // Premultiplied, with the smaller levels made on the CPU: made ahead with the decode where
+    // the picture was decoded off the loop, else here.
     const Bitmap& bitmap = root.bitmap();
-    std::vector<std::uint8_t> pixels(bitmap.pixels.size());
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        unsigned a = bitmap.pixels[i + 3];
-        for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((bitmap.pixels[i + c] * a + 127) / 255);
-        pixels[i + 3] = static_cast<std::uint8_t>(a);
+    std::shared_ptr<UploadPixels> pixels = root.version() == 1 ? root.takePreparedUpload() : nullptr;
+    if (!pixels || pixels->base.size() != bitmap.pixels.size()) {
+        pixels = std::make_shared<UploadPixels>(premultipliedUpload(bitmap, root.mipmaps()));
     }
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (root.mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->base.data());
+    if (root.mipmaps()) {
+        int level = 0;
+        for (const MipLevel& smaller : pixels->levels) {
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA, smaller.width, smaller.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         smaller.pixels.data());
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gpu.version = root.version();

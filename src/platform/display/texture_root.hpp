@@ -4,8 +4,18 @@
 #include <memory>
 
 #include "platform/runtime/bitmap_codec.hpp"
+#include "platform/runtime/mipmap_chain.hpp"
 
 namespace platform {
+
+// What a GL backend hands the GPU for a root: the pixels premultiplied (so filtering never
+// bleeds the colour of transparent pixels) and, for a mipmapped root, the smaller levels made
+// from them.
+struct UploadPixels {
+    std::vector<std::uint8_t> base;
+    std::vector<MipLevel> levels;
+};
+UploadPixels premultipliedUpload(const Bitmap& bitmap, bool mipmaps);
 
 // The pixels behind one GPU texture, kept on the CPU. The core only changes pixels and bumps
 // `version`; a backend uploads when the version it holds is older, and gets its GPU name back
@@ -24,6 +34,10 @@ public:
     Bitmap& editBitmap();
     std::uint64_t version() const { return m_version; }
     bool mipmaps() const { return m_mipmaps; }
+    // Upload pixels made ahead (on a decoding thread) for the root's first version: the backend
+    // takes them once instead of making them on the loop thread; a change of the pixels drops them.
+    void setPreparedUpload(std::shared_ptr<UploadPixels> pixels) const { m_prepared = std::move(pixels); }
+    std::shared_ptr<UploadPixels> takePreparedUpload() const { return std::move(m_prepared); }
     // A number telling roots apart in tests and logs.
     std::uint64_t id() const { return m_id; }
 
@@ -56,6 +70,7 @@ private:
     std::uint64_t m_version = 1;
     std::uint64_t m_id;
     mutable GpuBinding m_gpu;
+    mutable std::shared_ptr<UploadPixels> m_prepared;
 };
 
 }  // namespace platform

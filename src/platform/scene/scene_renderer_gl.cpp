@@ -11,6 +11,7 @@
 #include "platform/display/display_log.hpp"
 #include "platform/gl/gl_program.hpp"
 #include "platform/gl/gl_state_guard.hpp"
+#include "platform/runtime/mipmap_chain.hpp"
 #include "platform/scene/geometry.hpp"
 #include "platform/scene/texture.hpp"
 
@@ -266,7 +267,13 @@ unsigned SceneRendererGl::texture(const std::shared_ptr<const Texture>& t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
     // A picture that does not repeat (the sky's cross) gets no mipmaps: smaller levels would
     // mix neighbouring cells along the box's edges.
-    if (t->repeats()) glGenerateMipmap(GL_TEXTURE_2D);
+    if (t->repeats()) {
+        int level = 0;
+        for (const MipLevel& smaller : mipmapChain(t->pixels().data(), t->width(), t->height())) {
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         smaller.pixels.data());
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->repeats() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = t->repeats() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
