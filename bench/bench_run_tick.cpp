@@ -26,7 +26,7 @@ struct BenchRun {
 
     BenchRun() {
         testing_support::loadPackagedLevels();
-        game::G::cui = &cui;
+        game::G::screens = &cui;
         start();
         // Warm up: the pools fill and the pitch ahead is streamed in.
         for (int i = 0; i < 600; ++i) step();

@@ -44,7 +44,7 @@ struct BusyRun {
     int tick = 0;
 
     BusyRun(testing_support::ViewWorld& world, int warmUpFrames) : w(world) {
-        game::G::cui = &cui;
+        game::G::screens = &cui;
         start();
         for (int i = 0; i < warmUpFrames; ++i) step();
     }

@@ -27,7 +27,6 @@ class CShop;
 class CSound;
 class ITutorial;
 class CWorldCup;
-class CAssets;
 class Theme;
 class RunScene;
 struct RunTuning;
@@ -43,10 +42,8 @@ struct LevelStore;
 // Every long-lived slot starts with a null service (a form of its class that does nothing and
 // keeps nothing: no screens, no sounds, an empty pitch, no shop, no schedule, ...), `member`
 // with a guest profile and `ran` with a sequence at seed 0, so callers never test a slot for
-// null. The asset manager is the one exception: it needs a loop, tweens and fonts, so `assets`
-// stays empty until the boot fills it, and nothing in the game reads it. The one per-run
-// object, the runner, is reached through runner(): null outside a run. `worldZ` is 0 without a
-// runner.
+// null. The one per-run object, the runner, is reached through runner(): null outside a run.
+// `worldZ` is 0 without a runner.
 // Every slot of the registry, in declaration order, written once: the registry below and the
 // tests' guard that saves and restores it are both made from this list.
 #define ZLM_G_SLOTS(X)                                                        \
@@ -58,25 +55,25 @@ struct LevelStore;
     X(Map*, map)                                                              \
     /* The runner of the run under way; read through runner(). */              \
     X(MainPlayer*, mainplayer)                                                \
-    X(RunScreens*, cui)                                                       \
+    X(RunScreens*, screens)                                                   \
     X(C3D*, c3d)                                                              \
     X(CMap*, cmap)                                                            \
     X(CRun*, crun)                                                            \
     X(CInput*, cinput)                                                        \
     X(CLevel*, clevel)                                                        \
     X(CCamera*, ccamera)                                                      \
-    X(GameSocial*, cfacebook)                                                 \
+    X(GameSocial*, social)                                                    \
     X(CPowerup*, cpowerup)                                                    \
     X(CShop*, cshop)                                                          \
     X(CSound*, csound)                                                        \
-    X(ITutorial*, ctutorial)                                                  \
+    X(ITutorial*, tutorial)                                                   \
     X(CWorldCup*, cworldcup)                                                  \
-    X(CAssets*, assets)                                                       \
     X(Theme*, theme)                                                          \
     X(const lib::Lang*, lang)                                                 \
     /* What the run uses of the asset manager's 3D scene: its tick and speed. */ \
     X(RunScene*, scene)                                                       \
-    /* The level tables and their packaged folder; the registry's own store until swapped. */ \
+    /* The level tables and their packaged folder: the boot's asset manager's from ready(); \
+       before that (and in tools) the registry's own store. */ \
     X(LevelStore*, levels)                                                    \
     /* The configuration's numbers the run and the profile play by, read at set-up; the  \
        packaged record until then. */                                         \

@@ -236,7 +236,7 @@ TEST_P(DialogLayout, EveryDialogFitsTheStageAndEveryTextItsButton) {
              G::member->lives = game::Member::MAX_LIVES() - 1;
              ui.showAddBalls();
          }},
-        {"free lives", [&] { G::cfacebook->showInvitePopupFreeLives().silent(); }},
+        {"free lives", [&] { G::social->showInvitePopupFreeLives().silent(); }},
         {"friend beaten", [&] { ui.showFriendBeaten(win, first, ranking); }},
         {"continue offer", [&] { ui.showContinueDialog().silent(); }},
         {"options", [&] { ui.showOptions(); }},

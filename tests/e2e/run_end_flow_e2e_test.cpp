@@ -269,7 +269,7 @@ TEST(RunEndFlowE2E, TheArcadeResultsShareOnlyABestScore) {
     ASSERT_TRUE(s.boot());
     s.skipMenuHints();
     RecordingSocial social;
-    G::cfacebook = &social;
+    G::social = &social;
     struct Case {
         const char* name;
         std::uint32_t best;
@@ -336,7 +336,7 @@ TEST(RunEndFlowE2E, ABeatenFriendIsAnnouncedAndTheShareClosesTheDialog) {
     ASSERT_TRUE(s.boot());
     s.skipMenuHints();
     RecordingSocial social;
-    G::cfacebook = &social;
+    G::social = &social;
     auto person = [](const char* id) {
         auto f = std::make_shared<lib::FacebookFriend>();
         f->id = id;

@@ -84,9 +84,9 @@ TEST(WorldCupFlowE2E, TheListIsCentredOnTheCurrentStep) {
     GameSession s;
     ASSERT_TRUE(s.boot());
     s.skipMenuHints();
-    game::ITutorial* tutorial = G::ctutorial;
+    game::ITutorial* tutorial = G::tutorial;
     RecordingTutorial hints;
-    G::ctutorial = &hints;
+    G::tutorial = &hints;
     const std::uint32_t first2018 = firstLevelOf(2018);
     const std::uint32_t first2022 = firstLevelOf(2022);
     ASSERT_GT(first2018, 12u);
@@ -163,7 +163,7 @@ TEST(WorldCupFlowE2E, TheListIsCentredOnTheCurrentStep) {
 
     // The game's own tutorial with the shipped configuration has no free refill to offer:
     // nothing shows, the lives stay at 0.
-    G::ctutorial = tutorial;
+    G::tutorial = tutorial;
     G::member->unlockedLevel = 3;
     G::member->lives = 0;
     showList(s, true);
@@ -292,7 +292,7 @@ TEST(WorldCupFlowE2E, AWonMatchRevealsTheNextStep) {
     ASSERT_TRUE(s.boot());
     s.skipMenuHints();
     RecordingSocial social;
-    G::cfacebook = &social;
+    G::social = &social;
     const std::uint32_t first2018 = firstLevelOf(2018);
     const std::uint32_t newest = G::cworldcup->generateWorldCupItems().back().level->id;
 

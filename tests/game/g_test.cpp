@@ -30,17 +30,17 @@ using game::G;
 
 TEST(G, ServiceSlotsStartWithNullServices) {
     ASSERT_NE(G::game, nullptr);
-    ASSERT_NE(G::cui, nullptr);
+    ASSERT_NE(G::screens, nullptr);
     ASSERT_NE(G::csound, nullptr);
-    ASSERT_NE(G::ctutorial, nullptr);
-    EXPECT_NE(G::cfacebook, nullptr);
+    ASSERT_NE(G::tutorial, nullptr);
+    EXPECT_NE(G::social, nullptr);
     EXPECT_NE(G::cshop, nullptr);
     EXPECT_NE(G::cworldcup, nullptr);
     EXPECT_NE(G::theme, nullptr);
     // Callable without a screen, a sound device or a tutorial.
-    G::cui->showUIEvent("distance", 100);
+    G::screens->showUIEvent("distance", 100);
     G::csound->playPowerup("magnet");
-    G::ctutorial->update(0, 820);
+    G::tutorial->update(0, 820);
 }
 
 template <class T>
@@ -60,8 +60,7 @@ TEST(G, EveryLongLivedSlotStartsWithAService) {
     if (emptyPointer(start.name) && std::string_view(#name) != "mainplayer") empty.push_back(#name);
     ZLM_G_SLOTS(ZLM_G_CHECK_FILLED)
 #undef ZLM_G_CHECK_FILLED
-    // The asset manager needs a loop, tweens and fonts: nothing reads the slot before a boot.
-    EXPECT_EQ(empty, std::vector<std::string_view>{"assets"});
+    EXPECT_TRUE(empty.empty()) << empty.front();
 }
 
 // Whatever a caller does to them, the start services keep nothing for the next caller.
@@ -110,14 +109,14 @@ TEST(G, TheNullGameObjectKeepsSavesInItsGuestAccount) {
 }
 
 TEST(G, ScopedRegistryRestoresEverySlot) {
-    game::RunScreens* before = G::cui;
+    game::RunScreens* before = G::screens;
     {
         testing_support::ScopedRegistry registry;
         G::worldZ = -250;
-        G::cui->showUIEvent("score", "x");
+        G::screens->showUIEvent("score", "x");
         EXPECT_EQ(registry.cui.log.calls, std::vector<std::string>{"showUIEvent score x"});
     }
-    EXPECT_EQ(G::cui, before);
+    EXPECT_EQ(G::screens, before);
     EXPECT_EQ(G::worldZ, 0);
 }
 

@@ -109,7 +109,7 @@ void C3DScene::previewSkin(std::uint32_t skinId) {
     if (std::find(m_previewed.begin(), m_previewed.end(), skinId) == m_previewed.end()) m_previewed.push_back(skinId);
     preloadNextSkin(skinId);
     platform::EventLoop& loop = platform::EventLoop::current();
-    RunScreens* ui = G::cui;
+    RunScreens* ui = G::screens;
     auto modal = std::make_shared<platform::EventLoop::TimerId>(
         loop.setTimeout(kLoadingModalDelayMs, [ui] { ui->showLoadingModal(); }));
     // The shirt's picture becomes a material first; then the showcase player puts it on.

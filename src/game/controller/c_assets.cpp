@@ -1,5 +1,7 @@
 #include "game/controller/c_assets.hpp"
 
+#include <utility>
+
 #include "game/c.hpp"
 #include "game/controller/c_run.hpp"
 #include "game/controller/c_sound.hpp"
@@ -8,6 +10,7 @@
 #include "game/view/map/model_cache.hpp"
 #include "game/view/model_names.hpp"
 #include "game/view/ui_assets.hpp"
+#include "lib/loading/asset_names.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/mini_game.hpp"
 #include "lib/multiplatform/external_api.hpp"
@@ -66,6 +69,7 @@ CAssets::CAssets(lib::MiniGameAssetsContext context, platform::scene::SceneRende
     referenceWidth = 640;
     referenceHeight = 960;
     dirAtlases = "atlases/";
+    m_levels.packagedFolder = lib::packagedDirectory().string();
 }
 
 CAssets::~CAssets() = default;
@@ -132,10 +136,13 @@ lib::Promise CAssets::loadGame() {
     lib::Promise levels = load("data/levels.json");
     lib::Promise patterns = load("data/patterns.json");
     lib::Promise generators = load("data/generators.json");
-    loads.set("data", lib::Value(lib::PromiseGroup::when(levels, patterns, generators).then([](const lib::Value& v) {
+    loads.set("data", lib::Value(lib::PromiseGroup::when(levels, patterns, generators).then([this](const lib::Value& v) {
         auto group = v.as<lib::PromiseGroup>();
+        // The readers fill the registry's store: this boot's own while they read.
+        LevelStore* before = std::exchange(G::levels, &m_levels);
         LevelData::onLoad({group->result(std::size_t(0)).json(), group->result(std::size_t(1)).json(),
                            group->result(std::size_t(2)).json()});
+        G::levels = before;
         return lib::Value(true);
     })));
     return lib::PromiseGroup::when(loads).then([this](const lib::Value& groupValue) -> lib::Value {

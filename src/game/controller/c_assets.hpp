@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/level/level_store.hpp"
 #include "lib/minigames/mini_game_3d_assets.hpp"
 
 namespace platform::scene {
@@ -15,7 +16,8 @@ namespace game {
 
 class ModelCache;
 
-// The game's asset manager (G.assets): the framework's 3D manager with the game's files.
+// The game's asset manager (the game object's gameAssets()): the framework's 3D manager with
+// the game's files, and the level tables of its boot.
 // Built by the game object's constructor with no folder (the boot hands it the chain), no
 // image or sound prefix and the 640 × 960 portrait reference. The boot calls its hooks:
 //   loadStart     shirt scales by quality, atlas "main", four fonts
@@ -51,6 +53,9 @@ public:
     // Lets the run's views take their models and pictures from this manager: a loaded model
     // is cloned into the cache on first use, a shirt picture is the registered shirt's.
     void feed(ModelCache& models);
+    // The level tables this manager loaded (the packaged folder's copies where a file is refused);
+    // the game object puts them in the registry at ready().
+    LevelStore& levels() { return m_levels; }
 
 protected:
     // The sound files are the sound side's: this names them and answers at once.
@@ -63,6 +68,7 @@ private:
     std::shared_ptr<platform::scene::Texture> pictureFor(const std::string& name);
 
     std::optional<lib::Promise> m_runAssets;
+    LevelStore m_levels;
     // The showcase copy that wears the player's shirt until the menu's showcase takes over.
     std::unique_ptr<platform::scene::SceneNode> m_showcaseCopy;
 };

@@ -102,7 +102,7 @@ void CCollisions::update(MainPlayer& runner, const std::vector<Element*>& elemen
                     bonus->caught = true;
                     runner.enablePowerup(bonus->type);
                     G::csound->playPowerup(bonus->type);
-                    G::cui->showUIEvent("powerup", lib::Value(bonus->type));
+                    G::screens->showUIEvent("powerup", lib::Value(bonus->type));
                 }
                 break;
             }

@@ -12,7 +12,7 @@ namespace game {
 
 class WorldCupEpisode;
 
-// The game's social controller (G.cfacebook, and the game object's `facebook`): the shell's
+// The game's social controller (G.social, and the shell's `facebook` service): the shell's
 // social layer with the game's request types (lives, lives2 for the free-lives invitation,
 // episode), the gifts accepted answers bring, the share dialog's pictures, and the game's own
 // flows: asking for lives and for episode help, the free-lives offer, the stories and shares.

@@ -71,7 +71,7 @@ void CLevel::sweep(double distance) {
 
 void CLevel::showDistance(double distance) {
     if (!(distanceToMeter(distance) > m_nextMark)) return;
-    G::cui->showUIEvent("distance", m_nextMark);
+    G::screens->showUIEvent("distance", m_nextMark);
     if (m_stepIndex + 1 < DISTANCE_STEP.size()) {
         m_nextMark = DISTANCE_STEP[++m_stepIndex];
     } else {

@@ -88,14 +88,16 @@ void CMain::ready() {
     if (!m_registryBefore) m_registryBefore = std::make_unique<RegistrySnapshot>();
     G::game = &m_gameObject;
     G::lang = lang.get();
+    // The level tables the boot's asset manager loaded; without one, the registry's own.
+    if (m_assets) G::levels = &m_assets->levels();
     // Without an asset manager (tools, tests of the run) there is no screen to show anything on.
     // The screen flow answers the run only when it has a screen; else the registry's null one.
     const bool screens = m_cui->isSetUp();
     if (screens) {
         if (Theme* theme = m_cui->gameTheme()) G::theme = theme;
-        G::cui = m_cui;
+        G::screens = m_cui;
     }
-    G::cfacebook = m_facebook;
+    G::social = m_facebook;
     m_shop = std::make_unique<CShop>();
     G::cshop = m_shop.get();
     m_worldCup = std::make_unique<CWorldCup>();
@@ -105,7 +107,7 @@ void CMain::ready() {
     setTutorial(std::move(tutorial));
 
     RunAssembly::Options options;
-    options.ui = G::cui;
+    options.ui = G::screens;
     options.sound = m_sound;
     options.tutorial = m_tutorial;
     options.facebook = m_facebook;
@@ -122,7 +124,6 @@ void CMain::ready() {
     }
     m_run = std::make_unique<RunAssembly>(m_gameObject, std::move(options));
     if (m_assets) {
-        G::assets = m_assets;
         m_c3d = std::make_unique<C3DScene>(*m_assets);
         G::c3d = m_c3d.get();
     }

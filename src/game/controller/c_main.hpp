@@ -31,8 +31,8 @@ struct ViewContext;
 // asks of the game (gameObject(), which is G.game), answered by its own account record, server
 // client, payments and services hub.
 //
-//   ready ─ G.game, lang, theme, cui, cfacebook, cshop, cworldcup, ctutorial ─ RunAssembly (tuning,
-//           ran, map, member, scene, crun, cinput, cmap, ccamera, clevel, cpowerup) ─ assets, c3d
+//   ready ─ G.game, lang, theme, screens, social, cshop, cworldcup, tutorial ─ RunAssembly (tuning,
+//           ran, map, member, scene, crun, cinput, cmap, ccamera, clevel, cpowerup) ─ c3d
 //         ─ profile load ─ cui.init ─ power-ups and shop on the profile ─ run files preloaded,
 //           music ─ the menu ─ (once "home" is learnt) 2 s later: pending requests ─ ranking
 //           check ─ [ranking dialog] ─ adverts started

@@ -95,7 +95,7 @@ void CRun::update() {
     if (!runner) return;
     G::clevel->update(runner->z);
     CCollisions::update(*runner, G::map->elements());
-    if (m_tutoMode) G::ctutorial->update(m_level ? m_level->id : -1, runner->z);
+    if (m_tutoMode) G::tutorial->update(m_level ? m_level->id : -1, runner->z);
 }
 
 // ---- pause ----
@@ -148,7 +148,7 @@ void CRun::settleRunFlows() {
     m_offerOpen = false;
     m_offerAfterPause = false;
     dropWaitForInput();
-    G::cui->closeRunDialogs();
+    G::screens->closeRunDialogs();
 }
 
 void CRun::startArcade() {
@@ -173,7 +173,7 @@ void CRun::startLevel(std::uint32_t levelId) {
     Member* member = G::member;
     if (member && levelId > member->unlockedLevel) return;
     if (member && !member->hasLives()) {
-        G::cui->showAddBalls();
+        G::screens->showAddBalls();
         return;
     }
     // No life, action or lesson for a level that does not exist.
@@ -186,7 +186,7 @@ void CRun::startLevel(std::uint32_t levelId) {
     G::game->addAction("/level/start", lib::Json{{"level", levelId}});
     G::cworldcup->setCurrentLevelId(static_cast<std::int32_t>(levelId));
     setTutoMode(false);
-    G::ctutorial->startLevel(levelId);
+    G::tutorial->startLevel(levelId);
     initRun(std::move(level));
 }
 
@@ -205,8 +205,8 @@ void CRun::initRun(std::optional<Level> level) {
     m_resumePhase = RunPhase::Menu;
     m_frameSpeed = 1;
     enterPhase(RunPhase::Loading);
-    G::cui->setBackgroundVisible(true);
-    G::cui->showLoadingModal();
+    G::screens->setBackgroundVisible(true);
+    G::screens->showLoadingModal();
 
     const std::uint64_t id = m_runId;
     lib::Promise assets = G::c3d->loadRun();
@@ -218,12 +218,12 @@ void CRun::initRun(std::optional<Level> level) {
             if (id != m_runId || m_phase != RunPhase::Loading) return;
             // Never leave the player behind the loading overlay: back to the menu.
             log().error("initRun: the run assets failed to load:", reason);
-            G::cui->hideLoadingModal();
-            G::cui->setBackgroundVisible(false);
+            G::screens->hideLoadingModal();
+            G::screens->setBackgroundVisible(false);
             ++m_runId;
             enterPhase(RunPhase::Menu);
             showMenuScene();
-            G::cui->showMenu();
+            G::screens->showMenu();
         });
 }
 
@@ -264,9 +264,9 @@ void CRun::buildRun() {
     setRunnerFilter();
     G::cmap->add(*runner);
     G::ccamera->setup(runner);
-    G::cui->showUIGame();
-    G::cui->setBackgroundVisible(false);
-    G::cui->hideLoadingModal();
+    G::screens->showUIGame();
+    G::screens->setBackgroundVisible(false);
+    G::screens->hideLoadingModal();
     resume();
     startRun();
 }

@@ -38,7 +38,7 @@ void CRun::endRun(const LevelScore& score) {
     m_lastScore = score;
     exitRun();
     showMenuScene();
-    G::cui->showGameOver(*m_lastScore);
+    G::screens->showGameOver(*m_lastScore);
 }
 
 void CRun::nextLevel() {
@@ -69,7 +69,7 @@ void CRun::offerContinue() {
     }
     const std::uint64_t id = m_runId;
     m_offerOpen = true;
-    G::cui->showContinueDialog().then(
+    G::screens->showContinueDialog().then(
         [this, id] {
             MainPlayer* runner = G::runner();
             if (id != m_runId || !runner) return;
@@ -105,19 +105,19 @@ void CRun::pauseGame(bool continuing) {
     pause();
     const std::uint64_t id = m_runId;
     if (!continuing) {
-        G::cui->showConfirm(text("general.confirmExitGame"))
+        G::screens->showConfirm(text("general.confirmExitGame"))
             .then(
                 [this, id] {
                     if (id != m_runId) return;
                     exitRun();
                     showMenuScene();
-                    G::cui->showMenu();
+                    G::screens->showMenu();
                 },
                 [this, id] {
                     if (id == m_runId) resume();
                 });
     } else {
-        G::cui->showConfirm(text("lib.general.ready") + "?")
+        G::screens->showConfirm(text("lib.general.ready") + "?")
             .then(
                 [this, id] {
                     if (id == m_runId) resume();

@@ -128,15 +128,15 @@ void CShop::buySkin(std::uint32_t skinId) {
     owned.push_back(skinId);
     m_member->save(true);
     wear(skinId);
-    G::cfacebook->openGraphSkinUnlocked(skinId);
-    G::cfacebook->shareSkinUnlocked(skinId);
+    G::social->openGraphSkinUnlocked(skinId);
+    G::social->shareSkinUnlocked(skinId);
     G::game->achievement("skinFirst");
 }
 
 void CShop::wear(std::uint32_t skinId) {
     m_member->selectedSkin = skinId;
     if (m_preview) m_preview->unloadSkins();
-    G::cui->showMenu();
+    G::screens->showMenu();
 }
 
 void CShop::upgradePowerup(const std::string& name) {
@@ -186,11 +186,9 @@ bool CShop::buyLives() {
 std::vector<std::shared_ptr<Powerup>> CShop::offeredPowerups() const {
     std::vector<std::shared_ptr<Powerup>> offered;
     if (!m_member) return offered;
-    if (G::cpowerup) {
-        const auto& visible = G::cpowerup->list;
-        for (const auto& powerup : m_member->powerups) {
-            if (std::find(visible.begin(), visible.end(), powerup.get()) != visible.end()) offered.push_back(powerup);
-        }
+    const auto& visible = G::cpowerup->list;
+    for (const auto& powerup : m_member->powerups) {
+        if (std::find(visible.begin(), visible.end(), powerup.get()) != visible.end()) offered.push_back(powerup);
     }
     return offered;
 }

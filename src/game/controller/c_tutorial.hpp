@@ -10,7 +10,7 @@ namespace game {
 
 class VTutorial;
 
-// The game's tutorial (G.ctutorial): the menu hints ("home" on the main menu's World Cup
+// The game's tutorial (G.tutorial): the menu hints ("home" on the main menu's World Cup
 // button, "worldcup" on the list's first match), the free refill of lives ("balls", then
 // "refill", on the header's lives button) and the four lessons of level 0. A lesson starts when
 // the runner passes its distance: the run waits for the lesson's move (nothing else moves the

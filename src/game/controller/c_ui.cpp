@@ -147,9 +147,9 @@ void CUI::showUIGame() {
     }
     if (!gui) return;
     VGUI::Setup setup;
-    setup.player = G::mainplayer;
+    setup.player = G::runner();
     setup.pauseFn = [] {
-        if (G::crun) G::crun->pauseGame();
+        G::crun->pauseGame();
     };
     gui->setup(setup);
     gui->setVisible(true);
@@ -196,7 +196,7 @@ void CUI::adoptScreen(std::unique_ptr<lib::Container> screen) {
 // ---- menu ----
 
 lib::Promise CUI::showMenu() {
-    if (G::c3d) G::c3d->initMenuScene();
+    G::c3d->initMenuScene();
     showUIMenus();
     setHeaderType(VHeader::TYPE_MENU);
     if (!main) return lib::Promise::resolvedWith();
@@ -208,12 +208,12 @@ lib::Promise CUI::showMenu() {
     VMainMenu::Setup setup;
     setup.worldCupFn = [this] { showWorldCup(true); };
     setup.arcadeFn = [] {
-        if (G::crun) G::crun->startArcade();
+        G::crun->startArcade();
     };
     m_mainMenu->setup(setup);
     std::weak_ptr<bool> alive = m_alive;
     auto hint = [this, alive] {
-        if (!alive.expired() && G::ctutorial && m_mainMenu) G::ctutorial->home(m_mainMenu->worldcup);
+        if (!alive.expired() && m_mainMenu) G::tutorial->home(m_mainMenu->worldcup);
     };
     return addView(m_mainMenu).then(
         [hint](const lib::Value& shown) -> lib::Value {

@@ -33,7 +33,7 @@ struct WorldCupLevel;
 // The game's screen flow: the shell's UI controller with the game's theme, the two screens that
 // are always there (the main frame with its header and view stack, and the run HUD), one of
 // each full screen (menu, World Cup list, arcade results, shop) and every move between screens
-// and dialogs. The run reaches it through G.cui. The rules behind the screens (the current
+// and dialogs. The run reaches it through G.screens. The rules behind the screens (the current
 // step, prices, what is offered) belong to CWorldCup, CShop and WorldCupEpisode.
 //
 //   init ─ dialogs below the header band ─ showUIMenus

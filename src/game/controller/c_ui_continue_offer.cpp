@@ -98,7 +98,7 @@ lib::Promise CUI::showContinueDialog() {
                 lib::Json action = {{"type", "continue_video"}, {"quantity", static_cast<std::int64_t>(G::tuning->premium.video)}};
                 if (game()->server) game()->server->addAction("/premium", action);
                 hideDialog(dialog);
-                if (G::crun) G::crun->pauseGame(true);
+                G::crun->pauseGame(true);
                 offer->settle(true);
             });
         }

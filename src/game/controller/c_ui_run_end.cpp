@@ -36,7 +36,7 @@ lib::Logger& log() { return lib::Log::use("CUI"); }
 }  // namespace
 
 void CUI::showGameOver(const LevelScore& score) {
-    const Level* level = G::clevel ? G::clevel->currentLevel() : nullptr;
+    const Level* level = G::clevel->currentLevel();
     if (level && level->mode == Level::MODE_STORY) {
         showWorldCup(false);
         showWorldCupMatchEnd(score);
@@ -49,7 +49,7 @@ void CUI::showGameOver(const LevelScore& score) {
 }
 
 lib::Promise CUI::showWorldCupMatchEnd(const LevelScore& score) {
-    std::shared_ptr<WorldCupLevel> current = G::cworldcup ? G::cworldcup->currentWorldCupLevel() : nullptr;
+    std::shared_ptr<WorldCupLevel> current = G::cworldcup->currentWorldCupLevel();
     if (!current || !m_worldCup) {
         log().warn("showWorldCupMatchEnd: no match being played");
         return lib::Promise::resolvedWith();
@@ -79,7 +79,7 @@ lib::Promise CUI::showWorldCupMatchEnd(const LevelScore& score) {
     if (played >= 0) {
         WorldCupItem& item = *matches[static_cast<std::size_t>(played)];
         if (score.success) {
-            G::cfacebook->openGraphGoal(score, *level);
+            G::social->openGraphGoal(score, *level);
             // The stars appear with the reveal, once the dialog has gone.
             item.level->stars = 0;
         }
@@ -99,7 +99,7 @@ lib::Promise CUI::showWorldCupMatchEnd(const LevelScore& score) {
     setup.replaying = false;
     setup.continueFn = [this, dialog] { hideDialog(dialog); };
     setup.replayFn = [this, level, dialog] { playLevel(level, dialog); };
-    setup.inviteFn = [] { G::cfacebook->sendRequestAskLives().silent(); };
+    setup.inviteFn = [] { G::social->sendRequestAskLives().silent(); };
     dialog->setup(std::move(setup));
 
     whenRanked(levelRanking(level->id, lib::MiniGameRanking::UPDATE_DELAY),
@@ -145,7 +145,7 @@ lib::Promise CUI::showArcade(const LevelScore& score) {
     setHeaderType(VHeader::TYPE_ARCADE);
     if (!main) return lib::Promise::resolvedWith();
     Member& member = profile();
-    if (score.score > G::tuning->openGraphLimit || score.score > member.arcadeHighScore / 2.0) G::cfacebook->openGraphScore(score);
+    if (score.score > G::tuning->openGraphLimit || score.score > member.arcadeHighScore / 2.0) G::social->openGraphScore(score);
 
     if (!m_arcade) {
         auto made = std::make_unique<VArcade>();
@@ -155,10 +155,10 @@ lib::Promise CUI::showArcade(const LevelScore& score) {
     VArcade::Setup setup;
     setup.backFn = [this] { showMenu(); };
     setup.playFn = [] {
-        if (G::crun) G::crun->startArcade();
+        G::crun->startArcade();
     };
     setup.levelScore = score;
-    setup.inviteFn = [] { G::cfacebook->sendRequestAskLives().silent(); };
+    setup.inviteFn = [] { G::social->sendRequestAskLives().silent(); };
     m_arcade->setup(std::move(setup));
 
     whenRanked(friendsRanking("arcadeHighScore", member.arcadeHighScore, 0),
@@ -166,7 +166,7 @@ lib::Promise CUI::showArcade(const LevelScore& score) {
                    if (m_arcade) m_arcade->setupRanking(ranking->ranking);
                    if (score.score < profile().arcadeHighScore) return;
                    if (ranking->friendBeaten) showFriendBeaten(score, nullptr, ranking);
-                   else G::cfacebook->shareScore(score, nullptr);
+                   else G::social->shareScore(score, nullptr);
                });
     return addView(m_arcade);
 }
@@ -181,7 +181,7 @@ void CUI::showFriendBeaten(const LevelScore& score, const std::shared_ptr<WorldC
     setup.loser = ranking->friendBeaten->friendRecord;
     std::shared_ptr<const lib::FacebookFriend> loser = setup.loser;
     setup.shareFn = [this, dialog, score, level, loser] {
-        G::cfacebook->shareFriendBeaten(score, level.get(), *loser);
+        G::social->shareFriendBeaten(score, level.get(), *loser);
         hideDialog(dialog);
     };
     dialog->setup(std::move(setup));

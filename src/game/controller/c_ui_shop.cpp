@@ -42,14 +42,14 @@ lib::Promise CUI::showShop(int selectedIndex) {
         if (preview) preview->previewSkin(skin);
     };
     setup.buySkinFn = [](std::uint32_t skin) {
-        if (G::cshop) G::cshop->buySkin(skin);
+        G::cshop->buySkin(skin);
     };
     setup.powerups = G::cshop->offeredPowerups();
     setup.upgradePowerupsFn = [](const std::string& name) {
-        if (G::cshop) G::cshop->upgradePowerup(name);
+        G::cshop->upgradePowerup(name);
     };
     setup.buyTokensFn = [](const std::string& key) {
-        if (G::cshop) G::cshop->buyTokens(key);
+        G::cshop->buyTokens(key);
     };
     setup.tabChangeFn = [this](int index) {
         if (index > 0) analyticsPage("shop_" + std::to_string(index));

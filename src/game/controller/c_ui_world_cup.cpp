@@ -37,7 +37,7 @@ namespace game {
 lib::Promise CUI::showWorldCup(bool center) {
     showUIMenus();
     setHeaderType(VHeader::TYPE_WORLDCUP);
-    if (!main || !G::cworldcup) return lib::Promise::resolvedWith();
+    if (!main) return lib::Promise::resolvedWith();
     const std::vector<WorldCupItem>& items = G::cworldcup->generateWorldCupItems();
     std::vector<std::shared_ptr<WorldCupItem>> matches;
     matches.reserve(items.size());
@@ -63,11 +63,10 @@ lib::Promise CUI::showWorldCup(bool center) {
     return addView(m_worldCup).then([this, alive, center, row, first, matches](const lib::Value& shown) -> lib::Value {
         if (alive.expired() || !center || matches.empty() || !m_worldCup) return shown;
         m_worldCup->centerAt(row);
-        if (!G::ctutorial) return shown;
         if (matches[static_cast<std::size_t>(row)] == first) {
-            G::ctutorial->worldcup(m_worldCup->list()->getItemRenderer(row));
+            G::tutorial->worldcup(m_worldCup->list()->getItemRenderer(row));
         } else if (profile().lives < 1 && main) {
-            G::ctutorial->balls(main->header->balls);
+            G::tutorial->balls(main->header->balls);
         }
         return shown;
     });
@@ -78,7 +77,7 @@ lib::Promise CUI::showWorldCup(bool center) {
 lib::Promise CUI::showWorldCupRanking() {
     auto* dialog = getDialog<VWorldCupRankingDialog>();
     VWorldCupRankingDialog::Setup setup;
-    setup.inviteFn = [] { G::cfacebook->sendRequestAskLives().silent(); };
+    setup.inviteFn = [] { G::social->sendRequestAskLives().silent(); };
     dialog->setup(setup);
     whenRanked(friendsRanking("unlockedLevel", profile().unlockedLevel, lib::MiniGameRanking::UPDATE_DELAY),
                [dialog](const std::shared_ptr<lib::FacebookRanking>& ranking) { dialog->setupRanking(ranking->ranking); });
@@ -88,12 +87,12 @@ lib::Promise CUI::showWorldCupRanking() {
 
 void CUI::playLevel(const std::shared_ptr<WorldCupLevel>& level, lib::VMiniGameDialog* dialog) {
     if (profile().lives < 1) {
-        const bool hinted = G::ctutorial && main && G::ctutorial->balls(main->header->balls);
+        const bool hinted = main && G::tutorial->balls(main->header->balls);
         if (!hinted) showAddBalls();
         return;
     }
     if (dialog) hideDialog(dialog);
-    if (G::crun && level) G::crun->startLevel(level->id);
+    if (level) G::crun->startLevel(level->id);
 }
 
 void CUI::showWorldCupMatchBegin(const std::shared_ptr<WorldCupLevel>& level) {
@@ -102,7 +101,7 @@ void CUI::showWorldCupMatchBegin(const std::shared_ptr<WorldCupLevel>& level) {
     VWorldCupMatchBeginDialog::Setup setup;
     setup.level = level;
     setup.playFn = [this, level, dialog] { playLevel(level, dialog); };
-    setup.inviteFn = [] { G::cfacebook->sendRequestAskLives().silent(); };
+    setup.inviteFn = [] { G::social->sendRequestAskLives().silent(); };
     dialog->setup(std::move(setup));
     whenRanked(levelRanking(level->id, lib::MiniGameRanking::UPDATE_DELAY),
                [dialog](const std::shared_ptr<lib::FacebookRanking>& ranking) { dialog->setupRanking(ranking->ranking); });
@@ -149,7 +148,7 @@ void CUI::showWorldCupGateFriends(const std::shared_ptr<WorldCupEpisode>& episod
 
 void CUI::showAddBalls() {
     analyticsPage("addBalls");
-    lib::Promise offer = G::cfacebook->canHaveFreeLives() ? G::cfacebook->showInvitePopupFreeLives()
+    lib::Promise offer = G::social->canHaveFreeLives() ? G::social->showInvitePopupFreeLives()
                                                          : lib::Promise::rejectedWith(true);
     std::weak_ptr<bool> alive = m_alive;
     offer.otherwise([this, alive](const lib::Value&) {
@@ -166,7 +165,7 @@ void CUI::showBallsDialog() {
     setup.member = &profile();
     std::weak_ptr<bool> alive = m_alive;
     setup.inviteFn = [this, alive, dialog] {
-        G::cfacebook->sendRequestAskLives().always([this, alive, dialog] {
+        G::social->sendRequestAskLives().always([this, alive, dialog] {
             if (!alive.expired()) hideDialog(dialog);
         });
     };

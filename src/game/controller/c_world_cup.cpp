@@ -141,11 +141,8 @@ std::shared_ptr<WorldCupEpisode> CWorldCup::generateEpisode() {
 
 std::size_t CWorldCup::currentStep() const {
     if (m_items.empty()) return 0;
-    std::uint64_t step = 0;
-    if (G::member) {
-        const Member& member = *G::member;
-        step = std::uint64_t{member.unlockedLevel} + (member.episode ? member.episode->gatesPassed() : 0);
-    }
+    const Member& member = *G::member;
+    const std::uint64_t step = std::uint64_t{member.unlockedLevel} + (member.episode ? member.episode->gatesPassed() : 0);
     return static_cast<std::size_t>(std::min<std::uint64_t>(step, m_items.size() - 1));
 }
 

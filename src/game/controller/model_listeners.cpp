@@ -9,18 +9,18 @@ namespace game {
 
 void listenToModel(ModelSignals& signals) {
     signals.signalPointsShown.add(
-        [](std::int32_t n) { G::cui->showUIEvent("score", lib::Value(static_cast<double>(n))); });
-    signals.signalTokensShort.add([] { G::cui->showBuyTokens(); });
+        [](std::int32_t n) { G::screens->showUIEvent("score", lib::Value(static_cast<double>(n))); });
+    signals.signalTokensShort.add([] { G::screens->showBuyTokens(); });
     signals.signalJumped.add([] { G::csound->playJump(); });
     signals.signalSlid.add([] { G::csound->playSlide(); });
     signals.signalWhistled.add([] { G::csound->playWhistle(); });
     signals.signalEpisodeUnlocked.add([](std::uint32_t year) {
-        G::cui->showWorldCup(true);
-        G::cfacebook->openGraphWorldCupUnlocked(year);
-        G::cfacebook->shareWorldCupUnlocked(year);
+        G::screens->showWorldCup(true);
+        G::social->openGraphWorldCupUnlocked(year);
+        G::social->shareWorldCupUnlocked(year);
     });
     signals.signalEpisodeHelpAsked.add([](std::uint32_t year) {
-        G::cfacebook->sendRequestAskEpisode().then([year] { G::cfacebook->shareAskWorldCup(year); });
+        G::social->sendRequestAskEpisode().then([year] { G::social->shareAskWorldCup(year); });
     });
 }
 

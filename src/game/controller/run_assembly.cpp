@@ -21,7 +21,7 @@ RunAssembly::RunAssembly(GameObject& game, Options options) : tuning(RunTuning::
     G::map = &map;
     G::member = &member;
     G::scene = &scene;
-    if (options.ui) G::cui = options.ui;
+    if (options.ui) G::screens = options.ui;
     crun = std::make_unique<CRun>(scene);
     G::crun = crun.get();
     G::cinput = &input;
@@ -33,13 +33,13 @@ RunAssembly::RunAssembly(GameObject& game, Options options) : tuning(RunTuning::
         G::ccamera = camera.get();
     }
     G::clevel = &level;
-    if (options.facebook) G::cfacebook = options.facebook;
+    if (options.facebook) G::social = options.facebook;
     // Reads the configured power-up lists, so the configuration is in place by now.
     powerup = std::make_unique<CPowerup>();
     powerup->setup(member.powerups);
     G::cpowerup = powerup.get();
     if (options.sound) G::csound = options.sound;
-    if (options.tutorial) G::ctutorial = options.tutorial;
+    if (options.tutorial) G::tutorial = options.tutorial;
     G::worldZ = 0;
     G::mainplayer = nullptr;
 }

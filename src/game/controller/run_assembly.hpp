@@ -42,8 +42,8 @@ struct RunOptions {
 };
 
 // The run's objects for one boot, built and put into the registry in the order G is filled:
-// game, ran, map, member, [theme, lang, assets], scene, cui, crun, cinput, cmap, ccamera,
-// clevel, cfacebook, cpowerup, csound, ctutorial; before them all, the tuning read once from
+// game, ran, map, member, [theme, lang], scene, screens, crun, cinput, cmap, ccamera,
+// clevel, social, cpowerup, csound, tutorial; before them all, the tuning read once from
 // the game object's configuration as it stands at set-up (G.tuning). CMain::ready builds one; tests, benchmarks
 // and tools build the same one over their own game object and services. Owns what it builds;
 // the registry only points at it. Destroyed in reverse, putting back what the registry held

@@ -13,7 +13,7 @@ namespace game {
 class LevelScore;
 struct WorldCupLevel;
 
-// What the run and the screens ask of the game's social controller (G.cfacebook): requests to
+// What the run and the screens ask of the game's social controller (G.social): requests to
 // friends, free lives, stories and shares. This base is the null service the registry starts
 // with: no friends to ask, no free lives, stories and shares go nowhere.
 class GameSocial {

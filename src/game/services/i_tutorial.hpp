@@ -11,8 +11,8 @@ class Button;
 
 namespace game {
 
-// The game's tutorial as the run and the screen flow call it (G.ctutorial, also the game
-// object's `tutorial`). Level 0 teaches left, right, jump and slide while the runner passes
+// The game's tutorial as the run and the screen flow call it (G.tutorial, and the shell's
+// `tutorial` service). Level 0 teaches left, right, jump and slide while the runner passes
 // given distances; the menus get their hints. The controller CTutorial
 // (game/controller/c_tutorial.hpp) implements it; this base teaches nothing: the null service
 // the registry starts with.

@@ -8,7 +8,7 @@ namespace game {
 
 class LevelScore;
 
-// The screen-flow controller as the run calls it (G.cui): the run HUD, the continue offer, the
+// The screen-flow controller as the run calls it (G.screens): the run HUD, the continue offer, the
 // end screens and the menu. The game's screens derive from it; this base is the null service
 // the registry starts with, so a headless run shows nothing. Its promises settle at once: the
 // continue offer and the confirm prompt are refused ("cancelled"), the views resolve.

@@ -43,7 +43,9 @@ TEST(CMain, ReadyPutsTheRunsViewsOnTheAssetManagersSceneAndFillsAssetsAndC3D) {
         }
         ASSERT_TRUE(up.isFulfilled());
         main.ready();
-        EXPECT_EQ(game::G::assets, &assets);
+        EXPECT_EQ(main.gameAssets(), &assets);
+        EXPECT_EQ(game::G::levels, &assets.levels());
+        EXPECT_FALSE(game::G::levels->levels.empty()) << "the boot's level tables are the registry's";
         ASSERT_NE(main.c3d(), nullptr);
         EXPECT_EQ(game::G::c3d, main.c3d());
 

@@ -60,8 +60,8 @@ TEST(CMain, IsTheRegistrysGameObjectAndFillsTheRunInOrder) {
         EXPECT_EQ(G::worldZ, 0);
         // The registry's tutorial is the game object's own; without a screen the run keeps the
         // registry's screens.
-        EXPECT_EQ(dynamic_cast<lib::MiniGameTutorial*>(G::ctutorial), main.tutorial);
-        EXPECT_EQ(G::cui, &registry.cui);
+        EXPECT_EQ(dynamic_cast<lib::MiniGameTutorial*>(G::tutorial), main.tutorial);
+        EXPECT_EQ(G::screens, &registry.cui);
         // One account record: the one the server client fills is the one the run reads.
         EXPECT_EQ(&G::game->account(), main.member().get());
         EXPECT_EQ(&G::game->config, &main.config());

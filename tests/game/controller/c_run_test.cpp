@@ -46,7 +46,7 @@ struct CRunTest : ::testing::Test {
     CRun& run() { return *world.crun; }
 
     void SetUp() override {
-        G::cui = &cui;
+        G::screens = &cui;
         ASSERT_TRUE(testing_support::loadPackagedLevels());
         // Levels 0 to 12, each a short explicit list.
         lib::Json levels = lib::Json::object();

@@ -37,7 +37,7 @@ struct TutorialTest : ::testing::TestWithParam<bool> {
         ASSERT_TRUE(testing_support::loadPackagedLevels());
         world.registry.game.tactile = GetParam();
         tutorial = std::make_unique<CTutorial>(ui.ui, &ui.lang, true);
-        G::ctutorial = tutorial.get();
+        G::tutorial = tutorial.get();
     }
     void TearDown() override { testing_support::loadPackagedLevels(); }
 

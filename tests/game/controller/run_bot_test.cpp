@@ -18,7 +18,7 @@ struct RunBotTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(testing_support::loadPackagedLevels());
-        G::cui = &cui;
+        G::screens = &cui;
     }
     // Plays until `done` or `maxTicks` ticks of 60 Hz.
     template <class Done>

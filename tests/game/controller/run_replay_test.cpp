@@ -39,7 +39,7 @@ Outcome replay(std::uint64_t seed, const std::vector<ScriptedInput::Entry>& inpu
     EXPECT_TRUE(testing_support::loadPackagedLevels());
     testing_support::RunWorld world(testing_support::shippedRunConfig(), seed);
     testing_support::ContinuingCUI cui;
-    G::cui = &cui;
+    G::screens = &cui;
     ScriptedInput script(inputs);
     world.input.addSource(script);
     if (storyLevel) {

@@ -21,10 +21,10 @@ public:
 
     ScopedRegistry() {
         game::G::game = &game.object;
-        game::G::cui = &cui;
+        game::G::screens = &cui;
         game::G::csound = &sound;
-        game::G::ctutorial = &tutorial;
-        game::G::cfacebook = &facebook;
+        game::G::tutorial = &tutorial;
+        game::G::social = &facebook;
         game::listenToModel(signals);
         game::G::signals = &signals;
     }

@@ -159,7 +159,7 @@ void VShop::refreshPowerups() {
 
 void VShop::confirmThen(std::function<void()> action, const std::string& key) {
     std::weak_ptr<bool> alive = m_alive;
-    G::cui->showConfirm(look::text(key)).then(
+    G::screens->showConfirm(look::text(key)).then(
         [alive, action] {
             if (!alive.expired()) action();
         },

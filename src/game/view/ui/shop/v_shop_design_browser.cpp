@@ -89,7 +89,7 @@ void VShopDesignBrowser::onBuy() {
         return;
     }
     std::weak_ptr<bool> alive = m_alive;
-    G::cui->showConfirm(look::text(ui_texts::kConfirmPurchase))
+    G::screens->showConfirm(look::text(ui_texts::kConfirmPurchase))
         .then(
             [this, alive, id] {
                 if (alive.expired() || m_setup.skinId != id) return;
