@@ -20,8 +20,9 @@ namespace game {
 // registry's start value) it has an empty configuration and a guest account whose saves stay in
 // it: no server, nothing paid, not tactile, full quality, no reports.
 //
-// `config` is the game object's own configuration record (bound, not a copy): readers take a
-// value at the moment of use, so a downloaded configuration applies to the next read.
+// `config` is the game object's own configuration record (bound, not a copy). Its numbers are
+// read once per set-up into the run's tuning record (G.tuning); the tables (shirts, token
+// packs) are read where they are used.
 class GameObject {
 public:
     // Over no services, with `configRecord` as its configuration.
