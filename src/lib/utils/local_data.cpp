@@ -110,9 +110,10 @@ bool LocalData::save(Done done) {
     // could not be read back is never written over what can. A text that is not valid UTF-8
     // is written with replacement characters rather than losing the whole save; NaN is
     // written as null.
-    platform::JsonWrite written = platform::JsonWriter::write(data, kLimits);
+    platform::JsonWrite written = platform::JsonWriter::write(data, kLimits, m_lastSaveBytes + m_lastSaveBytes / 8);
     if (!written.ok()) return refuse("(" + written.error + ")");
     std::string bytes = std::move(written.text);
+    m_lastSaveBytes = bytes.size();
     platform::writeFileInBackground(pathFor(m_name), std::move(bytes),
                                     [name = m_name, done = std::move(done)](const std::string& error) {
                                         if (!error.empty()) log().error("save: failed", name, error);

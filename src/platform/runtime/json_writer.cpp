@@ -1,5 +1,6 @@
 #include "platform/runtime/json_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -47,7 +48,7 @@ std::size_t utf8SequenceAt(std::string_view s, std::size_t& bad) {
 
 class Writer {
 public:
-    explicit Writer(const JsonLimits& limits) : m_limits(limits) {}
+    Writer(const JsonLimits& limits, std::size_t sizeHint) : m_limits(limits) { m_out.reserve(sizeHint); }
 
     bool value(const Json& v, int depth) {
         switch (v.type()) {
@@ -56,7 +57,7 @@ public:
                 if (v.size() > m_limits.maxObjectMembers) return refuse("an object has more members than the limit");
                 m_out.push_back('{');
                 bool first = true;
-                for (const auto& [key, member] : v.items()) {
+                for (const auto& [key, member] : v.get_ref<const Json::object_t&>()) {
                     if (!first) m_out.push_back(',');
                     first = false;
                     if (!text(key, "a key is longer than the limit")) return false;
@@ -71,7 +72,7 @@ public:
                 if (v.size() > m_limits.maxArrayItems) return refuse("an array has more items than the limit");
                 m_out.push_back('[');
                 bool first = true;
-                for (const Json& item : v) {
+                for (const Json& item : v.get_ref<const Json::array_t&>()) {
                     if (!first) m_out.push_back(',');
                     first = false;
                     if (!value(item, depth + 1)) return false;
@@ -192,8 +193,8 @@ private:
 
 }  // namespace
 
-JsonWrite JsonWriter::write(const Json& value, const JsonLimits& limits) {
-    Writer writer(limits);
+JsonWrite JsonWriter::write(const Json& value, const JsonLimits& limits, std::size_t sizeHint) {
+    Writer writer(limits, std::min(sizeHint, limits.maxBytes));
     JsonWrite result;
     if (writer.value(value, 0) && writer.roomLeft()) {
         result.text = writer.take();

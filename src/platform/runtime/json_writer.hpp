@@ -21,7 +21,8 @@ struct JsonWrite {
 // than that dump on saved data; the loop thread writes every local save with it.
 class JsonWriter {
 public:
-    [[nodiscard]] static JsonWrite write(const Json& value, const JsonLimits& limits);
+    // `sizeHint`: the room to make at once, such as the size of the last text of the same store.
+    [[nodiscard]] static JsonWrite write(const Json& value, const JsonLimits& limits, std::size_t sizeHint = 0);
 };
 
 }  // namespace platform
