@@ -2,7 +2,8 @@
 // server, against a plain blocking curl POST to the same server made in the same iteration
 // (counter `vs_curl`, aim: within 1.5x), with the stores on the disk and in memory
 // (/dev/shm); and the longest time the loop thread spends in the local store per save
-// (counter `loop_max_ms`, aim: under 1 ms; `loop_mean_ms` beside it), the write and its
+// (counter `loop_max_ms`, aim: under 1 ms; `loop_mean_ms` beside it, and `loop_max_cpu_ms`,
+// the longest in this thread's CPU time, which a loaded machine does not inflate), the write and its
 // fsyncs being the storage writer's.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "lib/communication/http.hpp"
@@ -27,6 +29,14 @@ namespace {
 
 using lib::Json;
 using Clock = std::chrono::steady_clock;
+
+// This thread's CPU time: on a loaded machine the wall time also counts the moments the
+// thread waited for a core.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -119,14 +129,18 @@ void BM_LoopTimeInTheStorePerSave(benchmark::State& state) {
     testing_support::ClientHarness h(::testing::TempDir());
     h.member().data = savedGame(static_cast<int>(state.range(0)));
     double longest = 0;
+    double longestCpu = 0;
     double total = 0;
     int round = 0;
     for (auto _ : state) {
         h.member().data["level7"]["score"] = ++round;
+        const double cpuStart = threadCpuMs();
         const auto start = Clock::now();
         const bool queued = h.client->localSave();
         const double spent = msSince(start);
+        const double cpuSpent = threadCpuMs() - cpuStart;
         longest = std::max(longest, spent);
+        longestCpu = std::max(longestCpu, cpuSpent);
         total += spent;
         if (!queued) state.SkipWithError("local save refused");
         // Let the writer keep up, as the frames between two saves do, outside the timing.
@@ -135,6 +149,7 @@ void BM_LoopTimeInTheStorePerSave(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["loop_max_ms"] = longest;
+    state.counters["loop_max_cpu_ms"] = longestCpu;
     state.counters["loop_mean_ms"] = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LoopTimeInTheStorePerSave)->Arg(100)->Arg(1'000)->Unit(benchmark::kMicrosecond);

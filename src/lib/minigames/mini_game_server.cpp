@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "lib/log/log.hpp"
 #include "lib/meta/json_utils.hpp"
@@ -20,6 +22,25 @@ namespace lib {
 namespace {
 
 Logger& log() { return Log::use("MiniGameServer"); }
+
+// Swaps each pair of values when made and again when it goes: documents lent for the time
+// of a scope, moved in and back out without a copy. Lents end in the reverse order of making.
+class Lent {
+public:
+    Lent(std::initializer_list<std::pair<Json&, Json&>> pairs) {
+        for (const auto& [a, b] : pairs) m_pairs.emplace_back(&a, &b);
+        swapAll();
+    }
+    ~Lent() { swapAll(); }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+
+private:
+    void swapAll() {
+        for (auto& [a, b] : m_pairs) a->swap(*b);
+    }
+    std::vector<std::pair<Json*, Json*>> m_pairs;
+};
 
 const char* kTruncated = "Truncated..\n";
 
@@ -91,7 +112,7 @@ void MiniGameServer::disconnection() {
 
 Promise MiniGameServer::save() {
     // A request that goes straight out with a difference stores the account itself before it
-    // leaves (whenStored), and again with the reply: a third copy here would only be replaced.
+    // leaves (storeOutgoing), and again with the reply: a third copy here would only be replaced.
     const bool storedByRequest = http && networkConnected() && !busy() && !m_changeAccount &&
                                  connectError.isUndefined() && m_unackedData.empty() &&
                                  !ObjectUtils::isEmpty(member().data) &&
@@ -105,8 +126,20 @@ bool MiniGameServer::localSave(LocalData::Done done) {
         log().error("localSave: no local store");
         return false;
     }
-    m_shared->data["member"] = toJSON();
-    m_shared->data["unackedData"] = m_unackedData;
+    // The saved data, the acknowledged copy, the queue and the unacknowledged copies can be
+    // large: they are lent to the store for the time it takes to write its text, not copied
+    // into it (a copy, and the destruction of the one before, cost more than the text).
+    Member& m = member();
+    Json data = Json::object(), oldData = Json::object(), actions = Json::array();
+    const Lent hidden{{m.data, data}, {m.oldData, oldData}, {m.actions, actions}};
+    // Both keys first: adding one may move the other.
+    m_shared->data["member"] = toJSON();  // without the lent documents: small
+    m_shared->data["unackedData"] = Json::array();
+    Json& record = m_shared->data["member"];
+    const Lent shown{{record["data"], data},
+                     {record["oldData"], oldData},
+                     {record["actions"], actions},
+                     {m_shared->data["unackedData"], m_unackedData}};
     const bool queued = m_shared->save([done = std::move(done)](const std::string& error) {
         if (!error.empty()) log().error("localSave: failed, the account is only in memory");
         if (done) done(error);

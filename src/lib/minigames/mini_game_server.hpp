@@ -105,8 +105,8 @@ public:
 
 protected:
     // What one request carried: the actions (by id) and, when it carried the difference, the
-    // data as they went out; `storeFirst` when the record of those data must be on the disk
-    // before the request leaves.
+    // data as they went out; `storeFirst` when the record of those data is queued for the disk
+    // as the request leaves.
     struct Outgoing {
         std::vector<std::string> actionIds;
         bool carriesData = false;
@@ -129,20 +129,21 @@ protected:
     // The queue with each action's `time` = `now` minus its `date`.
     std::optional<std::string> generateActions(Outgoing& out, double now);
     std::optional<std::string> generateData(Outgoing& out);
-    // Decides the difference when `save` (into `out`): before the request waits for the disk.
+    // Decides the difference when `save` (into `out`).
     void prepareData(Outgoing& out, bool save);
     // Fills `fields` with `actions`, and `data` and `dataTime` when `save`; the ages and
     // `dataTime` from `now`, the moment the request leaves, which is also the form's `time`.
     void addQueueFields(Json& fields, Outgoing& out, bool save, double now);
-    // Resolves once the account record holding the data `out` carries is on the disk (at once
-    // when nothing had to be stored); a failed write is logged and the request goes all the
-    // same.
-    Promise whenStored(const Outgoing& out);
+    // Queues the account record holding the data `out` carries (when it must be stored) for
+    // the storage writer, which orders it before the reply's record. The request does not
+    // wait for the disk: the write and the exchange run side by side. A failed write is
+    // logged.
+    void storeOutgoing(const Outgoing& out);
     // The moment a request leaves, in whole milliseconds, as the server reads them.
     static double sendingTime();
     // Applies a successful reply to the account; false (and nothing changed) when its `data`
-    // member is malformed.
-    bool takeReply(Json& payload, const Outgoing& out);
+    // member is malformed. The data `out` carried are moved into the account.
+    bool takeReply(Json& payload, Outgoing& out);
     // Takes over the account fields a reply names; true when it names another account.
     bool takeAccount(const Json& payload);
     void enterAccountChange();

@@ -111,71 +111,69 @@ Promise MiniGameServer::connect() {
         if (alive.expired()) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
         auto out = std::make_shared<Outgoing>();
         prepareData(*out, true);
-        return whenStored(*out).then([this, alive, out](const Value&) -> Value {
-            if (alive.expired()) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
-            const Json& config = game->config();
-            ExternalAPI& external = game->external();
-            Member& m = member();
-            Json fields = Json::object();
-            // One clock reading for the actions' ages and the form's time.
-            const double now = sendingTime();
-            addQueueFields(fields, *out, true, now);
-            fields["c"] = m.c ? Json(*m.c) : Json(nullptr);
-            fields["memberId"] = m.memberId;
-            fields["facebookId"] = m.facebookId ? Json(*m.facebookId) : Json(nullptr);
-            fields["facebookAuth"] = m.facebookAuth ? Json(*m.facebookAuth) : Json(nullptr);
-            fields["facebookRef"] = memberOr(memberOr(config, "query"), "fb_source");
-            if (external.device) {
-                fields["device"] = external.device->type() ? Json(*external.device->type()) : Json(nullptr);
-                auto id = external.device->deviceId();
-                fields["deviceId"] = id ? Json(*id) : Json(nullptr);
-            }
-            fields["pushToken"] = memberOr(config, "pushToken");
-            fields["source"] = sourceOf(config);
-            std::string friends;
-            for (const auto& f : m.facebookFriends) {
-                if (!f || !f->isAppUser || !f->id) continue;
-                friends += (friends.empty() ? "" : ",") + *f->id;
-            }
-            if (!friends.empty()) fields["friends"] = friends;
+        storeOutgoing(*out);
+        const Json& config = game->config();
+        ExternalAPI& external = game->external();
+        Member& m = member();
+        Json fields = Json::object();
+        // One clock reading for the actions' ages and the form's time.
+        const double now = sendingTime();
+        addQueueFields(fields, *out, true, now);
+        fields["c"] = m.c ? Json(*m.c) : Json(nullptr);
+        fields["memberId"] = m.memberId;
+        fields["facebookId"] = m.facebookId ? Json(*m.facebookId) : Json(nullptr);
+        fields["facebookAuth"] = m.facebookAuth ? Json(*m.facebookAuth) : Json(nullptr);
+        fields["facebookRef"] = memberOr(memberOr(config, "query"), "fb_source");
+        if (external.device) {
+            fields["device"] = external.device->type() ? Json(*external.device->type()) : Json(nullptr);
+            auto id = external.device->deviceId();
+            fields["deviceId"] = id ? Json(*id) : Json(nullptr);
+        }
+        fields["pushToken"] = memberOr(config, "pushToken");
+        fields["source"] = sourceOf(config);
+        std::string friends;
+        for (const auto& f : m.facebookFriends) {
+            if (!f || !f->isAppUser || !f->id) continue;
+            friends += (friends.empty() ? "" : ",") + *f->id;
+        }
+        if (!friends.empty()) fields["friends"] = friends;
 
-            std::optional<Promise> sent;
-            if (http) {
-                sent = http->requestAt(now, "post", "/connect", &fields, static_cast<std::uint32_t>(connectTimeoutMs));
-            }
-            if (!sent) {
-                log().error("connect: no REST client");
+        std::optional<Promise> sent;
+        if (http) {
+            sent = http->requestAt(now, "post", "/connect", &fields, static_cast<std::uint32_t>(connectTimeoutMs));
+        }
+        if (!sent) {
+            log().error("connect: no REST client");
+            return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
+        }
+        return sent->then([this, alive, out](const Value& reply) -> Value {
+            if (alive.expired()) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
+            Json payload = reply.isJson() ? reply.json() : Json(nullptr);
+            if (!payload.is_object()) {
+                log().error("connect: the reply is not an account record");
                 return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
             }
-            return sent->then([this, alive, out](const Value& reply) -> Value {
-                if (alive.expired()) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
-                Json payload = reply.isJson() ? reply.json() : Json(nullptr);
-                if (!payload.is_object()) {
-                    log().error("connect: the reply is not an account record");
-                    return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
-                }
-                bool bringsData = payload.contains("data") && !Value(payload["data"]).isFalseLike();
-                if (!takeReply(payload, *out)) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
-                if (!bringsData && !m_unackedData.empty()) {
-                    // A server that does not send its copy back: trust the acknowledged copy, or
-                    // the data would never be sent again.
-                    log().warn("connect: no data in the reply, differences from the acknowledged copy");
-                    m_unackedData = Json::array();
-                }
-                bool changed = takeAccount(payload);
-                ExternalAPI& external = game->external();
-                if (external.analytics) external.analytics->login();
-                Member& m = member();
-                if (m.sid) http->defaultParams["sid"] = *m.sid;
-                fromConnectJSON(payload);
-                if (changed) {
-                    enterAccountChange();
-                    return Deferred().promise();  // the reboot decides; this never settles
-                }
-                if (!localSave()) log().error("connect: account not stored");
-                signalConnected.dispatch();
-                return payload;
-            });
+            bool bringsData = payload.contains("data") && !Value(payload["data"]).isFalseLike();
+            if (!takeReply(payload, *out)) return Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
+            if (!bringsData && !m_unackedData.empty()) {
+                // A server that does not send its copy back: trust the acknowledged copy, or
+                // the data would never be sent again.
+                log().warn("connect: no data in the reply, differences from the acknowledged copy");
+                m_unackedData = Json::array();
+            }
+            bool changed = takeAccount(payload);
+            ExternalAPI& external = game->external();
+            if (external.analytics) external.analytics->login();
+            Member& m = member();
+            if (m.sid) http->defaultParams["sid"] = *m.sid;
+            fromConnectJSON(payload);
+            if (changed) {
+                enterAccountChange();
+                return Deferred().promise();  // the reboot decides; this never settles
+            }
+            if (!localSave()) log().error("connect: account not stored");
+            signalConnected.dispatch();
+            return payload;
         });
     });
 }

@@ -82,60 +82,51 @@ void MiniGameServer::httpRequestGo(Deferred d, const std::string& method, const 
         d.reject(error);
         signalHttpRequestError.dispatch(error);
     };
-    whenStored(*out).then([this, alive, d, ticket, out, fields, method, uri, save, fail](const Value&) {
-        if (alive.expired()) {
-            d.reject(errorRecord(Err::REQUEST_FAILED));
-            return;
-        }
-        // One clock reading for the actions' ages and the form's time.
-        const double now = sendingTime();
-        addQueueFields(*fields, *out, save, now);
-        std::optional<Promise> sent;
-        if (http) {
-            sent = http->requestAt(now, method, uri, fields.get(), static_cast<std::uint32_t>(requestTimeoutMs));
-        }
-        if (!sent) {
-            log().error("httpRequestGo: no REST client for", uri);
-            sent = Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
-        }
-        sent->then(
-            [this, alive, d, ticket, out, uri, fail](const Value& reply) {
-                if (alive.expired()) return;
-                Json payload = reply.isJson() ? reply.json() : Json(nullptr);
-                if (!takeReply(payload, *out)) {
-                    fail(errorRecord(Err::REQUEST_FAILED));
-                    return;
-                }
-                if (!localSave()) log().error("httpRequestGo: account not stored after", uri);
-                connectError = Value();
-                m_lock.release(ticket);
-                d.resolve(std::move(payload));
-                signalHttpRequestOK.dispatch();
-            },
-            [alive, d, fail](const Value& error) {
-                if (alive.expired()) {
-                    d.reject(error);
-                    return;
-                }
-                fail(error);
-            });
-    });
+    storeOutgoing(*out);
+    // One clock reading for the actions' ages and the form's time.
+    const double now = sendingTime();
+    addQueueFields(*fields, *out, save, now);
+    std::optional<Promise> sent;
+    if (http) {
+        sent = http->requestAt(now, method, uri, fields.get(), static_cast<std::uint32_t>(requestTimeoutMs));
+    }
+    if (!sent) {
+        log().error("httpRequestGo: no REST client for", uri);
+        sent = Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
+    }
+    sent->then(
+        [this, alive, d, ticket, out, uri, fail](const Value& reply) {
+            if (alive.expired()) return;
+            Json payload = reply.isJson() ? reply.json() : Json(nullptr);
+            if (!takeReply(payload, *out)) {
+                fail(errorRecord(Err::REQUEST_FAILED));
+                return;
+            }
+            if (!localSave()) log().error("httpRequestGo: account not stored after", uri);
+            connectError = Value();
+            m_lock.release(ticket);
+            d.resolve(std::move(payload));
+            signalHttpRequestOK.dispatch();
+        },
+        [alive, d, fail](const Value& error) {
+            if (alive.expired()) {
+                d.reject(error);
+                return;
+            }
+            fail(error);
+        });
 }
 
 double MiniGameServer::sendingTime() { return std::floor(TimeUtils::now()); }
 
-Promise MiniGameServer::whenStored(const Outgoing& out) {
-    if (!out.storeFirst) return Promise::resolvedWith(true);
-    Deferred stored;
-    bool queued = localSave([stored](const std::string& error) {
+void MiniGameServer::storeOutgoing(const Outgoing& out) {
+    if (!out.storeFirst) return;
+    // Queued before the request leaves, so the writer has it on the disk in the time the
+    // server takes to answer; the reply's own record follows it in the same order.
+    const bool queued = localSave([](const std::string& error) {
         if (!error.empty()) log().error("generateData: unacknowledged data not stored");
-        stored.resolve(true);
     });
-    if (!queued) {
-        log().error("generateData: unacknowledged data not stored");
-        stored.resolve(true);
-    }
-    return stored.promise();
+    if (!queued) log().error("generateData: unacknowledged data not stored");
 }
 
 std::optional<std::string> MiniGameServer::generateActions(Outgoing& out, double now) {
@@ -166,8 +157,8 @@ std::optional<std::string> MiniGameServer::generateData(Outgoing& out) {
     out.sentData = m.data;
     std::optional<Json> delta = ObjectUtils::diff(m.oldData, m.data);
     if (!delta) return std::nullopt;
-    // Noted, and stored before the request goes (whenStored), until a reply says what became
-    // of it.
+    // Noted, and queued for the disk as the request goes (storeOutgoing), until a reply says
+    // what became of it.
     m_unackedData.push_back(m.data);
     out.storeFirst = true;
     return jsonText(*delta);
@@ -185,7 +176,7 @@ void MiniGameServer::addQueueFields(Json& fields, Outgoing& out, bool save, doub
     fields["dataTime"] = std::isfinite(last) ? std::floor(now) - std::floor(last) : 0.0;
 }
 
-bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
+bool MiniGameServer::takeReply(Json& payload, Outgoing& out) {
     Member& m = member();
     std::optional<Json> brought;
     if (payload.is_object() && payload.contains("data") && !Value(payload["data"]).isFalseLike()) {
@@ -231,7 +222,7 @@ bool MiniGameServer::takeReply(Json& payload, const Outgoing& out) {
         }
         m_unackedData = Json::array();
     } else if (out.carriesData) {
-        m.oldData = out.sentData;
+        m.oldData = std::move(out.sentData);  // the request is done with it
         m_unackedData = Json::array();
     }
     if (payload.is_object()) payload.erase("data");

@@ -9,6 +9,7 @@
 #include "lib/log/log.hpp"
 #include "lib/utils/safe_file_name.hpp"
 #include "platform/runtime/event_loop.hpp"
+#include "platform/runtime/json_writer.hpp"
 #include "platform/runtime/storage.hpp"
 
 namespace lib {
@@ -105,24 +106,14 @@ bool LocalData::save(Done done) {
     if (!m_validName) return refuse("(not a valid store name)");
     if (m_fileBlocked) return refuse("(the stored file could not be read and is kept)");
     if (!data.is_object()) return refuse("(data is not an object)");
-    // The writer recurses once per level: deeper data would overflow the stack, and could not
-    // be read back anyway.
-    if (platform::JsonReader::depthOf(data, kLimits.maxDepth) > kLimits.maxDepth) {
-        return refuse("(data nests deeper than " + std::to_string(kLimits.maxDepth) + ")");
-    }
-    // A text that is not valid UTF-8 is written with replacement characters rather than
-    // losing the whole save; NaN is written as null.
-    std::string bytes = data.dump(-1, ' ', false, Json::error_handler_t::replace);
-    // What could not be read back is not written over what can. A text too short for any of
-    // its objects or lists to reach a width bound (a member takes at least 4 bytes, an item 2)
-    // needs only the UTF-8 check; a longer one is read back in full.
-    constexpr std::size_t kShorterThanAnyWidthBound =
-        std::min({4 * kLimits.maxObjectMembers, 2 * kLimits.maxArrayItems, kLimits.maxStringBytes});
-    if (bytes.size() < kShorterThanAnyWidthBound && platform::JsonReader::isUtf8(bytes)) {
-        // within bounds; the depth was checked above
-    } else if (const std::string refused = platform::JsonReader::check(bytes, kLimits); !refused.empty()) {
-        return refuse("(" + refused + ")");
-    }
+    // One pass writes the text and holds it to the bounds the store is read with, so what
+    // could not be read back is never written over what can. A text that is not valid UTF-8
+    // is written with replacement characters rather than losing the whole save; NaN is
+    // written as null.
+    platform::JsonWrite written = platform::JsonWriter::write(data, kLimits, m_lastSaveBytes + m_lastSaveBytes / 8);
+    if (!written.ok()) return refuse("(" + written.error + ")");
+    std::string bytes = std::move(written.text);
+    m_lastSaveBytes = bytes.size();
     platform::writeFileInBackground(pathFor(m_name), std::move(bytes),
                                     [name = m_name, done = std::move(done)](const std::string& error) {
                                         if (!error.empty()) log().error("save: failed", name, error);

@@ -86,6 +86,8 @@ private:
     // Set when the unreadable file could not be moved aside: it must not be written over.
     bool m_fileBlocked = false;
     std::filesystem::path m_keptAside;
+    // The size of the last text saved: the next one is written into that much room at once.
+    std::size_t m_lastSaveBytes = 0;
 };
 
 }  // namespace lib

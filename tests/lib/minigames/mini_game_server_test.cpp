@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client_harness.hpp"
@@ -338,27 +341,62 @@ TEST_F(MiniGameServerTest, AFailedLocalWriteIsReported) {
     EXPECT_EQ(h.member().actions.size(), 1u);
 }
 
-// The request waits for its data to be on the disk; the actions' ages and the form's time are
-// then read together, from one clock reading, however long the wait.
+// A request that waits for the lock reads the actions' ages and the form's time together,
+// from one clock reading, when it goes out, however long it waited.
 TEST_F(MiniGameServerTest, ActionAgesAndTheFormTimeComeFromOneReading) {
     connect();
+    Promise first = h.client->loadFriends("unlockedLevel");
+    h.loop.drain();  // out and holding the lock
+    double savedBefore = NAN;
+    first.then([&](const lib::Value&) { savedBefore = h.member().dataSaveDate; });
     ASSERT_TRUE(h.client->addAction("/level/start", Json{{"level", 1}}));
     h.member().data["coins"] = 3;
     h.loop.advance(40);
-    const double connectedAt = h.member().dataSaveDate;
     Promise saved = h.client->save();
-    // Turn until the request waits for the disk, then let time pass before the write lands.
-    for (int turn = 0; turn < 100 && h.client->shared()->data["unackedData"].empty(); ++turn) h.loop.loop.runTurn();
-    ASSERT_FALSE(h.client->shared()->data["unackedData"].empty());
-    h.loop.clock.set(h.loop.clock.nowMs() + 250);
+    h.loop.advance(250);
     h.settle();
     ASSERT_TRUE(saved.isFulfilled());
+    ASSERT_EQ(h.net.server.paths, (Paths{"/load/friends", "/save"}));
     Json actions = parsed(h.lastForm(), "actions");
     ASSERT_EQ(actions.size(), 1u);
     const double formTime = std::stod(h.lastForm().at("time"));
     EXPECT_EQ(actions[0]["time"].get<double>(), formTime - actions[0]["date"].get<double>());
     EXPECT_EQ(actions[0]["time"], 290);
-    EXPECT_EQ(std::stod(h.lastForm().at("dataTime")), formTime - std::floor(connectedAt));
+    ASSERT_TRUE(std::isfinite(savedBefore));
+    EXPECT_EQ(std::stod(h.lastForm().at("dataTime")), formTime - std::floor(savedBefore));
+}
+
+// A save's request goes out, and its reply is taken, while the local copy it queued is still
+// on its way to the disk (held here at its flush); that copy and the reply's then land in
+// order, and a restart finds the acknowledged state.
+TEST_F(MiniGameServerTest, ASaveGoesOutWithoutWaitingForTheDisk) {
+    connect();
+    h.loop.drain();
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> opened = gate->get_future().share();
+    auto flushing = std::make_shared<std::atomic<int>>(0);
+    platform::setAtomicWriteFaultForTesting([opened, flushing](platform::AtomicWriteStep s) {
+        if (s == platform::AtomicWriteStep::Sync && ++*flushing == 1) opened.wait();
+        return false;
+    });
+    h.member().data["coins"] = 4;
+    const std::size_t sentBefore = h.net.sender.calls.size();
+    Promise saved = h.client->save();
+    for (int turn = 0; turn < 1000 && h.net.sender.calls.size() == sentBefore; ++turn) h.loop.loop.runTurn();
+    ASSERT_EQ(h.net.sender.calls.size(), sentBefore + 1);
+    for (int wait = 0; wait < 5000 && flushing->load() == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(flushing->load(), 1);
+    h.net.pump();
+    for (int turn = 0; turn < 1000 && saved.isPending(); ++turn) h.loop.loop.runTurn();
+    EXPECT_TRUE(saved.isFulfilled());
+    EXPECT_EQ(flushing->load(), 1);  // the reply's copy waits behind the held one
+    gate->set_value();
+    h.settle();
+    EXPECT_EQ(flushing->load(), 2);
+    platform::setAtomicWriteFaultForTesting({});
+    h.restart();
+    EXPECT_EQ(h.member().data, Json({{"coins", 4}}));
+    EXPECT_EQ(h.member().oldData, Json({{"coins", 4}}));
 }
 
 // A save that goes straight out stores the account twice: before it leaves (with the data it
