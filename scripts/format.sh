@@ -37,8 +37,14 @@ present=()
 for f in "${files[@]}"; do [[ -f "$f" ]] && present+=("$f"); done
 files=("${present[@]}")
 
+# A namespace closes with a bare brace: clang-format does not take trailer comments away, so the
+# layout is clang-format's followed by this one edit.
+strip_trailers='s#^\(}\) *// *namespace[ A-Za-z0-9_:]*$#\1#'
+export strip_trailers
+
 if (( check == 0 )); then
   printf '%s\0' "${files[@]}" | xargs -0 -r -n 50 -P "$(nproc)" clang-format -i --style=file
+  printf '%s\0' "${files[@]}" | xargs -0 -r -n 50 -P "$(nproc)" sed -i "$strip_trailers"
   exit 0
 fi
 
@@ -53,6 +59,7 @@ check_files() {
       rm -f "$formatted"
       exit 255
     fi
+    sed -i "$strip_trailers" "$formatted"
     cmp -s "$formatted" "$f" || echo "$f"
   done
   rm -f "$formatted"
