@@ -254,13 +254,20 @@ TEST(MiniGameAssets, FriendsPicturesAreCachedAsTexturesPerIdAndSize) {
     EXPECT_EQ(api->cancels, 1);
 }
 
-TEST(MiniGameAssets, AFrameDrawsTheDisplayThenTheRuntimeLayerAndNothingWhilePaused) {
-    World w;
-    platform::QuadRendererNull renderer;
+namespace {
+// A booted manager that draws through `renderer`, with one red quad on its display.
+void bootDrawing(World& w, platform::QuadRendererNull& renderer) {
     w.assets =
         std::make_unique<lib::MiniGameAssets>(lib::MiniGameAssetsContext{w.loop.loop, w.tweens, w.fonts, &renderer});
     w.boot();
     w.assets->displayRoot()->layerViews->addChild(std::make_unique<platform::Quad>(10, 10, 0xFF0000));
+}
+}
+
+TEST(MiniGameAssets, AFrameDrawsTheDisplayThenTheRuntimeLayerAndNothingWhilePaused) {
+    World w;
+    platform::QuadRendererNull renderer;
+    bootDrawing(w, renderer);
     w.assets->nativeLayer().addChild(std::make_unique<platform::Quad>(10, 10, 0x00FF00));
     w.assets->drawDisplayFrame(1.0 / 60);
     EXPECT_EQ(renderer.frames(), 2u) << "the display, then the runtime layer over it";
@@ -273,10 +280,7 @@ TEST(MiniGameAssets, AFrameDrawsTheDisplayThenTheRuntimeLayerAndNothingWhilePaus
 TEST(MiniGameAssets, TheStatisticsShowFrameRateFrameTimeAndDrawCallsWhileOn) {
     World w;
     platform::QuadRendererNull renderer;
-    w.assets =
-        std::make_unique<lib::MiniGameAssets>(lib::MiniGameAssetsContext{w.loop.loop, w.tweens, w.fonts, &renderer});
-    w.boot();
-    w.assets->displayRoot()->layerViews->addChild(std::make_unique<platform::Quad>(10, 10, 0xFF0000));
+    bootDrawing(w, renderer);
     w.assets->drawDisplayFrame(1.0 / 60);
     EXPECT_EQ(w.assets->stats(), nullptr) << "made only when first shown";
     w.assets->keyUp(70);
