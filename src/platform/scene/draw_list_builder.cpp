@@ -61,7 +61,9 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
     place(root, glm::mat4(1.0f));
     gather(root);
 
-    if (sky) {
+    const int skyBottom = sky ? skyBottomRow(viewport) : 0;
+    if (sky) m_frame.clearColour = sky->groundColour();
+    if (sky && skyBottom < viewport.w) {
         DrawCommand draw;
         draw.kind = DrawCommand::Kind::Sky;
         draw.layer = -1;
@@ -75,6 +77,7 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
         draw.depthTest = false;
         draw.depthWrite = false;
         draw.cullBack = false;
+        if (skyBottom > 0) draw.scissor = {0, skyBottom, viewport.z, viewport.w - skyBottom};
         m_frame.draws.push_back(std::move(draw));
     }
     for (int layer = 0; layer < kLayerCount; ++layer) {
@@ -90,6 +93,29 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
         m_stats.triangles += draw.indexCount / 3;
     }
     return m_frame;
+}
+
+int DrawListBuilder::skyBottomRow(const glm::ivec4& viewport) const {
+    // The horizon is where the view's rays run level. Through the far plane at (x, y) in
+    // normalised device coordinates a ray meets P(y) = (a + b y) / (a.w + b.w y), whose w keeps
+    // one sign across the screen, so the ray's height above the eye changes sign once a column.
+    const glm::mat4 inverse = glm::inverse(m_frame.viewProjection);
+    const glm::vec4 b = inverse[1];
+    float lowest = 1.0f;
+    for (float x : {-1.0f, 1.0f}) {
+        const glm::vec4 a = inverse * glm::vec4(x, 0.0f, 1.0f, 1.0f);
+        auto rise = [&](float y) { return (a.y + b.y * y) / (a.w + b.w * y) - m_eye.y; };
+        // Only a horizon across the screen with the sky above it clips: a view up or down, or
+        // turned over, draws the whole sky.
+        if (!(rise(1.0f) > 0.0f && rise(-1.0f) < 0.0f)) return 0;
+        lowest = std::min(lowest, (m_eye.y * a.w - a.y) / (b.y - m_eye.y * b.w));
+    }
+    if (!std::isfinite(lowest)) return 0;
+    // A few rows under the horizon too: the picture's ground starts there, and the smoothed
+    // edge of whatever stands on the horizon keeps what it had behind it.
+    constexpr int kMarginRows = 3;
+    const int row = int(std::floor((lowest + 1.0f) * 0.5f * float(viewport.w))) - kMarginRows;
+    return std::clamp(row, 0, viewport.w);
 }
 
 void DrawListBuilder::place(SceneNode& node, const glm::mat4& parent) {

@@ -78,6 +78,9 @@ private:
     // True when the mesh's bounds meet the view; `nearest` is then the bounds' distance from the eye.
     bool inView(const Mesh& mesh, float& nearest) const;
     static void sortOpaqueRunsFrontToBack(std::vector<DrawCommand>& draws);
+    // The lowest row (from the viewport's bottom) the sky is drawn from: the rows under its
+    // horizon show its ground, which the frame's clear colour paints. 0 when the whole sky is drawn.
+    int skyBottomRow(const glm::ivec4& viewport) const;
 
     RenderFrame m_frame;
     FrameStats m_stats;
