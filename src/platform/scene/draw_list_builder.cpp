@@ -111,10 +111,10 @@ int DrawListBuilder::skyBottomRow(const glm::ivec4& viewport) const {
         lowest = std::min(lowest, (m_eye.y * a.w - a.y) / (b.y - m_eye.y * b.w));
     }
     if (!std::isfinite(lowest)) return 0;
-    // A few rows under the horizon too: the picture's ground starts there, and the smoothed
-    // edge of whatever stands on the horizon keeps what it had behind it.
-    constexpr int kMarginRows = 3;
-    const int row = int(std::floor((lowest + 1.0f) * 0.5f * float(viewport.w))) - kMarginRows;
+    // A band under the horizon too (a 24th of the height): the picture's ground fades in there
+    // (its fence's foot, its compression's noise), and it shows where the far stands leave gaps.
+    const int margin = viewport.w / 24 + 1;
+    const int row = int(std::floor((lowest + 1.0f) * 0.5f * float(viewport.w))) - margin;
     return std::clamp(row, 0, viewport.w);
 }
 

@@ -226,7 +226,7 @@ TEST_F(SceneFixture, SkyIsDrawnDownToItsHorizonAndTheGroundBelowIsCleared) {
         const float horizon = (clip.y / clip.w + 1.0f) * 0.5f * 960.0f;
         ASSERT_GT(horizon, 480.0f);
         EXPECT_LE(float(scissor.y), horizon);
-        EXPECT_GE(float(scissor.y), horizon - 5.0f);
+        EXPECT_GE(float(scissor.y), horizon - 960.0f / 20);
         EXPECT_EQ(scissor, glm::ivec4(0, scissor.y, 640, 960 - scissor.y));
     }
 }
