@@ -80,7 +80,7 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
         if (skyBottom > 0) draw.scissor = {0, skyBottom, viewport.z, viewport.w - skyBottom};
         m_frame.draws.push_back(std::move(draw));
     }
-    for (int layer = 0; layer < kLayerCount; ++layer) {
+    for (int layer : emitOrder()) {
         auto& statics = m_layers[std::size_t(layer)].statics;
         sortOpaqueRunsFrontToBack(statics);
         for (auto& draw : statics) m_frame.draws.push_back(std::move(draw));
@@ -116,6 +116,23 @@ int DrawListBuilder::skyBottomRow(const glm::ivec4& viewport) const {
     const int margin = viewport.w / 24 + 1;
     const int row = int(std::floor((lowest + 1.0f) * 0.5f * float(viewport.w))) - margin;
     return std::clamp(row, 0, viewport.w);
+}
+
+std::array<int, kLayerCount> DrawListBuilder::emitOrder() const {
+    std::array<int, kLayerCount> order{};
+    for (int layer = 0; layer < kLayerCount; ++layer) order[std::size_t(layer)] = layer;
+    // The opaque layers go upper first (the players before the stands before the pitch), so the
+    // depth test turns away the pitch under everything on it before it is shaded; unless one of
+    // them blends, which must see what the layers under it drew.
+    for (int layer = 0; layer < kFirstBlendedLayer; ++layer) {
+        const Layer& l = m_layers[std::size_t(layer)];
+        for (const DrawCommand& draw : l.statics)
+            if (draw.blend) return order;
+        for (std::size_t i = 0; i < l.used; ++i)
+            if (l.buckets[i].blend && !l.buckets[i].entries.empty()) return order;
+    }
+    std::reverse(order.begin(), order.begin() + kFirstBlendedLayer);
+    return order;
 }
 
 void DrawListBuilder::place(SceneNode& node, const glm::mat4& parent) {

@@ -231,6 +231,32 @@ TEST_F(SceneFixture, SkyIsDrawnDownToItsHorizonAndTheGroundBelowIsCleared) {
     }
 }
 
+TEST_F(SceneFixture, OpaqueLayersGoUpperFirstUnlessOneOfThemBlends) {
+    struct Case {
+        const char* scene;
+        float standsAlpha;
+        std::vector<int> layers;
+    };
+    const Case cases[] = {
+        {"all opaque: the players first, the pitch last, the blended layers after", 1.0f, {3, 1, 0, 4, 5}},
+        {"translucent stands: every layer in its order", 0.5f, {0, 1, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        while (scene.root().childCount() > 0) (void)scene.root().removeChild(scene.root().childAt(0));
+        auto tex = Texture::solid(0xFFFFFFFF);
+        addSquare("pitch", std::make_shared<Material>("pitch", tex)).setLayer(0);
+        addSquare("stands", std::make_shared<Material>("stands", tex, 0xFFFFFF, c.standsAlpha)).setLayer(1);
+        addSquare("player", std::make_shared<Material>("player", tex)).setLayer(3);
+        addSquare("cap", std::make_shared<Material>("cap", tex)).setLayer(4);
+        addSquare("shadow", std::make_shared<Material>("shadow", tex)).setLayer(5);
+        scene.frame(0);
+        std::vector<int> layers;
+        for (const auto& draw : renderer.lastDraws()) layers.push_back(draw.layer);
+        EXPECT_EQ(layers, c.layers);
+    }
+}
+
 TEST_F(SceneFixture, SkinnedMeshFollowsItsPosedJoints) {
     auto loaded = loadGlb(testing_support::testModelGlb(), "m");
     ASSERT_TRUE(loaded) << loaded.error;
