@@ -93,4 +93,4 @@ private:
     std::vector<glm::mat4> m_scratch;
 };
 
-}  // namespace platform::scene
+}

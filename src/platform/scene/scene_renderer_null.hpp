@@ -41,4 +41,4 @@ private:
     int m_releases = 0;
 };
 
-}  // namespace platform::scene
+}

@@ -16,19 +16,20 @@ struct Face {
     glm::vec3 corners[4];
 };
 constexpr Face kFaces[] = {
-    {1, 1, {{-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}}},        // front, +z
-    {2, 1, {{1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {1, -1, 1}}},        // right, +x
-    {3, 1, {{1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}}},    // back, -z
-    {0, 1, {{-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {-1, -1, -1}}},    // left, -x
-    {1, 0, {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}}},        // top, +y
-    {1, 2, {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}}},    // bottom, -y
+    {1, 1, {{-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}}},      // front, +z
+    {2, 1, {{1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {1, -1, 1}}},      // right, +x
+    {3, 1, {{1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}}},  // back, -z
+    {0, 1, {{-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {-1, -1, -1}}},  // left, -x
+    {1, 0, {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}}},      // top, +y
+    {1, 2, {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}}},  // bottom, -y
 };
 
 // The mean colour of one cell of the cross, 0xRRGGBB.
 std::uint32_t meanColour(const Texture& cross, int column, int row, int cell) {
     std::uint64_t sum[3] = {0, 0, 0};
     for (int y = row * cell; y < (row + 1) * cell; ++y) {
-        const std::uint8_t* p = cross.pixels().data() + (std::size_t(y) * std::size_t(cross.width()) + std::size_t(column * cell)) * 4;
+        const std::uint8_t* p =
+            cross.pixels().data() + (std::size_t(y) * std::size_t(cross.width()) + std::size_t(column * cell)) * 4;
         for (int x = 0; x < cell; ++x, p += 4)
             for (int c = 0; c < 3; ++c) sum[c] += p[c];
     }
@@ -37,7 +38,7 @@ std::uint32_t meanColour(const Texture& cross, int column, int row, int cell) {
     return (mean(0) << 16) | (mean(1) << 8) | mean(2);
 }
 
-}  // namespace
+}
 
 SkyBox::SkyBox(std::shared_ptr<const Geometry> geometry, std::shared_ptr<Material> material, std::uint32_t groundColour)
     : m_geometry(std::move(geometry)), m_material(std::move(material)), m_groundColour(groundColour) {}
@@ -47,8 +48,8 @@ LoadResult<std::unique_ptr<SkyBox>> SkyBox::fromCross(std::shared_ptr<Texture> c
     if (!cross) return Result::failure("sky box without a picture");
     const int cell = cross->width() / 4;
     if (cell == 0 || cross->width() != cell * 4 || cross->height() != cell * 3)
-        return Result::failure("sky picture " + std::to_string(cross->width()) + "x" +
-                               std::to_string(cross->height()) + " is not a 4 x 3 cross of square cells");
+        return Result::failure("sky picture " + std::to_string(cross->width()) + "x" + std::to_string(cross->height()) +
+                               " is not a 4 x 3 cross of square cells");
     cross->setRepeats(false);
 
     auto geometry = std::make_shared<Geometry>();
@@ -73,4 +74,4 @@ LoadResult<std::unique_ptr<SkyBox>> SkyBox::fromCross(std::shared_ptr<Texture> c
     return Result::success(std::unique_ptr<SkyBox>(new SkyBox(std::move(geometry), std::move(material), ground)));
 }
 
-}  // namespace platform::scene
+}

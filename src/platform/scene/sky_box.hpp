@@ -35,4 +35,4 @@ private:
     std::uint32_t m_groundColour = 0;
 };
 
-}  // namespace platform::scene
+}
