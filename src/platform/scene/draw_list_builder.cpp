@@ -62,7 +62,9 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
     place(root, glm::mat4(1.0f));
     gather(root);
 
-    if (sky) {
+    const int skyBottom = sky ? skyBottomRow(viewport) : 0;
+    if (sky) m_frame.clearColour = sky->groundColour();
+    if (sky && skyBottom < viewport.w) {
         DrawCommand draw;
         draw.kind = DrawCommand::Kind::Sky;
         draw.layer = -1;
@@ -77,9 +79,10 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
         draw.depthTest = false;
         draw.depthWrite = false;
         draw.cullBack = false;
+        if (skyBottom > 0) draw.scissor = {0, skyBottom, viewport.z, viewport.w - skyBottom};
         m_frame.draws.push_back(std::move(draw));
     }
-    for (int layer = 0; layer < kLayerCount; ++layer) {
+    for (int layer : emitOrder()) {
         auto& statics = m_layers[std::size_t(layer)].statics;
         sortOpaqueRunsFrontToBack(statics);
         for (auto& draw : statics) m_frame.draws.push_back(std::move(draw));
@@ -92,6 +95,46 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
         m_stats.triangles += draw.indexCount / 3;
     }
     return m_frame;
+}
+
+int DrawListBuilder::skyBottomRow(const glm::ivec4& viewport) const {
+    // The horizon is where the view's rays run level. Through the far plane at (x, y) in
+    // normalised device coordinates a ray meets P(y) = (a + b y) / (a.w + b.w y), whose w keeps
+    // one sign across the screen, so the ray's height above the eye changes sign once a column.
+    const glm::mat4 inverse = glm::inverse(m_frame.viewProjection);
+    const glm::vec4 b = inverse[1];
+    float lowest = 1.0f;
+    for (float x : {-1.0f, 1.0f}) {
+        const glm::vec4 a = inverse * glm::vec4(x, 0.0f, 1.0f, 1.0f);
+        auto rise = [&](float y) { return (a.y + b.y * y) / (a.w + b.w * y) - m_eye.y; };
+        // Only a horizon across the screen with the sky above it clips: a view up or down, or
+        // turned over, draws the whole sky.
+        if (!(rise(1.0f) > 0.0f && rise(-1.0f) < 0.0f)) return 0;
+        lowest = std::min(lowest, (m_eye.y * a.w - a.y) / (b.y - m_eye.y * b.w));
+    }
+    if (!std::isfinite(lowest)) return 0;
+    // A band under the horizon too (a 24th of the height): the picture's ground fades in there
+    // (its fence's foot, its compression's noise), and it shows where the far stands leave gaps.
+    const int margin = viewport.w / 24 + 1;
+    const int row = int(std::floor((lowest + 1.0f) * 0.5f * float(viewport.w))) - margin;
+    return std::clamp(row, 0, viewport.w);
+}
+
+std::array<int, kLayerCount> DrawListBuilder::emitOrder() const {
+    std::array<int, kLayerCount> order{};
+    for (int layer = 0; layer < kLayerCount; ++layer) order[std::size_t(layer)] = layer;
+    // The opaque layers go upper first (the players before the stands before the pitch), so the
+    // depth test turns away the pitch under everything on it before it is shaded; unless one of
+    // them blends, which must see what the layers under it drew.
+    for (int layer = 0; layer < kFirstBlendedLayer; ++layer) {
+        const Layer& l = m_layers[std::size_t(layer)];
+        for (const DrawCommand& draw : l.statics)
+            if (draw.blend) return order;
+        for (std::size_t i = 0; i < l.used; ++i)
+            if (l.buckets[i].blend && !l.buckets[i].entries.empty()) return order;
+    }
+    std::reverse(order.begin(), order.begin() + kFirstBlendedLayer);
+    return order;
 }
 
 void DrawListBuilder::place(SceneNode& node, const glm::mat4& parent) {

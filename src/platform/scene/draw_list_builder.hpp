@@ -32,7 +32,8 @@ struct FrameStats {
 //     │             sub-mesh goes to the batch of its (texture, sides, blending, alpha
 //     │             mask), or becomes
 //     │             a draw of its own when it is a large static mesh
-//     └─ emit       sky, then layers 0 to 5: batches are skinned and placed into one shared
+//     └─ emit       sky, then the opaque layers upper first (in order when one of
+//                   them blends), then the blended layers 4 and 5: batches are skinned and placed into one shared
 //                   vertex array, so a layer costs one draw per texture it shows; opaque
 //                   draws, and the meshes inside an opaque batch, nearest first
 // Kept by the scene and reused, so a frame allocates nothing once the arrays have grown.
@@ -78,6 +79,10 @@ private:
     // True when the mesh's bounds meet the view; `nearest` is then the bounds' distance from the eye.
     bool inView(const Mesh& mesh, float& nearest) const;
     static void sortOpaqueRunsFrontToBack(std::vector<DrawCommand>& draws);
+    // The lowest row (from the viewport's bottom) the sky is drawn from: the rows under its
+    // horizon show its ground, which the frame's clear colour paints. 0 when the whole sky is drawn.
+    int skyBottomRow(const glm::ivec4& viewport) const;
+    std::array<int, kLayerCount> emitOrder() const;
 
     RenderFrame m_frame;
     FrameStats m_stats;

@@ -36,15 +36,17 @@ struct DrawCommand {
     bool blend = false;
     bool depthTest = true;
     bool depthWrite = true;
-    bool cullBack = true;  // false for two-sided materials
-    float alphaCut = 0;    // pixels with a lower alpha are cut away (0: none)
-    float nearest = 0;     // distance from the camera, for the draw order
+    bool cullBack = true;   // false for two-sided materials
+    float alphaCut = 0;     // pixels with a lower alpha are cut away (0: none)
+    float nearest = 0;      // distance from the camera, for the draw order
+    glm::ivec4 scissor{0};  // x, y, width, height from the viewport's corner the
+                            // draw is kept to (zero size: the whole viewport)
 };
 
 // Everything one rendered frame draws, in order.
 struct RenderFrame {
     glm::ivec4 viewport{0, 0, 1, 1};  // x, y, width, height in pixels
-    std::uint32_t clearColour = 0;    // 0xRRGGBB
+    std::uint32_t clearColour = 0;    // 0xRRGGBB (with a sky: its ground's, below its horizon)
     glm::mat4 viewProjection{1.0f};
     bool mirrored = false;  // the view mirrors x: front faces turn clockwise
     std::vector<DrawCommand> draws;

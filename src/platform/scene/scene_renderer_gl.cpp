@@ -349,6 +349,10 @@ void SceneRendererGl::drawFrame(const RenderFrame& frame, const glm::ivec4& view
         gl::GlStateGuard::set(GL_BLEND, draw.blend);
         gl::GlStateGuard::set(GL_DEPTH_TEST, draw.depthTest);
         gl::GlStateGuard::set(GL_CULL_FACE, draw.cullBack);
+        const bool scissored = draw.scissor.z > 0 && draw.scissor.w > 0;
+        gl::GlStateGuard::set(GL_SCISSOR_TEST, scissored);
+        if (scissored)
+            glScissor(viewport.x + draw.scissor.x, viewport.y + draw.scissor.y, draw.scissor.z, draw.scissor.w);
         glDepthMask(draw.depthWrite ? GL_TRUE : GL_FALSE);
         if (program.uTexture >= 0) glBindTexture(GL_TEXTURE_2D, texture(draw.texture));
         if (program.uAlphaCut >= 0) glUniform1f(program.uAlphaCut, draw.alphaCut);

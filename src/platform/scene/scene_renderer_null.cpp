@@ -9,8 +9,8 @@ void SceneRendererNull::render(const RenderFrame& frame) {
     m_clearColour = frame.clearColour;
     m_mirrored = frame.mirrored;
     for (const auto& d : frame.draws) {
-        m_draws.push_back(
-            {d.kind, d.layer, d.texture.get(), d.indexCount / 3, d.blend, d.depthWrite, d.cullBack, d.alphaCut});
+        m_draws.push_back({d.kind, d.layer, d.texture.get(), d.indexCount / 3, d.blend, d.depthWrite, d.cullBack,
+                           d.alphaCut, d.scissor});
         m_triangles += d.indexCount / 3;
     }
 }

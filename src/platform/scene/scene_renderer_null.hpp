@@ -19,6 +19,7 @@ public:
         bool depthWrite;
         bool cullBack;
         float alphaCut;
+        glm::ivec4 scissor;
     };
 
     void render(const RenderFrame& frame) override;

@@ -24,10 +24,24 @@ constexpr Face kFaces[] = {
     {1, 2, {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}}},  // bottom, -y
 };
 
+// The mean colour of one cell of the cross, 0xRRGGBB.
+std::uint32_t meanColour(const Texture& cross, int column, int row, int cell) {
+    std::uint64_t sum[3] = {0, 0, 0};
+    for (int y = row * cell; y < (row + 1) * cell; ++y) {
+        const std::uint8_t* p =
+            cross.pixels().data() + (std::size_t(y) * std::size_t(cross.width()) + std::size_t(column * cell)) * 4;
+        for (int x = 0; x < cell; ++x, p += 4)
+            for (int c = 0; c < 3; ++c) sum[c] += p[c];
+    }
+    const std::uint64_t n = std::uint64_t(cell) * std::uint64_t(cell);
+    auto mean = [&](int c) { return std::uint32_t((sum[c] + n / 2) / n); };
+    return (mean(0) << 16) | (mean(1) << 8) | mean(2);
 }
 
-SkyBox::SkyBox(std::shared_ptr<const Geometry> geometry, std::shared_ptr<Material> material)
-    : m_geometry(std::move(geometry)), m_material(std::move(material)) {}
+}
+
+SkyBox::SkyBox(std::shared_ptr<const Geometry> geometry, std::shared_ptr<Material> material, std::uint32_t groundColour)
+    : m_geometry(std::move(geometry)), m_material(std::move(material)), m_groundColour(groundColour) {}
 
 LoadResult<std::unique_ptr<SkyBox>> SkyBox::fromCross(std::shared_ptr<Texture> cross) {
     using Result = LoadResult<std::unique_ptr<SkyBox>>;
@@ -54,9 +68,10 @@ LoadResult<std::unique_ptr<SkyBox>> SkyBox::fromCross(std::shared_ptr<Texture> c
     }
     geometry->subMeshes.push_back({0, std::uint32_t(geometry->indices.size())});
 
+    const std::uint32_t ground = meanColour(*cross, 1, 2, cell);
     auto material = std::make_shared<Material>("sky", std::move(cross));
     material->setTwoSided(true);
-    return Result::success(std::unique_ptr<SkyBox>(new SkyBox(std::move(geometry), std::move(material))));
+    return Result::success(std::unique_ptr<SkyBox>(new SkyBox(std::move(geometry), std::move(material), ground)));
 }
 
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/scene/load_result.hpp"
@@ -13,18 +14,25 @@ class Texture;
 // of 4 x 3 square cells (middle row: left, front, right, back; the top face above the front,
 // the bottom face below it). "Front" is the face seen looking down +z. The whole cross stays
 // one texture, so the sky is one draw; the scene draws it first, centred on the camera.
+//
+// Below the horizon the picture is taken to be ground of one colour (the bottom face's mean):
+// the scene draws the sky only above the horizon and clears the rest to that colour, so the
+// software rasteriser does not fill the half of the screen the pitch covers anyway.
 class SkyBox {
 public:
     static LoadResult<std::unique_ptr<SkyBox>> fromCross(std::shared_ptr<Texture> cross);
 
     const std::shared_ptr<const Geometry>& geometry() const { return m_geometry; }  // a cube from -1 to 1
     const Material& material() const { return *m_material; }
+    // The mean colour of the bottom face, 0xRRGGBB.
+    std::uint32_t groundColour() const { return m_groundColour; }
 
 private:
-    SkyBox(std::shared_ptr<const Geometry> geometry, std::shared_ptr<Material> material);
+    SkyBox(std::shared_ptr<const Geometry> geometry, std::shared_ptr<Material> material, std::uint32_t groundColour);
 
     std::shared_ptr<const Geometry> m_geometry;
     std::shared_ptr<Material> m_material;
+    std::uint32_t m_groundColour = 0;
 };
 
 }

@@ -186,6 +186,80 @@ TEST_F(SceneFixture, SkyDrawsFirstWithoutDepth) {
     EXPECT_FALSE(renderer.lastDraws()[0].depthWrite);
 }
 
+// A cross whose bottom cell is one colour and the rest another.
+std::unique_ptr<SkyBox> twoColourSky() {
+    constexpr int kCell = 4;
+    std::vector<std::uint8_t> rgba(std::size_t(16 * kCell * kCell * 3), 255);
+    for (int y = 2 * kCell; y < 3 * kCell; ++y)
+        for (int x = kCell; x < 2 * kCell; ++x) {
+            std::uint8_t* p = &rgba[std::size_t((y * 4 * kCell + x) * 4)];
+            p[0] = 0x30, p[1] = 0x6B, p[2] = 0x28;
+        }
+    auto sky = SkyBox::fromCross(std::make_shared<Texture>(4 * kCell, 3 * kCell, std::move(rgba)));
+    EXPECT_TRUE(sky) << sky.error;
+    return std::move(sky.value);
+}
+
+TEST_F(SceneFixture, SkyIsDrawnDownToItsHorizonAndTheGroundBelowIsCleared) {
+    scene.setSkyBox(twoColourSky());
+    struct Case {
+        const char* view;
+        glm::vec3 target;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"looking down the pitch", {0, 110, 0}, true},
+        {"looking up: the horizon is below the screen", {0, 400, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        scene.camera().lookAt(c.target);
+        scene.frame(0);
+        EXPECT_EQ(renderer.lastClearColour(), 0x306B28u);
+        ASSERT_EQ(renderer.lastDraws().size(), 1u);
+        const glm::ivec4 scissor = renderer.lastDraws()[0].scissor;
+        if (!c.clipped) {
+            EXPECT_EQ(scissor, glm::ivec4(0));
+            continue;
+        }
+        // The row a far point at the eye's height straight ahead lands on.
+        const glm::vec3 eye = scene.camera().position();
+        const glm::vec4 clip =
+            scene.camera().viewProjection(640.0f / 960.0f) * glm::vec4(eye + glm::vec3(0, 0, 1e4f), 1);
+        const float horizon = (clip.y / clip.w + 1.0f) * 0.5f * 960.0f;
+        ASSERT_GT(horizon, 480.0f);
+        EXPECT_LE(float(scissor.y), horizon);
+        EXPECT_GE(float(scissor.y), horizon - 960.0f / 20);
+        EXPECT_EQ(scissor, glm::ivec4(0, scissor.y, 640, 960 - scissor.y));
+    }
+}
+
+TEST_F(SceneFixture, OpaqueLayersGoUpperFirstUnlessOneOfThemBlends) {
+    struct Case {
+        const char* scene;
+        float standsAlpha;
+        std::vector<int> layers;
+    };
+    const Case cases[] = {
+        {"all opaque: the players first, the pitch last, the blended layers after", 1.0f, {3, 1, 0, 4, 5}},
+        {"translucent stands: every layer in its order", 0.5f, {0, 1, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        while (scene.root().childCount() > 0) (void)scene.root().removeChild(scene.root().childAt(0));
+        auto tex = Texture::solid(0xFFFFFFFF);
+        addSquare("pitch", std::make_shared<Material>("pitch", tex)).setLayer(0);
+        addSquare("stands", std::make_shared<Material>("stands", tex, 0xFFFFFF, c.standsAlpha)).setLayer(1);
+        addSquare("player", std::make_shared<Material>("player", tex)).setLayer(3);
+        addSquare("cap", std::make_shared<Material>("cap", tex)).setLayer(4);
+        addSquare("shadow", std::make_shared<Material>("shadow", tex)).setLayer(5);
+        scene.frame(0);
+        std::vector<int> layers;
+        for (const auto& draw : renderer.lastDraws()) layers.push_back(draw.layer);
+        EXPECT_EQ(layers, c.layers);
+    }
+}
+
 TEST_F(SceneFixture, SkinnedMeshFollowsItsPosedJoints) {
     auto loaded = loadGlb(testing_support::testModelGlb(), "m");
     ASSERT_TRUE(loaded) << loaded.error;
