@@ -41,9 +41,8 @@ Json makeProfileReply() {
     profile["settings"] = {{"sound", true}, {"music", false}, {"language", "en"}};
     Json friends = Json::object();
     for (int f = 0; f < 1000; ++f) {
-        friends["10000" + std::to_string(4000 + f)] = {{"name", "Friend number " + std::to_string(f)},
-                                                     {"unlockedLevel", f % 90},
-                                                     {"score", f * 9173}};
+        friends["10000" + std::to_string(4000 + f)] = {
+            {"name", "Friend number " + std::to_string(f)}, {"unlockedLevel", f % 90}, {"score", f * 9173}};
     }
     profile["friends"] = friends;
     Json achievements = Json::object();
@@ -87,6 +86,6 @@ void BM_Amf3EncodeSavedDataReply(benchmark::State& state) {
 }
 BENCHMARK(BM_Amf3EncodeSavedDataReply);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

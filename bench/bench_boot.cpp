@@ -5,9 +5,9 @@
 // wall time per boot (the median over the repetitions).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "game/controller/c_assets.hpp"
 #include "game/controller/c_main.hpp"
@@ -30,7 +30,8 @@
 namespace {
 
 void BM_BootToReady(benchmark::State& state) {
-    const std::filesystem::path base = std::filesystem::temp_directory_path() / ("zlm_bench_boot_" + std::to_string(getpid()));
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("zlm_bench_boot_" + std::to_string(getpid()));
     bool ready = true;
     int run = 0;
     for (auto _ : state) {
@@ -125,6 +126,6 @@ void BM_BootToMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_BootToMenu)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

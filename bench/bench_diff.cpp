@@ -76,7 +76,7 @@ void plainCopy(benchmark::State& state) {
     state.counters["keys"] = kKeys;
 }
 
-}  // namespace
+}
 
 BENCHMARK(diffSameOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(diffOtherOrder)->Unit(benchmark::kMillisecond);

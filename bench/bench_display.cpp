@@ -41,14 +41,14 @@ struct BusyScreen {
         std::mt19937 random(7);
         std::uniform_real_distribution<float> px(0, 600), py(0, 920);
         for (int i = 0; i < 1000; ++i) {
-            auto* image = stage.addChild(std::make_unique<Image>(pictures[static_cast<std::size_t>(i) % pictures.size()]));
+            auto* image =
+                stage.addChild(std::make_unique<Image>(pictures[static_cast<std::size_t>(i) % pictures.size()]));
             image->setPosition(px(random), py(random));
             images.push_back(image);
         }
         for (int i = 0; i < 50; ++i) {
-            auto* label = stage.addChild(std::make_unique<TextField>(stage.sharedFonts(), 300, 30,
-                                                                     "Score " + std::to_string(i * 1234), "Arial", 18,
-                                                                     0x333333, i % 2 == 0));
+            auto* label = stage.addChild(std::make_unique<TextField>(
+                stage.sharedFonts(), 300, 30, "Score " + std::to_string(i * 1234), "Arial", 18, 0x333333, i % 2 == 0));
             label->setPosition(px(random) / 2, py(random));
             labels.push_back(label);
         }
@@ -82,6 +82,6 @@ void BM_DisplayHitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_DisplayHitTest)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

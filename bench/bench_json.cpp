@@ -29,9 +29,9 @@ void BM_BoundedReaderWideObject(benchmark::State& state) {
         benchmark::DoNotOptimize(read);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    state.counters["ns_per_key"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * state.range(0)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["ns_per_key"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_BoundedReaderWideObject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -49,12 +49,12 @@ BENCHMARK(BM_BoundedCheckWideObject)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 void BM_OrderedJsonParseWideObject(benchmark::State& state) {
     const std::string text = wideObject(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(platform::Json::parse(text));
-    state.counters["ns_per_key"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * state.range(0)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["ns_per_key"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_OrderedJsonParseWideObject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

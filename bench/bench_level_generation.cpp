@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
+#include "game/g.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_data.hpp"
 #include "game/model/level/level_store.hpp"
-#include "game/g.hpp"
 #include "lib/log/log.hpp"
 #include "platform/runtime/clock.hpp"
 #include "platform/runtime/event_loop.hpp"
@@ -64,7 +64,7 @@ void BM_ArcadeBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_ArcadeBlock)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}
 
 // The program owns its loop: the generator's log timings read its clock.
 int main(int argc, char** argv) {

@@ -35,7 +35,8 @@ void BM_ThenChainDrain(benchmark::State& state) {
         benchmark::DoNotOptimize(tail.isFulfilled());
     }
     state.SetItemsProcessed(state.iterations() * length);
-    state.counters["jobs/s"] = benchmark::Counter(static_cast<double>(length), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["jobs/s"] =
+        benchmark::Counter(static_cast<double>(length), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ThenChainDrain)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
@@ -53,7 +54,8 @@ void BM_ThenChainBuildAndDrain(benchmark::State& state) {
         bench.loop.runUntilIdle();
         benchmark::DoNotOptimize(tail.isFulfilled());
     }
-    state.counters["jobs/s"] = benchmark::Counter(static_cast<double>(length), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["jobs/s"] =
+        benchmark::Counter(static_cast<double>(length), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ThenChainBuildAndDrain)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
@@ -70,7 +72,8 @@ void BM_FanOutDrain(benchmark::State& state) {
         bench.loop.runUntilIdle();
         benchmark::DoNotOptimize(calls);
     }
-    state.counters["jobs/s"] = benchmark::Counter(static_cast<double>(width), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["jobs/s"] =
+        benchmark::Counter(static_cast<double>(width), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FanOutDrain)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
@@ -90,6 +93,6 @@ void BM_GroupOfSettled(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupOfSettled)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

@@ -6,10 +6,10 @@
 // (MiB) after the last one; 2D atlases and fonts are not packaged yet and fail fast.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 #include "game/controller/c_assets.hpp"
 #include "lib/loading/asset_names.hpp"
@@ -65,6 +65,6 @@ void BM_RunAssetsFromThePackagedFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_RunAssetsFromThePackagedFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

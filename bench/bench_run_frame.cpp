@@ -5,7 +5,8 @@
 // off with premium currency, outside the timing). Each iteration is one frame:
 //   the bot's move ─ the frame (clock, loop, tweens, run tick, 3D draw, 2D draw) ─ glFinish, swap
 // The 3D scene has the game's default multisampling (the 2D interface over it is drawn once a
-// pixel). The time column is the wall time of the whole frame (aim: at most 8 ms). Counters, per frame unless said otherwise:
+// pixel). The time column is the wall time of the whole frame (aim: at most 8 ms). Counters, per frame unless said
+// otherwise:
 //   frame_ms       the same wall time
 //   submit_cpu_ms  this thread's CPU time to update and submit the frame, up to glFinish;
 //                  game_cpu_ms is the part outside the GL backends (run tick, tweens, scene
@@ -28,13 +29,13 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -113,7 +114,6 @@ public:
     explicit TimedScene(platform::scene::SceneRenderer& inner) : m_inner(inner) {}
     void render(const platform::scene::RenderFrame& frame) override {
         timing.measure([&] { m_inner.render(frame); });
-
     }
     void releaseGpuMemory() override { m_inner.releaseGpuMemory(); }
     Timing timing;
@@ -256,7 +256,9 @@ void BM_RunFrame(benchmark::State& state, GlContext& gl) {
         }
     }
     using benchmark::Counter;
-    auto perFrame = [&](const char* name, double total) { state.counters[name] = Counter(total, Counter::kAvgIterations); };
+    auto perFrame = [&](const char* name, double total) {
+        state.counters[name] = Counter(total, Counter::kAvgIterations);
+    };
     perFrame("frame_ms", t.frameWall);
     perFrame("submit_ms", t.submitWall);
     perFrame("submit_cpu_ms", t.submitCpu);
@@ -278,7 +280,7 @@ void BM_RunFrame(benchmark::State& state, GlContext& gl) {
     state.counters["rss_gl_open_mb"] = gl.rssAtOpen;
 }
 
-}  // namespace
+}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -9,10 +9,10 @@
 // GPU copies are not part of it: the renderers are null.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <array>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "game/controller/c_ui.hpp"
 #include "game/g.hpp"
@@ -68,7 +68,8 @@ void BM_FiveArcadeRuns(benchmark::State& state) {
         const double start = session.loop().loop.nowMs();
         for (int run = 0; run < kRuns && played; ++run) {
             platform::DisplayObject* start =
-                run == 0 ? static_cast<platform::DisplayObject*>(session.ui().mainMenu()->arcade) : session.ui().arcade()->play();
+                run == 0 ? static_cast<platform::DisplayObject*>(session.ui().mainMenu()->arcade)
+                         : session.ui().arcade()->play();
             played = playToResults(session, start);
             if (played) rss[static_cast<std::size_t>(run)] = residentMb();
         }
@@ -78,7 +79,8 @@ void BM_FiveArcadeRuns(benchmark::State& state) {
         state.SkipWithError("a run did not reach the arcade results");
         return;
     }
-    for (int run = 0; run < kRuns; ++run) state.counters["rss_run" + std::to_string(run + 1)] = rss[static_cast<std::size_t>(run)];
+    for (int run = 0; run < kRuns; ++run)
+        state.counters["rss_run" + std::to_string(run + 1)] = rss[static_cast<std::size_t>(run)];
     state.counters["game_s"] = gameSeconds;
     state.counters["rss_after_5"] = rss[kRuns - 1];
     state.counters["growth_2_to_5"] = rss[kRuns - 1] - rss[1];
@@ -86,6 +88,6 @@ void BM_FiveArcadeRuns(benchmark::State& state) {
 // One pass is the measurement: five runs of game time each, played on the manual clock.
 BENCHMARK(BM_FiveArcadeRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

@@ -84,7 +84,9 @@ void BM_RunTick(benchmark::State& state) {
         elements += run.world.map.size();
     }
     std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros.empty() ? 0.0 : micros[std::min(micros.size() - 1, std::size_t(q * micros.size()))]; };
+    auto at = [&](double q) {
+        return micros.empty() ? 0.0 : micros[std::min(micros.size() - 1, std::size_t(q * micros.size()))];
+    };
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["elements"] = micros.empty() ? 0.0 : double(elements) / double(micros.size());
@@ -92,6 +94,6 @@ void BM_RunTick(benchmark::State& state) {
 // 0: the level as streamed; 1: a crowded pitch.
 BENCHMARK(BM_RunTick)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

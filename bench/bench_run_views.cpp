@@ -6,8 +6,8 @@
 // the whole frame time (glFinish included).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <epoxy/gl.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cstdlib>
@@ -124,6 +124,6 @@ void BM_RunViewsFrameGl640x960(benchmark::State& state) {
 }
 BENCHMARK(BM_RunViewsFrameGl640x960)->Iterations(120)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

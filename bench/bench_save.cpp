@@ -15,12 +15,12 @@
 #include <string>
 
 #include "lib/communication/http.hpp"
+#include "lib/minigames/client_harness.hpp"
 #include "lib/minigames/mini_game_server.hpp"
+#include "lib/minigames/server_fixture.hpp"
 #include "lib/portal/member.hpp"
 #include "platform/runtime/http_transport.hpp"
 #include "platform/runtime/storage.hpp"
-#include "lib/minigames/client_harness.hpp"
-#include "lib/minigames/server_fixture.hpp"
 #include "support/game/rest_server.hpp"
 #include "support/loopback_server.hpp"
 #include "support/real_loop.hpp"
@@ -154,6 +154,6 @@ void BM_LoopTimeInTheStorePerSave(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopTimeInTheStorePerSave)->Arg(100)->Arg(1'000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

@@ -117,8 +117,9 @@ struct BusyRun {
         addSkinned("Player", tube(12, 30, 14, 60, true), std::make_shared<Material>("Player", bodyTexture), 3);
         addSkinned("Shoes_Left", tube(6, 20, 5, 10, true), body, 3);
         addSkinned("1020", tube(6, 20, 13, 10, true), std::make_shared<Material>("1020", bodyTexture), 4);
-        model->addChild(std::make_unique<Mesh>("Shadow_Player", tube(2, 16, 20, 0.1f, false),
-                                               std::vector{std::make_shared<Material>("Shadow", bodyTexture, 0, 0.5f)}))
+        model
+            ->addChild(std::make_unique<Mesh>("Shadow_Player", tube(2, 16, 20, 0.1f, false),
+                                              std::vector{std::make_shared<Material>("Shadow", bodyTexture, 0, 0.5f)}))
             .setLayer(5);
 
         auto timeline = std::make_shared<Timeline>();
@@ -194,6 +195,6 @@ void BM_BusyRunFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyRunFrame)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

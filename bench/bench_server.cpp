@@ -13,13 +13,13 @@
 #include <string>
 
 #include "lib/communication/http.hpp"
-#include "lib/utils/json_text.hpp"
+#include "lib/minigames/client_harness.hpp"
 #include "lib/minigames/mini_game_server.hpp"
+#include "lib/minigames/server_fixture.hpp"
 #include "lib/portal/member.hpp"
+#include "lib/utils/json_text.hpp"
 #include "lib/utils/object_utils.hpp"
 #include "platform/runtime/http_transport.hpp"
-#include "lib/minigames/client_harness.hpp"
-#include "lib/minigames/server_fixture.hpp"
 #include "support/game/rest_server.hpp"
 #include "support/loopback_server.hpp"
 #include "support/real_loop.hpp"
@@ -174,6 +174,6 @@ void BM_ClientSaveOfLargeGame(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientSaveOfLargeGame)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

@@ -20,11 +20,10 @@
 namespace {
 
 const std::vector<std::string> kSounds = {
-    "sounds/bg_music_96kbps", "sounds/goal_96kbps", "sounds/whistle",   "sounds/cry",
-    "sounds/click",           "sounds/coin_0",      "sounds/coin_1",    "sounds/coin_2",
-    "sounds/coin_3",          "sounds/jump_fall",   "sounds/jump_fall2", "sounds/jump_fall3",
-    "sounds/jump_fall4",      "sounds/fall",        "sounds/powerup2",  "sounds/powerup_boots",
-    "sounds/magnet",          "sounds/slide_short"};
+    "sounds/bg_music_96kbps", "sounds/goal_96kbps", "sounds/whistle",    "sounds/cry",    "sounds/click",
+    "sounds/coin_0",          "sounds/coin_1",      "sounds/coin_2",     "sounds/coin_3", "sounds/jump_fall",
+    "sounds/jump_fall2",      "sounds/jump_fall3",  "sounds/jump_fall4", "sounds/fall",   "sounds/powerup2",
+    "sounds/powerup_boots",   "sounds/magnet",      "sounds/slide_short"};
 
 void loadAll(benchmark::State& state, const std::shared_ptr<platform::Audio>& audio, platform::EventLoop& loop) {
     double seconds = 0;
@@ -75,6 +74,6 @@ void BM_LoadEverySoundMixer(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadEverySoundMixer)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

@@ -95,7 +95,8 @@ Start startOnce(const SavedProfile& profile) {
             break;
         }
         buffered.append(chunk, static_cast<std::size_t>(n));
-        if (const auto at = buffered.find(kMarker); at != std::string::npos && buffered.find('\n', at) != std::string::npos) {
+        if (const auto at = buffered.find(kMarker);
+            at != std::string::npos && buffered.find('\n', at) != std::string::npos) {
             result.wallMs = nowMs() - t0;
             result.inProcessMs = std::atof(buffered.c_str() + at + std::strlen(kMarker));
         }
@@ -133,13 +134,14 @@ void BM_StartToMenu(benchmark::State& state, const SavedProfile& profile) {
     state.counters["in_process_ms"] = Counter(inProcess, Counter::kAvgIterations);
 }
 
-}  // namespace
+}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SavedProfile profile;
-    benchmark::RegisterBenchmark("BM_StartToMenu", [&profile](benchmark::State& state) { BM_StartToMenu(state, profile); })
+    benchmark::RegisterBenchmark("BM_StartToMenu",
+                                 [&profile](benchmark::State& state) { BM_StartToMenu(state, profile); })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(5);

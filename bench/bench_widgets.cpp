@@ -97,6 +97,6 @@ void BM_LongListJump(benchmark::State& state) {
 }
 BENCHMARK(BM_LongListJump)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}
 
 BENCHMARK_MAIN();

@@ -74,5 +74,5 @@ void BM_WorldCupListScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldCupListScrollFrame)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}
 BENCHMARK_MAIN();

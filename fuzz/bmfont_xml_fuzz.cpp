@@ -18,12 +18,13 @@ void read(const std::shared_ptr<platform::Texture>& page, std::string_view xml) 
     auto* font = std::get_if<std::shared_ptr<platform::BitmapFont>>(&result);
     if (!font) return;
     for (char32_t c : {U'A', U'0', U' ', char32_t(0x10FFFF)}) {
-        if (const platform::Glyph* g = (*font)->glyph(c, 10, false); g && !(g->xAdvance == g->xAdvance)) __builtin_trap();
+        if (const platform::Glyph* g = (*font)->glyph(c, 10, false); g && !(g->xAdvance == g->xAdvance))
+            __builtin_trap();
         (void)(*font)->kerning(c, U'A', 10, false);
     }
 }
 
-}  // namespace
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto page = platform::Texture::fromColor(256, 256, 0xFFFFFFFF);

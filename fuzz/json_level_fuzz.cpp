@@ -20,7 +20,7 @@ const game::LevelData::Files& packaged() {
     return files;
 }
 
-}  // namespace
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const game::LevelData::Files& files = packaged();

@@ -11,11 +11,11 @@ namespace game {
 
 namespace {
 LevelStore s_levels;
-}  // namespace
+}
 LevelStore* G::levels = &s_levels;
 
 void LevelPattern::onLoad(const lib::Json&) {}
 void LevelGenerator::onLoad(const lib::Json&) {}
 void Level::onLoad(const lib::Json&) {}
 
-}  // namespace game
+}

@@ -27,7 +27,7 @@ void fixPngChecksums(std::vector<std::uint8_t>& bytes) {
     }
 }
 
-}  // namespace
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The model budget keeps each run fast and small; the checks are those of every budget.

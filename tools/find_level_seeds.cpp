@@ -24,13 +24,11 @@
 #include <cstdio>
 #include <fstream>
 #include <future>
-#include <thread>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
-#include "platform/runtime/clock.hpp"
-#include "platform/runtime/event_loop.hpp"
 #include "game/g.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_data.hpp"
@@ -40,6 +38,8 @@
 #include "lib/utils/json.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "lib/utils/number_text.hpp"
+#include "platform/runtime/clock.hpp"
+#include "platform/runtime/event_loop.hpp"
 
 namespace {
 
@@ -62,13 +62,12 @@ std::int32_t candidate(int level, int attempt) {
     return seed == 0 || seed == INT32_MIN ? 1 : seed;
 }
 
-
 std::string difficultyText(double d) {
     std::string text = lib::numberToString(d);
     return text.find('.') == std::string::npos ? text + ".0" : text;
 }
 
-}  // namespace
+}
 
 int main(int argc, char** argv) {
     const std::string assets = argc > 1 ? argv[1] : "assets";
@@ -99,7 +98,9 @@ int main(int argc, char** argv) {
 
     std::string out = "{\n  \"0\": " + files->levels["0"].dump() + ",\n";
     std::set<int> positions;
-    auto positionOf = [](std::int32_t seed) { return static_cast<int>(std::abs(static_cast<std::int64_t>(seed)) % 5000); };
+    auto positionOf = [](std::int32_t seed) {
+        return static_cast<int>(std::abs(static_cast<std::int64_t>(seed)) % 5000);
+    };
     auto levelText = [&](int n, std::int32_t seed, double difficulty, double length) {
         return "  \"" + std::to_string(n) + "\": {\"seed\": " + std::to_string(seed) +
                ", \"difficulty\": " + difficultyText(difficulty) + ", \"length\": " + lib::numberToString(length) +
@@ -181,7 +182,8 @@ int main(int argc, char** argv) {
                 if (found) continue;
                 if (!result.passable) {
                     ++rejected;
-                    if (result.blockedZ > best.reached) best = {candidates[i].seed, candidates[i].position, result.blockedZ};
+                    if (result.blockedZ > best.reached)
+                        best = {candidates[i].seed, candidates[i].position, result.blockedZ};
                     std::fprintf(stderr, "level %d seed %d refused: %s at z %.0f\n", n, candidates[i].seed,
                                  result.blockedBy.c_str(), result.blockedZ);
                     continue;
@@ -219,7 +221,8 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "wrote %d levels to %s (%d layouts refused)\n", count, path.c_str(), rejected);
     if (!unsolved.empty()) {
-        std::fprintf(stderr, "no passable layout among %d candidates for levels:%s\n", kMaxCandidates, unsolved.c_str());
+        std::fprintf(stderr, "no passable layout among %d candidates for levels:%s\n", kMaxCandidates,
+                     unsolved.c_str());
     }
     return 0;
 }

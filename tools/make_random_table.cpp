@@ -92,8 +92,7 @@ bool spreadIsGood(const std::vector<std::uint32_t>& table) {
     return mean >= 0.49575 && mean < 0.49585;
 }
 
-bool writeTable(const std::string& path, const std::vector<std::uint32_t>& table,
-                std::uint64_t seed) {
+bool writeTable(const std::string& path, const std::vector<std::uint32_t>& table, std::uint64_t seed) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << "// The seeded sequence's table: entry i is kPseudoRandomNumerators[i] / 2^31.\n"
@@ -119,7 +118,7 @@ bool writeTable(const std::string& path, const std::vector<std::uint32_t>& table
     return static_cast<bool>(out.flush());
 }
 
-}  // namespace
+}
 
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : "src/lib/utils/math_pseudo_random_table.cpp";

@@ -7,8 +7,8 @@ namespace app {
 namespace {
 
 // "--name VALUE" or "--name=VALUE"; advances `i` past a separate value.
-std::optional<std::string> optionValue(const std::vector<std::string_view>& args, std::size_t& i,
-                                       std::string_view name, std::string& problem) {
+std::optional<std::string> optionValue(const std::vector<std::string_view>& args, std::size_t& i, std::string_view name,
+                                       std::string& problem) {
     const std::string_view arg = args[i];
     if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
         std::string value(arg.substr(name.size() + 1));
@@ -23,10 +23,9 @@ std::optional<std::string> optionValue(const std::vector<std::string_view>& args
     return std::string(args[++i]);
 }
 
-}  // namespace
+}
 
-CommandLine parseCommandLine(const std::vector<std::string_view>& args,
-                             const std::optional<std::string>& restVariable,
+CommandLine parseCommandLine(const std::vector<std::string_view>& args, const std::optional<std::string>& restVariable,
                              const std::optional<std::string>& assetsVariable) {
     CommandLine line;
     if (restVariable && !restVariable->empty()) line.restUrl = *restVariable;
@@ -60,24 +59,24 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args,
 
 std::string usage(std::string_view program) {
     std::string text = "Usage: " + std::string(program) + " [--rest URL] [--assets DIR]\n";
-    text +=
-        "       " + std::string(program) + " --help | --version\n"
-        "\n"
-        "Starts Zelmo Runner in a window.\n"
-        "\n"
-        "  --rest URL     keep the profile on the REST game server at URL\n"
-        "                 (e.g. http://host:port/zelmorest/rest); without it the game plays offline\n"
-        "  --assets DIR   read the packaged files from DIR instead of the installed ones\n"
-        "  --help         print this text and exit\n"
-        "  --version      print the build and exit\n"
-        "\n"
-        "Environment:\n"
-        "  ZLM_REST_URL     the REST address, when --rest is not given\n"
-        "  ZLM_ASSETS_DIR   the packaged files' folder, when --assets is not given\n"
-        "  XDG_DATA_HOME    the profile goes to $XDG_DATA_HOME/zelmo-runner\n"
-        "                   (default ~/.local/share/zelmo-runner)\n"
-        "  ZLM_FIRST_MENU_FRAME  set: log the time from the start to the menu's first frame;\n"
-        "                   \"quit\": then quit (start-up timing)\n";
+    text += "       " + std::string(program) +
+            " --help | --version\n"
+            "\n"
+            "Starts Zelmo Runner in a window.\n"
+            "\n"
+            "  --rest URL     keep the profile on the REST game server at URL\n"
+            "                 (e.g. http://host:port/zelmorest/rest); without it the game plays offline\n"
+            "  --assets DIR   read the packaged files from DIR instead of the installed ones\n"
+            "  --help         print this text and exit\n"
+            "  --version      print the build and exit\n"
+            "\n"
+            "Environment:\n"
+            "  ZLM_REST_URL     the REST address, when --rest is not given\n"
+            "  ZLM_ASSETS_DIR   the packaged files' folder, when --assets is not given\n"
+            "  XDG_DATA_HOME    the profile goes to $XDG_DATA_HOME/zelmo-runner\n"
+            "                   (default ~/.local/share/zelmo-runner)\n"
+            "  ZLM_FIRST_MENU_FRAME  set: log the time from the start to the menu's first frame;\n"
+            "                   \"quit\": then quit (start-up timing)\n";
     return text;
 }
 
@@ -100,4 +99,4 @@ std::filesystem::path assetsFolder(const std::optional<std::filesystem::path>& c
     return buildTree;
 }
 
-}  // namespace app
+}

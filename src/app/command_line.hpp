@@ -26,8 +26,7 @@ inline constexpr const char* kAssetsVariable = "ZLM_ASSETS_DIR";
 
 // `args` without the program name, with the values of the two variables (none: unset).
 // An option on the command line wins over its variable; an empty variable counts as unset.
-CommandLine parseCommandLine(const std::vector<std::string_view>& args,
-                             const std::optional<std::string>& restVariable,
+CommandLine parseCommandLine(const std::vector<std::string_view>& args, const std::optional<std::string>& restVariable,
                              const std::optional<std::string>& assetsVariable);
 
 // The usage text, with the options and the environment variables.
@@ -43,4 +42,4 @@ int exitStatus(CommandLine::Action action);
 std::filesystem::path assetsFolder(const std::optional<std::filesystem::path>& chosen,
                                    const std::filesystem::path& programDir, const std::filesystem::path& buildTree);
 
-}  // namespace app
+}

@@ -83,10 +83,16 @@ std::pair<int, int> windowSize() {
 class Main {
 public:
     Main(game::DesktopSettings settings, platform::GlWindow& window, platform::EventLoop& loop,
-         platform::QuadRenderer& quads, platform::scene::SceneRenderer& scene, std::shared_ptr<platform::FontRegistry> fonts,
-         std::shared_ptr<platform::Audio> audio)
-        : m_settings(std::move(settings)), m_window(window), m_loop(loop), m_quads(quads), m_scene(scene),
-          m_fonts(std::move(fonts)), m_audio(std::move(audio)), m_appStage(window) {
+         platform::QuadRenderer& quads, platform::scene::SceneRenderer& scene,
+         std::shared_ptr<platform::FontRegistry> fonts, std::shared_ptr<platform::Audio> audio)
+        : m_settings(std::move(settings)),
+          m_window(window),
+          m_loop(loop),
+          m_quads(quads),
+          m_scene(scene),
+          m_fonts(std::move(fonts)),
+          m_audio(std::move(audio)),
+          m_appStage(window) {
         m_tweens.attach(loop);
     }
     ~Main() { stop(); }
@@ -218,7 +224,7 @@ int runGame(const game::DesktopSettings& settings, std::unique_ptr<platform::Eve
     return 0;
 }
 
-}  // namespace
+}
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);

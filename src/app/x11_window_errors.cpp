@@ -22,7 +22,7 @@ int onX11Error(Display* display, XErrorEvent* error) {
     return g_previous ? g_previous(display, error) : 0;
 }
 
-}  // namespace
+}
 
 void watchForLostX11Window() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -33,4 +33,4 @@ void watchForLostX11Window() {
 
 bool x11WindowLost() { return g_windowLost != 0; }
 
-}  // namespace app
+}

@@ -11,4 +11,4 @@ namespace app {
 void watchForLostX11Window();
 bool x11WindowLost();
 
-}  // namespace app
+}

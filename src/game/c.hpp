@@ -45,4 +45,4 @@ struct C {
         "au", "cr", "ec", "gh", "jp", "kr", "ch", "dz", "be", "ba", "cm", "ci", "gr", "ng", "ir", "hn"};
 };
 
-}  // namespace game
+}

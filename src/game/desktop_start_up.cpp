@@ -45,7 +45,7 @@ void openInSystemBrowser(const std::string& url) {
     if (!platform::openInBrowser(url)) log().warn("not opened:", url);
 }
 
-}  // namespace
+}
 
 void prefetchDesktopPictures(const std::filesystem::path& assets) {
     platform::PictureDecoder& decoder = platform::PictureDecoder::current();
@@ -114,4 +114,4 @@ DesktopStart startDesktopGame(const DesktopSettings& settings, const DesktopCont
     return {std::move(game), std::move(booted)};
 }
 
-}  // namespace game
+}

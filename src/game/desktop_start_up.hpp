@@ -27,7 +27,7 @@ class TweenManager;
 namespace scene {
 class SceneRenderer;
 }
-}  // namespace platform
+}
 
 namespace game {
 
@@ -85,4 +85,4 @@ DesktopStart startDesktopGame(const DesktopSettings& settings, const DesktopCont
                               std::function<void()> bootHandler,
                               const std::function<void(CMain&)>& beforeInit = nullptr);
 
-}  // namespace game
+}

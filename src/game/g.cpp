@@ -6,25 +6,25 @@
 #include "game/controller/c_map.hpp"
 #include "game/controller/c_powerup.hpp"
 #include "game/controller/c_run.hpp"
+#include "game/controller/c_shop.hpp"
+#include "game/controller/c_sound.hpp"
 #include "game/controller/c_world_cup.hpp"
 #include "game/controller/run_scene.hpp"
 #include "game/model/level/level_store.hpp"
 #include "game/model/map/elements/element_view.hpp"
 #include "game/model/map/map.hpp"
 #include "game/model/member.hpp"
-#include "game/registry_snapshot.hpp"
 #include "game/model/model_signals.hpp"
 #include "game/model/run_tuning.hpp"
-#include "game/controller/c_sound.hpp"
-#include "game/services/i_tutorial.hpp"
-#include "game/services/run_screens.hpp"
+#include "game/registry_snapshot.hpp"
 #include "game/services/c3d.hpp"
 #include "game/services/game_object.hpp"
-#include "game/controller/c_shop.hpp"
 #include "game/services/game_social.hpp"
+#include "game/services/i_tutorial.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/view/theme.hpp"
-#include "lib/portal/member.hpp"
 #include "lib/localization/lang.hpp"
+#include "lib/portal/member.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "platform/scene/camera.hpp"
 
@@ -137,7 +137,7 @@ GameObject s_nullGame;
 lib::MathPseudoRandom s_ran(0);
 // The boot's level tables, empty until the run assets load them.
 LevelStore s_levels;
-}  // namespace
+}
 
 GameObject* G::game = &s_nullGame;
 lib::MathPseudoRandom* G::ran = &s_ran;
@@ -174,8 +174,8 @@ double G::height = 960;
 namespace {
 // Taken once every slot above has its start value.
 const RegistrySnapshot s_initial;
-}  // namespace
+}
 
 const RegistrySnapshot& RegistrySnapshot::initial() { return s_initial; }
 
-}  // namespace game
+}

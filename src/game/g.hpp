@@ -5,7 +5,7 @@
 namespace lib {
 class MathPseudoRandom;
 class Lang;
-}  // namespace lib
+}
 
 namespace game {
 
@@ -46,42 +46,42 @@ struct LevelStore;
 // `worldZ` is 0 without a runner.
 // Every slot of the registry, in declaration order, written once: the registry below and the
 // tests' guard that saves and restores it are both made from this list.
-#define ZLM_G_SLOTS(X)                                                        \
-    X(GameObject*, game)                                                      \
-    X(lib::MathPseudoRandom*, ran)                                            \
-    X(Member*, member)                                                        \
-    /* What the model reports upward; a set without listeners until a run assembly. */ \
-    X(ModelSignals*, signals)                                                 \
-    X(Map*, map)                                                              \
-    /* The runner of the run under way; read through runner(). */              \
-    X(MainPlayer*, mainplayer)                                                \
-    X(RunScreens*, screens)                                                   \
-    X(C3D*, c3d)                                                              \
-    X(CMap*, cmap)                                                            \
-    X(CRun*, crun)                                                            \
-    X(CInput*, cinput)                                                        \
-    X(CLevel*, clevel)                                                        \
-    X(CCamera*, ccamera)                                                      \
-    X(GameSocial*, social)                                                    \
-    X(CPowerup*, cpowerup)                                                    \
-    X(CShop*, cshop)                                                          \
-    X(CSound*, csound)                                                        \
-    X(ITutorial*, tutorial)                                                   \
-    X(CWorldCup*, cworldcup)                                                  \
-    X(Theme*, theme)                                                          \
-    X(const lib::Lang*, lang)                                                 \
-    /* What the run uses of the asset manager's 3D scene: its tick and speed. */ \
-    X(RunScene*, scene)                                                       \
+#define ZLM_G_SLOTS(X)                                                                      \
+    X(GameObject*, game)                                                                    \
+    X(lib::MathPseudoRandom*, ran)                                                          \
+    X(Member*, member)                                                                      \
+    /* What the model reports upward; a set without listeners until a run assembly. */      \
+    X(ModelSignals*, signals)                                                               \
+    X(Map*, map)                                                                            \
+    /* The runner of the run under way; read through runner(). */                           \
+    X(MainPlayer*, mainplayer)                                                              \
+    X(RunScreens*, screens)                                                                 \
+    X(C3D*, c3d)                                                                            \
+    X(CMap*, cmap)                                                                          \
+    X(CRun*, crun)                                                                          \
+    X(CInput*, cinput)                                                                      \
+    X(CLevel*, clevel)                                                                      \
+    X(CCamera*, ccamera)                                                                    \
+    X(GameSocial*, social)                                                                  \
+    X(CPowerup*, cpowerup)                                                                  \
+    X(CShop*, cshop)                                                                        \
+    X(CSound*, csound)                                                                      \
+    X(ITutorial*, tutorial)                                                                 \
+    X(CWorldCup*, cworldcup)                                                                \
+    X(Theme*, theme)                                                                        \
+    X(const lib::Lang*, lang)                                                               \
+    /* What the run uses of the asset manager's 3D scene: its tick and speed. */            \
+    X(RunScene*, scene)                                                                     \
     /* The level tables and their packaged folder: the boot's asset manager's from ready(); \
-       before that (and in tools) the registry's own store. */ \
-    X(LevelStore*, levels)                                                    \
-    /* The configuration's numbers the run and the profile play by, read at set-up; the  \
-       packaged record until then. */                                         \
-    X(const RunTuning*, tuning)                                               \
-    /* Minus the runner's z after each map update, 0 without a runner. */     \
-    X(double, worldZ)                                                         \
-    /* The logical screen (640 x 960 and the sides that follow the window). */  \
-    X(double, width)                                                          \
+       before that (and in tools) the registry's own store. */                              \
+    X(LevelStore*, levels)                                                                  \
+    /* The configuration's numbers the run and the profile play by, read at set-up; the     \
+       packaged record until then. */                                                       \
+    X(const RunTuning*, tuning)                                                             \
+    /* Minus the runner's z after each map update, 0 without a runner. */                   \
+    X(double, worldZ)                                                                       \
+    /* The logical screen (640 x 960 and the sides that follow the window). */              \
+    X(double, width)                                                                        \
     X(double, height)
 
 struct G {
@@ -94,4 +94,4 @@ struct G {
     static MainPlayer* runner() { return mainplayer; }
 };
 
-}  // namespace game
+}

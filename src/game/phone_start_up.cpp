@@ -16,4 +16,4 @@ void phoneStartUp(lib::MiniGame& game, const lib::PhoneLibraries& libraries, con
     }
 }
 
-}  // namespace game
+}

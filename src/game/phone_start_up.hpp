@@ -14,4 +14,4 @@ namespace game {
 void phoneStartUp(lib::MiniGame& game, const lib::PhoneLibraries& libraries, const lib::PhoneKeys& keys,
                   const lib::MarketingKeys& marketing);
 
-}  // namespace game
+}

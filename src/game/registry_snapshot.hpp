@@ -22,4 +22,4 @@ struct RegistrySnapshot {
     }
 };
 
-}  // namespace game
+}

@@ -6,4 +6,4 @@ bool Err::isIgnored(const Value& error) { return error.isString() && error.str()
 
 bool Err::isWarning(const Value&) { return false; }
 
-}  // namespace lib
+}

@@ -28,4 +28,4 @@ struct Err {
     static bool isWarning(const Value& error);
 };
 
-}  // namespace lib
+}

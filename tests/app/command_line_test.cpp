@@ -33,7 +33,13 @@ TEST(CommandLine, UsagesAndExitStatuses) {
         {{"--assets", "/opt/a", "--rest", "http://x/r"}, {}, {}, Action::Run, 0, "http://x/r", "/opt/a"},
         // The command line wins over the environment; an empty variable is unset.
         {{}, "http://env/r", "/env/assets", Action::Run, 0, "http://env/r", "/env/assets"},
-        {{"--rest", "http://cli/r", "--assets", "/cli"}, "http://env/r", "/env", Action::Run, 0, "http://cli/r", "/cli"},
+        {{"--rest", "http://cli/r", "--assets", "/cli"},
+         "http://env/r",
+         "/env",
+         Action::Run,
+         0,
+         "http://cli/r",
+         "/cli"},
         {{}, "", "", Action::Run, 0, "", {}},
         // Misuses end with status 2.
         {{"--fullscreen"}, {}, {}, Action::Misuse, 2, "", {}},
@@ -80,7 +86,8 @@ TEST(CommandLine, AssetsFolderPrefersChoiceThenInstallThenBuildTree) {
 
     EXPECT_EQ(app::assetsFolder(std::nullopt, bin, buildTree), buildTree) << "nothing installed";
     std::filesystem::create_directories(share / "config");
-    EXPECT_EQ(app::assetsFolder(std::nullopt, bin, buildTree), buildTree) << "an installed folder without its configuration";
+    EXPECT_EQ(app::assetsFolder(std::nullopt, bin, buildTree), buildTree)
+        << "an installed folder without its configuration";
     std::ofstream(share / "config" / "config.json") << "{}";
     EXPECT_EQ(app::assetsFolder(std::nullopt, bin, buildTree), share.lexically_normal());
     EXPECT_EQ(app::assetsFolder(std::nullopt, bin.string() + "/", buildTree), share.lexically_normal());
@@ -88,4 +95,4 @@ TEST(CommandLine, AssetsFolderPrefersChoiceThenInstallThenBuildTree) {
     EXPECT_EQ(app::assetsFolder(std::nullopt, {}, buildTree), buildTree);
 }
 
-}  // namespace
+}

@@ -29,7 +29,7 @@ Window findNamed(Display* display, Window under, const std::string& name) {
     return found;
 }
 
-}  // namespace
+}
 
 int main(int argc, char** argv) {
     if (argc != 3 || (std::strcmp(argv[1], "delete") != 0 && std::strcmp(argv[1], "destroy") != 0)) {

@@ -32,4 +32,4 @@ TEST(DesktopStartUpE2E, BootsTheDesktopServicesAndReachesTheAppHooks) {
     EXPECT_EQ(s.rebootRequests(), 1) << "a reboot runs the boot handler the start-up was given";
 }
 
-}  // namespace
+}

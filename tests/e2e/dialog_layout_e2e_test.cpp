@@ -110,7 +110,8 @@ void collectButtons(DisplayObject& object, std::vector<lib::Button*>& out, const
     Rectangle within = clip;
     auto* container = dynamic_cast<platform::DisplayObjectContainer*>(&object);
     if (container && container->clipRect()) within = within.intersection(onStage(*container, *container->clipRect()));
-    if (auto* button = dynamic_cast<lib::Button*>(&object); button && inside(boxOnStage(*button), within)) out.push_back(button);
+    if (auto* button = dynamic_cast<lib::Button*>(&object); button && inside(boxOnStage(*button), within))
+        out.push_back(button);
     if (!container) return;
     for (std::size_t i = 0; i < container->numChildren(); ++i) collectButtons(*container->childAt(i), out, within);
 }
@@ -127,14 +128,17 @@ std::vector<std::string> layoutFaults(lib::VMiniGameDialog& dialog, const platfo
     for (std::size_t i = 0; i < dialog.numChildren(); ++i) {
         DisplayObject* part = dialog.childAt(i);
         const bool isClose = part == dialog.close();
-        const Rectangle room = isClose ? Rectangle{frame.x - p, frame.y - p, frame.width + 2 * p, frame.height + 2 * p} : frame;
+        const Rectangle room =
+            isClose ? Rectangle{frame.x - p, frame.y - p, frame.width + 2 * p, frame.height + 2 * p} : frame;
         const Rectangle at = drawn(*part);
         if (!at.isEmpty() && !inside(at, room))
-            faults.push_back(std::string("a part (") + typeid(*part).name() + ") at " + show(at) + " leaves the frame " + show(frame));
+            faults.push_back(std::string("a part (") + typeid(*part).name() + ") at " + show(at) +
+                             " leaves the frame " + show(frame));
     }
     if (dialog.title() && dialog.close() && dialog.close()->visible()) {
         const Rectangle title = drawn(*dialog.title()), close = drawn(*dialog.close());
-        if (overlap(title, close)) faults.push_back("the title \"" + dialog.title()->text() + "\" runs under the close button");
+        if (overlap(title, close))
+            faults.push_back("the title \"" + dialog.title()->text() + "\" runs under the close button");
     }
 
     std::vector<lib::Button*> buttons;
@@ -146,7 +150,8 @@ std::vector<std::string> layoutFaults(lib::VMiniGameDialog& dialog, const platfo
         const std::string name = "the text \"" + label->text() + "\" " + show(text);
         if (!inside(text, box)) faults.push_back(name + " runs out of its button " + show(box));
         if (button->icon() && overlap(text, drawn(*button->icon()))) faults.push_back(name + " covers its icon");
-        if (button->tag() && overlap(text, drawn(*button->tag()))) faults.push_back(name + " runs into its price " + show(drawn(*button->tag())));
+        if (button->tag() && overlap(text, drawn(*button->tag())))
+            faults.push_back(name + " runs into its price " + show(drawn(*button->tag())));
     }
     return faults;
 }
@@ -177,7 +182,8 @@ protected:
         lib::VMiniGameDialog* before = session->topDialog();
         open();
         lib::VMiniGameDialog* now = nullptr;
-        session->waitFor([&] { return (now = session->topDialog()) != nullptr && now != before && GameSession::shown(now); }, 3);
+        session->waitFor(
+            [&] { return (now = session->topDialog()) != nullptr && now != before && GameSession::shown(now); }, 3);
         session->wait(1);
         return now;
     }
@@ -254,12 +260,14 @@ TEST_P(DialogLayout, EveryDialogFitsTheStageAndEveryTextItsButton) {
             ADD_FAILURE() << "no dialog came up";
             continue;
         }
-        for (const std::string& fault : layoutFaults(*dialog, s.display())) ADD_FAILURE() << typeid(*dialog).name() << ": " << fault;
+        for (const std::string& fault : layoutFaults(*dialog, s.display()))
+            ADD_FAILURE() << typeid(*dialog).name() << ": " << fault;
         closeAll();
     }
 
     // An alert stands above the layers, outside the dialog stack.
-    lib::VMiniGameDialogMessage* alert = ui.showAlert(s.main().lang->t("lib.error.text"), s.main().lang->t("lib.error.title"));
+    lib::VMiniGameDialogMessage* alert =
+        ui.showAlert(s.main().lang->t("lib.error.text"), s.main().lang->t("lib.error.title"));
     ASSERT_NE(alert, nullptr);
     s.wait(0.5);
     for (const std::string& fault : layoutFaults(*alert, s.display())) ADD_FAILURE() << "alert: " << fault;
@@ -269,10 +277,11 @@ INSTANTIATE_TEST_SUITE_P(FiveLanguagesTwoWindows, DialogLayout,
                          ::testing::Combine(::testing::ValuesIn(kLanguages), ::testing::ValuesIn(kWindows)),
                          [](const auto& info) {
                              std::string window = std::get<1>(info.param).name;
-                             return std::string(std::get<0>(info.param)) + "_" + window.replace(window.find('x'), 1, "by");
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    window.replace(window.find('x'), 1, "by");
                          });
 
-}  // namespace
+}
 
 namespace {
 
@@ -296,15 +305,16 @@ TEST_F(LayoutFaults, MenuLabelsSitOnTheirButtonsAndTheHintsContinueClearsTheHead
     // shown after a while, stands at the top.
     lib::VMiniGameTutorial* hint = s.ui().tutorial();
     ASSERT_NE(hint, nullptr);
-    ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(hint) && hint->nextButton() && GameSession::shown(hint->nextButton()); }, 8));
+    ASSERT_TRUE(s.waitFor(
+        [&] { return GameSession::shown(hint) && hint->nextButton() && GameSession::shown(hint->nextButton()); }, 8));
     const Rectangle next = boxOnStage(*hint->nextButton());
     game::VHeader& header = *s.ui().main->header;
     for (lib::Button* button : {static_cast<lib::Button*>(header.shop), header.options, header.facebook, header.ranking,
-                                static_cast<lib::Button*>(static_cast<game::VPurchaseButton*>(header.balls)), static_cast<lib::Button*>(header.tokens),
-                                static_cast<lib::Button*>(header.premium)}) {
+                                static_cast<lib::Button*>(static_cast<game::VPurchaseButton*>(header.balls)),
+                                static_cast<lib::Button*>(header.tokens), static_cast<lib::Button*>(header.premium)}) {
         if (!shownOnStage(*button)) continue;
-        EXPECT_FALSE(overlap(next, boxOnStage(*button))) << "the continue button " << show(next) << " covers "
-                                                         << show(boxOnStage(*button));
+        EXPECT_FALSE(overlap(next, boxOnStage(*button)))
+            << "the continue button " << show(next) << " covers " << show(boxOnStage(*button));
     }
 }
 
@@ -342,7 +352,8 @@ TEST_F(LayoutFaults, TheLivesDialogCountsOneBallInTheSingular) {
         const char* purchase;
         std::uint32_t missing;
     };
-    for (const Case& c : {Case{0, "wc.balls.title", "wc.balls.purchase", max}, Case{max - 1, "wc.balls.titleMore", "wc.balls.purchaseOne", 1},
+    for (const Case& c : {Case{0, "wc.balls.title", "wc.balls.purchase", max},
+                          Case{max - 1, "wc.balls.titleMore", "wc.balls.purchaseOne", 1},
                           Case{max - 2, "wc.balls.titleMore", "wc.balls.purchase", 2}}) {
         SCOPED_TRACE(c.lives);
         G::member->lives = c.lives;
@@ -356,4 +367,4 @@ TEST_F(LayoutFaults, TheLivesDialogCountsOneBallInTheSingular) {
     }
 }
 
-}  // namespace
+}

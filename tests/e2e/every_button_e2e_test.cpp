@@ -1,16 +1,16 @@
 // Every button the game shows does something a player can see. Screen by screen (how each is
 // reached is one row of a table), the shown, enabled buttons and list rows that a finger
-// reaches are found by walking the display tree, and each is pressed in a freshly booted game: afterwards a dialog opened or
-// closed, a text, a toggle or a tab changed, the screen changed, an address went to the browser,
-// or the game restarted. Nothing found by the walk may stay silent.
+// reaches are found by walking the display tree, and each is pressed in a freshly booted game: afterwards a dialog
+// opened or closed, a text, a toggle or a tab changed, the screen changed, an address went to the browser, or the game
+// restarted. Nothing found by the walk may stay silent.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
 
 #include <cctype>
 #include <cstdlib>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -107,16 +107,22 @@ game::VHeader& header(GameSession& s) { return *s.ui().main->header; }
 std::string describe(GameSession& s, platform::DisplayObject& button) {
     game::VHeader& h = header(s);
     const std::pair<platform::DisplayObject*, const char*> inHeader[] = {
-        {static_cast<lib::Button*>(h.tokens), "header tokens"}, {static_cast<lib::Button*>(h.premium), "header premium"},
-        {static_cast<lib::Button*>(h.balls), "header lives"}, {static_cast<lib::Button*>(h.shop), "header shop"},
-        {h.options, "header options"}, {h.facebook, "header requests"}, {h.ranking, "header ranking star"},
-        {h.achievements, "header achievements"}, {h.offerwall, "header offerwall"}};
+        {static_cast<lib::Button*>(h.tokens), "header tokens"},
+        {static_cast<lib::Button*>(h.premium), "header premium"},
+        {static_cast<lib::Button*>(h.balls), "header lives"},
+        {static_cast<lib::Button*>(h.shop), "header shop"},
+        {h.options, "header options"},
+        {h.facebook, "header requests"},
+        {h.ranking, "header ranking star"},
+        {h.achievements, "header achievements"},
+        {h.offerwall, "header offerwall"}};
     for (const auto& [field, name] : inHeader) {
         if (field == &button) return name;
     }
     std::string name = typeName(button);
     auto* labelled = dynamic_cast<lib::Button*>(&button);
-    if (labelled && labelled->label() && !labelled->label()->text().empty()) name += " \"" + labelled->label()->text() + "\"";
+    if (labelled && labelled->label() && !labelled->label()->text().empty())
+        name += " \"" + labelled->label()->text() + "\"";
     return name;
 }
 
@@ -137,7 +143,8 @@ struct DesktopGame {
 
 // What changed between two pictures, leaving out the objects that change by themselves
 // (countdowns, the running score).
-std::string changes(const Picture& before, const Picture& after, const std::set<const platform::DisplayObject*>& restless) {
+std::string changes(const Picture& before, const Picture& after,
+                    const std::set<const platform::DisplayObject*>& restless) {
     std::ostringstream out;
     for (const auto& [object, about] : after) {
         if (restless.count(object)) continue;
@@ -153,9 +160,7 @@ std::string changes(const Picture& before, const Picture& after, const std::set<
 
 constexpr double kSettle = 1.5;  // seconds a press gets to show its effect (dialogs fade in)
 
-void settle(GameSession& s) {
-    s.wait(kSettle);
-}
+void settle(GameSession& s) { s.wait(kSettle); }
 
 // How a screen is reached from a fresh boot; false when it could not be.
 using Reach = std::function<bool(GameSession&)>;
@@ -176,7 +181,8 @@ bool dialogFrom(GameSession& s, lib::Button* opener) {
 bool anyDialogFrom(GameSession& s, lib::Button* opener) {
     lib::VMiniGameDialog* before = s.topDialog();
     if (!s.tap(opener)) return false;
-    const bool came = s.waitFor([&] { return s.topDialog() && s.topDialog() != before && GameSession::shown(s.topDialog()); }, 3);
+    const bool came =
+        s.waitFor([&] { return s.topDialog() && s.topDialog() != before && GameSession::shown(s.topDialog()); }, 3);
     settle(s);
     return came;
 }
@@ -208,9 +214,7 @@ bool matchBegin(GameSession& s) {
     return came;
 }
 
-bool runHud(GameSession& s) {
-    return menu(s) && s.startArcade();
-}
+bool runHud(GameSession& s) { return menu(s) && s.startArcade(); }
 
 bool paused(GameSession& s) {
     if (!runHud(s) || !s.tap(s.ui().gui->pause())) return false;
@@ -229,7 +233,8 @@ bool continueOffer(GameSession& s) {
 bool matchEnd(GameSession& s, bool won) {
     if (!menu(s)) return false;
     const std::uint32_t levelId = 0;
-    const game::LevelScore score = won ? game::LevelScore(true, 1200, 30, 50, 2) : game::LevelScore(false, 300, 4, 0, 0);
+    const game::LevelScore score =
+        won ? game::LevelScore(true, 1200, 30, 50, 2) : game::LevelScore(false, 300, 4, 0, 0);
     G::member->unlockedLevel = levelId;
     G::cworldcup->generateWorldCupItems();
     G::cworldcup->setCurrentLevelId(static_cast<std::int32_t>(levelId));
@@ -290,7 +295,7 @@ const std::vector<Screen>& screens() {
 // Buttons that lead to the screen they stand on, so a press rightly changes nothing.
 const std::set<std::string>& leadHere() {
     static const std::set<std::string> here = {
-        "lives / header lives",         // the lives dialog is open already
+        "lives / header lives",          // the lives dialog is open already
         "shop: tokens / header tokens",  // the token packs are shown already
     };
     return here;
@@ -369,4 +374,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryButtonE2E, ::testing::Range<std::size_t>(
                              return name;
                          });
 
-}  // namespace
+}

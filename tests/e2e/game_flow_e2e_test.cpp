@@ -26,8 +26,8 @@
 #include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_share_dialog.hpp"
 #include "lib/portal/member.hpp"
-#include "lib/widgets/controls/button.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
+#include "lib/widgets/controls/button.hpp"
 #include "support/game/game_session.hpp"
 
 using game::G;
@@ -175,4 +175,4 @@ TEST(GameFlowE2E, ARestartKeepsTokensLivesShirtsAndProgress) {
     EXPECT_TRUE(s.waitFor([&] { return GameSession::shown(s.ui().mainMenu()); }, 2));
 }
 
-}  // namespace
+}

@@ -30,7 +30,9 @@ TEST(GuestAccountE2E, AnEmptySocialIdStillReachesTheServerAfterARestart) {
         GameSession s;
         platform::HttpTransport transport(s.loop().loop);
         lib::Http::useTransport(transport);
-        auto online = [](game::CMain& main) { main.external().network = std::make_unique<testing_support::ConnectedNetwork>(); };
+        auto online = [](game::CMain& main) {
+            main.external().network = std::make_unique<testing_support::ConnectedNetwork>();
+        };
         auto connects = [&] {
             std::lock_guard lock(server.mutex);
             return std::count(server.game.paths.begin(), server.game.paths.end(), "/connect");
@@ -54,7 +56,8 @@ TEST(GuestAccountE2E, AnEmptySocialIdStillReachesTheServerAfterARestart) {
         ASSERT_TRUE(s.settle([&] { return !saved.isPending(); }));
         EXPECT_TRUE(saved.isFulfilled()) << saved.result().toString();
         std::lock_guard lock(server.mutex);
-        EXPECT_EQ(std::count(server.game.paths.begin(), server.game.paths.end(), "/connect"), c.firstRequestFails ? 3 : 2);
+        EXPECT_EQ(std::count(server.game.paths.begin(), server.game.paths.end(), "/connect"),
+                  c.firstRequestFails ? 3 : 2);
         int premiumActions = 0;
         for (const lib::Json& a : server.game.actionLog) premiumActions += a.value("action", "") == "/premium";
         EXPECT_EQ(premiumActions, 1) << "the queued action arrives once";
@@ -63,4 +66,4 @@ TEST(GuestAccountE2E, AnEmptySocialIdStillReachesTheServerAfterARestart) {
     }
 }
 
-}  // namespace
+}

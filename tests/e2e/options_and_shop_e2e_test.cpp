@@ -180,7 +180,8 @@ TEST_F(OptionsAndShopE2E, ResetAsksFirstAndThenLogsOut) {
     ASSERT_TRUE(s.tap(prompt->accept()));
     // A guest is asked once more, since a dropped guest account cannot come back.
     lib::VMiniGameDialogConfirm* guest = nullptr;
-    ASSERT_TRUE(s.waitFor([&] { return (guest = s.dialogShown<lib::VMiniGameDialogConfirm>()) != nullptr && guest != prompt; }, 2));
+    ASSERT_TRUE(s.waitFor(
+        [&] { return (guest = s.dialogShown<lib::VMiniGameDialogConfirm>()) != nullptr && guest != prompt; }, 2));
     s.wait(0.5);
     ASSERT_TRUE(s.tap(guest->accept()));
     EXPECT_TRUE(s.waitFor([&] { return reboots == 1; }, 2)) << "logged out: the game starts again";
@@ -217,9 +218,8 @@ TEST_F(OptionsAndShopE2E, ThePremiumShopListsTheDesktopPacksAndSaysNoStore) {
 
 TEST_F(OptionsAndShopE2E, WithoutAPriceListThePremiumShopSaysSoInsteadOfOpeningEmpty) {
     // A device of a type the configuration has no price list for.
-    ASSERT_TRUE(s.boot({}, [this](game::CMain& main) {
-        main.external().device = std::make_unique<lib::DeviceAPI>(stage, "kiosk");
-    }));
+    ASSERT_TRUE(s.boot(
+        {}, [this](game::CMain& main) { main.external().device = std::make_unique<lib::DeviceAPI>(stage, "kiosk"); }));
     s.skipMenuHints();
     s.main().account().premium = 0;
     ASSERT_FALSE(G::cshop->buyTokens(game::CShop::tokenPacks(s.main().config()).front().id));
@@ -248,4 +248,4 @@ TEST_F(OptionsAndShopE2E, AChosenShirtOutlivesARestart) {
     EXPECT_EQ(G::member->selectedSkin, first);
 }
 
-}  // namespace
+}

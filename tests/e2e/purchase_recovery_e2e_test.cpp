@@ -117,4 +117,4 @@ TEST(PurchaseRecoveryE2E, AReceiptCutByARestartIsCreditedAtTheNextStart) {
     lib::Http::setSender({});
 }
 
-}  // namespace
+}

@@ -13,11 +13,11 @@
 #include "game/view/ui/main/v_main_menu.hpp"
 #include "game/view/ui/main/v_purchase_button.hpp"
 #include "game/view/ui/worldcup/v_world_cup.hpp"
-#include "lib/widgets/controls/button.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
 #include "lib/communication/http.hpp"
 #include "lib/portal/member.hpp"
+#include "lib/widgets/controls/button.hpp"
 #include "platform/runtime/http_transport.hpp"
 #include "support/game/game_session.hpp"
 #include "support/game/rest_server.hpp"
@@ -32,8 +32,9 @@ TEST(GameRestE2E, AMatchPlayedAgainstTheServerLeavesItsCopyEqualToTheClients) {
     GameSession s;
     platform::HttpTransport transport(s.loop().loop);
     lib::Http::useTransport(transport);
-    ASSERT_TRUE(s.boot(server.http.url(""),
-                       [](game::CMain& main) { main.external().network = std::make_unique<testing_support::ConnectedNetwork>(); }));
+    ASSERT_TRUE(s.boot(server.http.url(""), [](game::CMain& main) {
+        main.external().network = std::make_unique<testing_support::ConnectedNetwork>();
+    }));
     lib::Promise connected = s.main().server->connection();
     ASSERT_TRUE(s.settle([&] { return !connected.isPending(); }));
     ASSERT_TRUE(connected.isFulfilled()) << connected.result().toString();
@@ -78,4 +79,4 @@ TEST(GameRestE2E, AMatchPlayedAgainstTheServerLeavesItsCopyEqualToTheClients) {
     lib::Http::setSender({});
 }
 
-}  // namespace
+}

@@ -9,17 +9,17 @@
 #include "game/model/member.hpp"
 #include "game/view/ui/arcade/v_arcade.hpp"
 #include "game/view/ui/arcade/v_friend_beaten_dialog.hpp"
-#include "lib/minigames/model/facebook_ranking.hpp"
-#include "lib/portal/facebook_friend.hpp"
 #include "game/view/ui/game/v_game_over_dialog.hpp"
 #include "game/view/ui/game/v_gui.hpp"
 #include "game/view/ui/main/v_main_menu.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_ranking_dialog.hpp"
+#include "lib/minigames/model/facebook_ranking.hpp"
 #include "lib/minigames/view/dialogs/v_mini_game_dialog_confirm.hpp"
 #include "lib/multiplatform/ads/ads_api.hpp"
 #include "lib/multiplatform/videos/videos_api.hpp"
+#include "lib/portal/facebook_friend.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "lib/widgets/controls/button.hpp"
@@ -222,7 +222,8 @@ TEST(RunEndFlowE2E, APauseDuringTheFallOrTheOfferLeavesNoDialogBehind) {
         if (!c.duringOffer) {
             ASSERT_TRUE(s.tap(s.ui().gui->pause()));
             lib::VMiniGameDialogConfirm* prompt = nullptr;
-            ASSERT_TRUE(s.waitFor([&] { return (prompt = s.dialogShown<lib::VMiniGameDialogConfirm>()) != nullptr; }, 1));
+            ASSERT_TRUE(
+                s.waitFor([&] { return (prompt = s.dialogShown<lib::VMiniGameDialogConfirm>()) != nullptr; }, 1));
             s.wait(2);
             EXPECT_EQ(s.dialogShown<lib::VMiniGameDialogConfirm>(), prompt) << "the offer waits for the answer";
             ASSERT_TRUE(s.tap(prompt->reject()));
@@ -239,7 +240,8 @@ TEST(RunEndFlowE2E, APauseDuringTheFallOrTheOfferLeavesNoDialogBehind) {
 
         if (c.story) {
             game::VWorldCupMatchEndDialog* end = nullptr;
-            ASSERT_TRUE(s.waitFor([&] { return (end = s.dialogShown<game::VWorldCupMatchEndDialog>()) != nullptr; }, 3));
+            ASSERT_TRUE(
+                s.waitFor([&] { return (end = s.dialogShown<game::VWorldCupMatchEndDialog>()) != nullptr; }, 3));
             EXPECT_EQ(promptsOpen(), 0) << "no prompt behind the results";
             ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(end->replay()); }, 4));
             ASSERT_TRUE(s.tap(end->replay()));
@@ -353,12 +355,14 @@ TEST(RunEndFlowE2E, ABeatenFriendIsAnnouncedAndTheShareClosesTheDialog) {
     for (const Case& c : {Case{"no one beaten", true, false, false}, Case{"no own entry", false, true, false},
                           Case{"a friend beaten", true, true, true}}) {
         SCOPED_TRACE(c.name);
-        auto ranking = std::make_shared<lib::FacebookRanking>(std::make_shared<lib::FacebookRankingList>(lib::FacebookRankingList{me, other}));
+        auto ranking = std::make_shared<lib::FacebookRanking>(
+            std::make_shared<lib::FacebookRankingList>(lib::FacebookRankingList{me, other}));
         if (c.withMe) ranking->me = me;
         if (c.withBeaten) ranking->friendBeaten = other;
         s.ui().showFriendBeaten(score, nullptr, ranking);
         game::VFriendBeatenDialog* dialog = nullptr;
-        const bool shown = s.waitFor([&] { return (dialog = s.dialogShown<game::VFriendBeatenDialog>()) != nullptr; }, 1);
+        const bool shown =
+            s.waitFor([&] { return (dialog = s.dialogShown<game::VFriendBeatenDialog>()) != nullptr; }, 1);
         EXPECT_EQ(shown, c.announced);
         if (!shown) continue;
         ASSERT_TRUE(s.waitFor([&] { return GameSession::shown(dialog->share()); }, 3));
@@ -370,4 +374,4 @@ TEST(RunEndFlowE2E, ABeatenFriendIsAnnouncedAndTheShareClosesTheDialog) {
     }
 }
 
-}  // namespace
+}

@@ -57,11 +57,13 @@ TEST(SocialControlsE2E, EveryTappedSocialControlSaysItIsNotAvailable) {
          [](GameSession& s, lib::MiniGameFacebook& f) {
              f.showShare("highscore", lib::Json{{"score", "1"}}).silent();
              auto* dialog = s.dialogShown<lib::VMiniGameFacebookShareDialog>();
-             ASSERT_TRUE(s.waitFor([&] { return (dialog = s.dialogShown<lib::VMiniGameFacebookShareDialog>()) != nullptr; }, 2));
+             ASSERT_TRUE(s.waitFor(
+                 [&] { return (dialog = s.dialogShown<lib::VMiniGameFacebookShareDialog>()) != nullptr; }, 2));
              ASSERT_TRUE(s.tap(dialog->share()));
          }},
         {"the requests envelope", [](GameSession&, lib::MiniGameFacebook& f) { f.showAcceptRequests(true).silent(); }},
-        {"ask friends for balls", [](GameSession&, lib::MiniGameFacebook& f) { f.showSendRequest("ask_lives").silent(); }},
+        {"ask friends for balls",
+         [](GameSession&, lib::MiniGameFacebook& f) { f.showSendRequest("ask_lives").silent(); }},
     };
     GameSession s;
     ASSERT_TRUE(s.boot());
@@ -72,11 +74,12 @@ TEST(SocialControlsE2E, EveryTappedSocialControlSaysItIsNotAvailable) {
         EXPECT_EQ(alerts(s), std::vector<std::string>{s.main().lang->t("lib.general.notAvailable")});
         lib::VMiniGameDisplayRoot* root = s.main().gameAssets()->displayRoot();
         for (std::size_t i = root->numChildren(); i-- > 0;) {
-            if (auto* d = dynamic_cast<lib::VMiniGameDialogMessage*>(root->childAt(i)); d && d->close()) d->close()->click();
+            if (auto* d = dynamic_cast<lib::VMiniGameDialogMessage*>(root->childAt(i)); d && d->close())
+                d->close()->click();
         }
         if (auto* share = s.dialogShown<lib::VMiniGameFacebookShareDialog>()) s.ui().hideDialog(share);
         s.wait(0.5);
     }
 }
 
-}  // namespace
+}

@@ -37,7 +37,9 @@ namespace {
 
 std::string headerType(GameSession& s) { return s.ui().main->header->type().value_or(""); }
 
-const std::vector<std::shared_ptr<game::WorldCupItem>>& rows(GameSession& s) { return s.ui().worldCup()->current().matches; }
+const std::vector<std::shared_ptr<game::WorldCupItem>>& rows(GameSession& s) {
+    return s.ui().worldCup()->current().matches;
+}
 
 int rowOfLevel(GameSession& s, std::uint32_t levelId) {
     const auto& matches = rows(s);
@@ -69,7 +71,7 @@ bool centredOn(GameSession& s, int row) {
 void showList(GameSession& s, bool center) {
     lib::Promise shown = s.ui().showWorldCup(center);
     ASSERT_TRUE(s.waitFor([&] { return !shown.isPending(); }, 3));  // the fades out and in
-    s.frame();  // the centring and the hint follow the shown screen
+    s.frame();                                                      // the centring and the hint follow the shown screen
 }
 
 bool tutorialOverlayShown(GameSession& s) {
@@ -207,12 +209,14 @@ TEST(WorldCupFlowE2E, TheHeaderFollowsEachRoad) {
          [&] {
              G::member->lives = 0;
              ui.showAddBalls();
-             EXPECT_TRUE(s.waitFor([&] { return (balls = s.dialogShown<game::VWorldCupBallsDialog>()) != nullptr; }, 2));
+             EXPECT_TRUE(
+                 s.waitFor([&] { return (balls = s.dialogShown<game::VWorldCupBallsDialog>()) != nullptr; }, 2));
          },
          game::VHeader::TYPE_PURCHASE_BALLS},
         {"lives dialog closed", [&] { ASSERT_TRUE(balls && s.tap(balls->close())); }, game::VHeader::TYPE_WORLDCUP},
         {"back to the menu", [&] { settle(ui.showMenu()); }, game::VHeader::TYPE_MENU},
-        {"shop button of the header: shirts", [&] {
+        {"shop button of the header: shirts",
+         [&] {
              ASSERT_TRUE(s.tap(ui.main->header->shop));
              showShop();
          },
@@ -227,7 +231,8 @@ TEST(WorldCupFlowE2E, TheHeaderFollowsEachRoad) {
              EXPECT_TRUE(s.waitFor([&] { return GameSession::shown(ui.mainMenu()); }, 3));
          },
          game::VHeader::TYPE_MENU},
-        {"arcade results", [&] { settle(ui.showArcade(game::LevelScore(false, 10, 0, 0, 0))); }, game::VHeader::TYPE_ARCADE},
+        {"arcade results", [&] { settle(ui.showArcade(game::LevelScore(false, 10, 0, 0, 0))); },
+         game::VHeader::TYPE_ARCADE},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -343,7 +348,8 @@ TEST(WorldCupFlowE2E, AWonMatchRevealsTheNextStep) {
         EXPECT_TRUE(above.highlighted);
         if (c.next == Next::match) {
             auto* begin = s.dialogShown<game::VWorldCupMatchBeginDialog>();
-            ASSERT_TRUE(s.waitFor([&] { return (begin = s.dialogShown<game::VWorldCupMatchBeginDialog>()) != nullptr; }, 0.2))
+            ASSERT_TRUE(
+                s.waitFor([&] { return (begin = s.dialogShown<game::VWorldCupMatchBeginDialog>()) != nullptr; }, 0.2))
                 << "1.5 s after the close";
             s.ui().hideDialog(begin);
         } else {
@@ -380,4 +386,4 @@ TEST(WorldCupFlowE2E, ALostMatchOffersOnlyTheReplayAndLeavesTheListAsItWas) {
     EXPECT_EQ(s.topDialog(), nullptr) << "no further dialog";
 }
 
-}  // namespace
+}

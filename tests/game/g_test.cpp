@@ -12,15 +12,15 @@
 #include "game/controller/c_powerup.hpp"
 #include "game/controller/c_run.hpp"
 #include "game/controller/c_shop.hpp"
+#include "game/controller/c_sound.hpp"
 #include "game/controller/c_world_cup.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/map/map.hpp"
 #include "game/model/member.hpp"
 #include "game/registry_snapshot.hpp"
-#include "game/controller/c_sound.hpp"
+#include "game/services/game_object.hpp"
 #include "game/services/i_tutorial.hpp"
 #include "game/services/run_screens.hpp"
-#include "game/services/game_object.hpp"
 #include "support/game/scoped_registry.hpp"
 
 namespace {
@@ -133,4 +133,4 @@ TEST(C, LanesAndSpeeds) {
     EXPECT_LT(C::RUNNING_MIN_SPEED, C::RUNNING_MAX_SPEED);
 }
 
-}  // namespace
+}

@@ -16,9 +16,9 @@
 #include "game/view/ui/tutorial/v_tutorial.hpp"
 #include "game/view/ui/tutorial/v_tutorial_key.hpp"
 #include "game/view/ui/tutorial/v_tutorial_keys.hpp"
-#include "lib/minigames/view/misc/v_mini_game_stats.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_end_dialog.hpp"
 #include "lib/minigames/view/misc/v_mini_game_options_dialog.hpp"
+#include "lib/minigames/view/misc/v_mini_game_stats.hpp"
 #include "lib/minigames/view/payments/v_mini_game_payment_dialog.hpp"
 #include "lib/multiplatform/device/device_api_desktop.hpp"
 #include "platform/runtime/bitmap_codec.hpp"
@@ -39,7 +39,8 @@ protected:
     void SetUp() override {
         if (testing_support::glTestsSkipped()) GTEST_SKIP() << "ZLM_SKIP_GL_TESTS is set";
         gl = std::make_unique<testing_support::OffscreenGameRenderers>("game", kWidth, kHeight);
-        if (!gl->ok()) FAIL() << gl->error << " (run scripts/install-deps.sh, or set ZLM_SKIP_GL_TESTS=1 where GL is unavailable)";
+        if (!gl->ok())
+            FAIL() << gl->error << " (run scripts/install-deps.sh, or set ZLM_SKIP_GL_TESTS=1 where GL is unavailable)";
     }
     void TearDown() override {
         session.reset();
@@ -47,19 +48,22 @@ protected:
     }
 
     GameSession& start(std::function<void(game::CMain&)> before = nullptr) {
-        session = std::make_unique<GameSession>(GameSession::Renderers{gl->quads.get(), gl->scene.get()}, kWidth, kHeight);
+        session =
+            std::make_unique<GameSession>(GameSession::Renderers{gl->quads.get(), gl->scene.get()}, kWidth, kHeight);
         EXPECT_TRUE(session->boot({}, std::move(before)));
         return *session;
     }
     platform::Bitmap shot(const std::string& name) {
         session->frame();
         platform::Bitmap frame = gl->window->readPixels();
-        if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR")) platform::saveBitmapPng(frame, std::string(out) + "/" + name);
+        if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR"))
+            platform::saveBitmapPng(frame, std::string(out) + "/" + name);
         return frame;
     }
     // Percent of a region whose pixels are near a colour.
     static int share(const platform::Bitmap& frame, platform::Rectangle r, std::uint32_t colour, int tolerance) {
-        const int hits = testing_support::count(frame, r, [&](Rgb c) { return testing_support::within(c, colour, tolerance); });
+        const int hits =
+            testing_support::count(frame, r, [&](Rgb c) { return testing_support::within(c, colour, tolerance); });
         return static_cast<int>(100.0 * hits / (r.width * r.height));
     }
 
@@ -103,9 +107,8 @@ TEST_F(GameScreenshots, AWorldCupMatchEnd) {
 }
 
 TEST_F(GameScreenshots, TheOptionsDialogAndThePremiumShop) {
-    GameSession& s = start([this](game::CMain& main) {
-        main.external().device = std::make_unique<lib::DeviceAPIDesktop>(deviceStage);
-    });
+    GameSession& s = start(
+        [this](game::CMain& main) { main.external().device = std::make_unique<lib::DeviceAPIDesktop>(deviceStage); });
     s.skipMenuHints();
     ASSERT_TRUE(s.tap(s.ui().main->header->options));
     ASSERT_TRUE(s.waitFor([&] { return s.dialogShown<lib::VMiniGameOptionsDialog>() != nullptr; }, 2));
@@ -131,10 +134,12 @@ TEST_F(GameScreenshots, ATutorialLessonMarksItsKey) {
     ASSERT_NE(begin, nullptr);
     ASSERT_TRUE(s.tap(begin->start()));
     auto* overlay = dynamic_cast<game::VTutorial*>(s.ui().tutorial());
-    ASSERT_TRUE(s.waitFor([&] {
-        overlay = dynamic_cast<game::VTutorial*>(s.ui().tutorial());
-        return overlay && GameSession::shown(overlay) && overlay->keys()->visible();
-    }, 60));
+    ASSERT_TRUE(s.waitFor(
+        [&] {
+            overlay = dynamic_cast<game::VTutorial*>(s.ui().tutorial());
+            return overlay && GameSession::shown(overlay) && overlay->keys()->visible();
+        },
+        60));
     s.wait(0.3);  // the key is down for the first half of each sweep
     ASSERT_EQ(overlay->keys()->index(), 2) << "the first lesson: left";
     platform::Bitmap lesson = shot("tutorial_lesson.png");
@@ -173,4 +178,4 @@ TEST_F(GameScreenshots, TheStatisticsOverlayFollowsKeyF) {
     EXPECT_FALSE(s.main().gameAssets()->displayShowStats);
 }
 
-}  // namespace
+}

@@ -40,4 +40,4 @@ TEST_F(PhoneStartUpTest, AGameObjectWithoutBootHandlerIsRefused) {
     EXPECT_TRUE(m_sdk.appId.empty());
 }
 
-}  // namespace
+}

@@ -19,7 +19,6 @@ struct FakeShirtPreview : game::ShirtPreview {
     void unloadSkins() override { calls.push_back("unloadSkins"); }
 };
 
-
 class ShopTest : public ProfileTest {
 protected:
     ShopTest() {
@@ -47,4 +46,4 @@ protected:
     game::CShop shop;
 };
 
-}  // namespace testing_support
+}

@@ -12,4 +12,4 @@ inline std::string amf(const lib::Json& value) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-}  // namespace testing_support
+}

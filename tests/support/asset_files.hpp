@@ -13,7 +13,6 @@ namespace testing_support {
 
 inline std::string assetPath(std::string_view name) { return std::string(ZLM_ASSETS_DIR) + "/" + std::string(name); }
 
-
 inline lib::Json readAssetJson(const std::string& name) { return lib::Json::parse(readText(assetPath(name))); }
 
-}  // namespace testing_support
+}

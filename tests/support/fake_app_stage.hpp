@@ -31,4 +31,4 @@ struct FakeAppStage : platform::AppStage {
     void setOrientation(platform::StageOrientation orientation) override { orientationCalls.push_back(orientation); }
 };
 
-}  // namespace testing_support
+}

@@ -48,4 +48,4 @@ private:
     lib::FileFetcher m_files;
 };
 
-}  // namespace testing_support
+}

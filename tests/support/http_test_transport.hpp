@@ -17,4 +17,4 @@ struct HttpTestTransport {
     HttpTestTransport& operator=(const HttpTestTransport&) = delete;
 };
 
-}  // namespace testing_support
+}

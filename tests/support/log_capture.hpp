@@ -17,4 +17,4 @@ struct LogCapture {
     void restart() { start = lib::Log::logText().size(); }
 };
 
-}  // namespace testing_support
+}

@@ -82,4 +82,4 @@ private:
     bool m_stopping = false;
 };
 
-}  // namespace testing_support
+}

@@ -22,4 +22,4 @@ private:
     platform::EventLoop* m_previous;  // put back afterwards (a program's own loop, or none)
 };
 
-}  // namespace testing_support
+}

@@ -132,4 +132,4 @@ struct OffscreenGameRenderers {
     bool ok() const { return error.empty(); }
 };
 
-}  // namespace testing_support
+}

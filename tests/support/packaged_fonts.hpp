@@ -12,4 +12,4 @@ inline std::optional<std::string> addPackagedFonts(platform::FontRegistry& fonts
     return fonts.addSystemFonts(std::string(ZLM_ASSETS_DIR) + "/fonts");
 }
 
-}  // namespace testing_support
+}

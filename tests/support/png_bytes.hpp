@@ -19,4 +19,4 @@ inline std::string pngOf(int width, int height) {
     return out;
 }
 
-}  // namespace testing_support
+}

@@ -70,4 +70,4 @@ protected:
     std::size_t drawCalls = 0;  // batches in the last frame drawn
 };
 
-}  // namespace testing_support
+}

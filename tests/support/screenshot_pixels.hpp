@@ -35,4 +35,4 @@ inline int count(const platform::Bitmap& b, platform::Rectangle r, const std::fu
     return n;
 }
 
-}  // namespace testing_support
+}

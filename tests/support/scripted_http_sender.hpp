@@ -33,4 +33,4 @@ struct ScriptedHttpSender {
     }
 };
 
-}  // namespace testing_support
+}

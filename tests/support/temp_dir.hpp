@@ -36,4 +36,4 @@ struct TempDir {
     }
 };
 
-}  // namespace testing_support
+}

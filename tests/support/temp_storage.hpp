@@ -24,4 +24,4 @@ struct TempStorage : TempDir {
     TempStorage& operator=(const TempStorage&) = delete;
 };
 
-}  // namespace testing_support
+}

@@ -5,7 +5,8 @@
 // Transparent borders are trimmed and recorded as a frame, so the game still sees the picture's
 // full size. A picture given with --whole keeps its borders (a bitmap font's page, whose glyph
 // places count from the page's corner). --shrink 1 halves the page's height while the pictures
-// still fit, so a wide, shallow atlas does not carry empty rows. Inputs are sorted by name and packed deterministically, so runs are reproducible.
+// still fit, so a wide, shallow atlas does not carry empty rows. Inputs are sorted by name and packed
+// deterministically, so runs are reproducible.
 #include <stb_rect_pack.h>
 
 #include <algorithm>
@@ -78,7 +79,7 @@ bool pack(std::vector<Picture>& pictures, int size, int padding) {
     return true;
 }
 
-}  // namespace
+}
 
 int main(int argc, char** argv) {
     std::string out;
@@ -96,8 +97,7 @@ int main(int argc, char** argv) {
         else if (arg == "--whole" && i + 1 < argc) {
             whole.push_back(argv[++i]);
             inputs.push_back(whole.back());
-        }
-        else inputs.push_back(arg);
+        } else inputs.push_back(arg);
     }
     if (out.empty() || inputs.empty()) {
         std::fprintf(stderr, "usage: tool_atlas_packer --out <dir/name> [--padding N] [--max-size N] picture.png...\n");

@@ -97,7 +97,8 @@ platform::Bitmap paint(const std::vector<std::uint8_t>& coverage, int w, int h, 
     }
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
-            if (sh > 0 && o > 0 && y >= sh) over(out, x, y, style.shadowColor, ring[static_cast<std::size_t>((y - sh) * W + x)]);
+            if (sh > 0 && o > 0 && y >= sh)
+                over(out, x, y, style.shadowColor, ring[static_cast<std::size_t>((y - sh) * W + x)]);
             if (o > 0) over(out, x, y, style.outlineColor, ring[static_cast<std::size_t>(y * W + x)]);
             double c = cov(x - o, y - o);
             if (c > 0) {
@@ -116,7 +117,7 @@ struct GlyphPicture {
     int x = 0, y = 0;
 };
 
-}  // namespace
+}
 
 int main(int argc, char** argv) {
     std::string fontPath, out, face;
@@ -133,8 +134,10 @@ int main(int argc, char** argv) {
         else if (arg == "--out") out = argv[i + 1];
         else if (arg == "--face") face = argv[i + 1];
         else if (arg == "--color") color = hex(argv[i + 1]);
-        else if (arg == "--color2") { style.bottom = hex(argv[i + 1]); fade = true; }
-        else if (arg == "--outline") style.outline = std::max(0, std::stoi(argv[i + 1]));
+        else if (arg == "--color2") {
+            style.bottom = hex(argv[i + 1]);
+            fade = true;
+        } else if (arg == "--outline") style.outline = std::max(0, std::stoi(argv[i + 1]));
         else if (arg == "--outline-color") style.outlineColor = hex(argv[i + 1]);
         else if (arg == "--shadow") style.shadow = std::max(0, std::stoi(argv[i + 1]));
         else if (arg == "--shadow-color") style.shadowColor = hex(argv[i + 1]);
@@ -143,8 +146,9 @@ int main(int argc, char** argv) {
         else if (arg == "--tight") tight = std::stoi(argv[i + 1]) != 0;
     }
     if (fontPath.empty() || out.empty() || size <= 0) {
-        std::fprintf(stderr, "usage: tool_font_maker --font <file.ttf> --size <px> --out <dir/name> [--face <name>] "
-                             "[--color RRGGBB]\n");
+        std::fprintf(stderr,
+                     "usage: tool_font_maker --font <file.ttf> --size <px> --out <dir/name> [--face <name>] "
+                     "[--color RRGGBB]\n");
         return 2;
     }
     FT_Library library;
@@ -238,15 +242,16 @@ int main(int argc, char** argv) {
 
     std::ofstream xml(out + ".xml");
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<font>\n";
-    xml << "  <info face=\"" << face << "\" size=\"" << size << "\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\"/>\n";
+    xml << "  <info face=\"" << face << "\" size=\"" << size
+        << "\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\"/>\n";
     xml << "  <common lineHeight=\"" << lineHeight << "\" base=\"" << ascender << "\" scaleW=\"" << pageW
         << "\" scaleH=\"" << pageH << "\" pages=\"1\" packed=\"0\"/>\n";
     xml << "  <pages>\n    <page id=\"0\" file=\"" << pageName << "\"/>\n  </pages>\n";
     xml << "  <chars count=\"" << glyphs.size() << "\">\n";
     for (const auto& g : glyphs) {
-        xml << "    <char id=\"" << static_cast<unsigned>(g.id) << "\" x=\"" << g.x << "\" y=\"" << g.y
-            << "\" width=\"" << g.bitmap.width << "\" height=\"" << g.bitmap.height << "\" xoffset=\"" << g.xOffset
-            << "\" yoffset=\"" << g.yOffset << "\" xadvance=\"" << g.xAdvance << "\" page=\"0\" chnl=\"15\"/>\n";
+        xml << "    <char id=\"" << static_cast<unsigned>(g.id) << "\" x=\"" << g.x << "\" y=\"" << g.y << "\" width=\""
+            << g.bitmap.width << "\" height=\"" << g.bitmap.height << "\" xoffset=\"" << g.xOffset << "\" yoffset=\""
+            << g.yOffset << "\" xadvance=\"" << g.xAdvance << "\" page=\"0\" chnl=\"15\"/>\n";
     }
     xml << "  </chars>\n";
     std::vector<std::string> kernings;
@@ -254,7 +259,8 @@ int main(int argc, char** argv) {
         for (const auto& a : glyphs) {
             for (const auto& b : glyphs) {
                 FT_Vector delta{};
-                FT_Get_Kerning(ft, FT_Get_Char_Index(ft, a.id), FT_Get_Char_Index(ft, b.id), FT_KERNING_DEFAULT, &delta);
+                FT_Get_Kerning(ft, FT_Get_Char_Index(ft, a.id), FT_Get_Char_Index(ft, b.id), FT_KERNING_DEFAULT,
+                               &delta);
                 if (delta.x / 64 == 0) continue;
                 kernings.push_back("    <kerning first=\"" + std::to_string(a.id) + "\" second=\"" +
                                    std::to_string(b.id) + "\" amount=\"" + std::to_string(delta.x / 64) + "\"/>\n");

@@ -78,8 +78,7 @@ struct HeadlessGround {
     lib::MiniGame shell{"headless", stage};
     game::GameObject game{shell};
 
-    HeadlessGround(lib::Json config, std::uint64_t randomSeed)
-        : engine(randomSeed) {
+    HeadlessGround(lib::Json config, std::uint64_t randomSeed) : engine(randomSeed) {
         shell.config() = std::move(config);
         shell.server = std::make_unique<HeadlessServer>();
         shell.server->game = &shell;
@@ -121,4 +120,4 @@ struct HeadlessRun : HeadlessGround, game::RunAssembly {
     }
 };
 
-}  // namespace tools
+}

@@ -18,10 +18,10 @@ constexpr double kTackleStart = 600;      // a tackler starts running this close
 constexpr double kBlockLead = 20;         // a blocker watches a point this far ahead of the runner
 constexpr double kFarthestRunnerX = game::C::LANE_WIDTH;
 
-constexpr Box kSmall{-50, -20, 101, 21};    // plot
-constexpr Box kLarge{-50, -40, 101, 41};    // wheel, sign
-constexpr Box kPlayer{-20, -10, 41, 21};    // defenders, referees, pitch invaders
-constexpr Box kInjured{-40, -10, 81, 21};   // a defender lying across
+constexpr Box kSmall{-50, -20, 101, 21};   // plot
+constexpr Box kLarge{-50, -40, 101, 41};   // wheel, sign
+constexpr Box kPlayer{-20, -10, 41, 21};   // defenders, referees, pitch invaders
+constexpr Box kInjured{-40, -10, 81, 21};  // a defender lying across
 constexpr Box kStretcher{-110, -30, 221, 41};
 
 // Adds frame `k` to a hazard that stands somewhere between `nearest` and `farthest` along the
@@ -127,8 +127,7 @@ void blocking(Hazard& h, double x, double runnerX, const Track& t) {
             if (!running && std::abs(bearing) > M_PI / 9) {
                 running = true;
                 if (h.setsOff < 0) h.setsOff = static_cast<int>(k);
-            }
-            else if (running && std::abs(bearing) < M_PI / 18) running = false;
+            } else if (running && std::abs(bearing) < M_PI / 18) running = false;
         }
         spawned = true;
         double aim = bearing;
@@ -216,7 +215,7 @@ void widen(Hazard& h) {
     }
 }
 
-}  // namespace
+}
 
 Hazards hazardsOf(const std::vector<game::LevelElement>& elements, const Track& t) {
     Hazards out;
@@ -296,4 +295,4 @@ Hazards hazardsOf(const std::vector<game::LevelElement>& elements, const Track& 
     return out;
 }
 
-}  // namespace tools::hazards
+}

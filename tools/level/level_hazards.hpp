@@ -30,8 +30,8 @@ struct Hazard {
     Box box{};
     std::string what;
     double z = 0;
-    int from = 0;           // first frame it overlaps the runner along the pitch
-    std::vector<double> x;  // its x at frames from, from + 1, ...
+    int from = 0;                // first frame it overlaps the runner along the pitch
+    std::vector<double> x;       // its x at frames from, from + 1, ...
     std::vector<double> spread;  // how far either side of x it may be at those frames (a reach)
     int setsOff = -1;            // a lane path's first frame of running
     Holds holds = Holds::Always;
@@ -70,4 +70,4 @@ inline bool overlapsAcross(double runnerX, double hx, double spread, const Box& 
 // the runner's `track`, widened by the timing margin, with the windows of moving defenders.
 Hazards hazardsOf(const std::vector<game::LevelElement>& elements, const Track& track);
 
-}  // namespace tools::hazards
+}

@@ -21,8 +21,8 @@ namespace {
 
 using namespace hazards;
 
-constexpr int kTurnFrames = 18;    // 0.3 s per lane
-constexpr int kSlideFrames = 49;   // the "tacle" range, frames 142 to 191
+constexpr int kTurnFrames = 18;   // 0.3 s per lane
+constexpr int kSlideFrames = 49;  // the "tacle" range, frames 142 to 191
 // Slide frames that tackle instead of falling are 5 to 31; a frame is kept free at each end,
 // and every hazard meets the runner a frame early and a frame late, so that a way through does
 // not hang on one frame of timing (frame lengths vary between screens).
@@ -185,8 +185,11 @@ bool meets(const Hazard& h, double hx, double spread, double x, int v, const Ver
 class Search {
 public:
     Search(const Track& track, const Hazards& hazards)
-        : m_windows(hazards.windows), m_vert(makeVertical()), m_nv(m_vert.count()),
-          m_states((kKeptWindows + 1) * kLateral * m_nv), m_frames(static_cast<int>(track.z.size())) {
+        : m_windows(hazards.windows),
+          m_vert(makeVertical()),
+          m_nv(m_vert.count()),
+          m_states((kKeptWindows + 1) * kLateral * m_nv),
+          m_frames(static_cast<int>(track.z.size())) {
         auto frames = static_cast<std::size_t>(m_frames);
         m_active.resize(frames);
         for (const Hazard& h : hazards.list) {
@@ -277,8 +280,8 @@ private:
     int m_states;
     int m_frames;
     std::vector<std::vector<const Hazard*>> m_active;
-    std::vector<std::uint8_t> m_opening;  // windows opening at frame k
-    std::vector<std::vector<int>> m_open; // windows open at frame k, oldest first
+    std::vector<std::uint8_t> m_opening;   // windows opening at frame k
+    std::vector<std::vector<int>> m_open;  // windows open at frame k, oldest first
     double m_laneX[kLateral];
     std::vector<std::uint8_t> m_safe;
     std::vector<int> m_safeFrame;  // the frame each answer is for
@@ -295,7 +298,9 @@ public:
     bool has(int k, int body, int kept) const { return m_kept[at(k, body)] == kept; }
 
 private:
-    std::size_t at(int k, int body) const { return static_cast<std::size_t>(k) * m_bodies + static_cast<std::size_t>(body); }
+    std::size_t at(int k, int body) const {
+        return static_cast<std::size_t>(k) * m_bodies + static_cast<std::size_t>(body);
+    }
     std::size_t m_bodies;
     std::vector<std::int8_t> m_kept;
 };
@@ -306,8 +311,10 @@ std::vector<Move> wayBack(const Search& search, const Reached& reached, const Tr
     // The lateral and vertical states each state can come from.
     const Vertical& vert = search.vertical();
     std::vector<std::vector<int>> latFrom(kLateral), vFrom(static_cast<std::size_t>(vert.count()));
-    for (int lat = 0; lat < kLateral; ++lat) lateralNext(lat, [&](int to) { latFrom[static_cast<std::size_t>(to)].push_back(lat); });
-    for (int v = 0; v < vert.count(); ++v) vert.next(v, [&](int to) { vFrom[static_cast<std::size_t>(to)].push_back(v); });
+    for (int lat = 0; lat < kLateral; ++lat)
+        lateralNext(lat, [&](int to) { latFrom[static_cast<std::size_t>(to)].push_back(lat); });
+    for (int v = 0; v < vert.count(); ++v)
+        vert.next(v, [&](int to) { vFrom[static_cast<std::size_t>(to)].push_back(v); });
 
     std::vector<Move> path;
     int s = last;
@@ -339,7 +346,7 @@ std::vector<Move> wayBack(const Search& search, const Reached& reached, const Tr
     return path;
 }
 
-}  // namespace
+}
 
 LevelPassability::LevelPassability(RunnerSpeeds speeds) : m_speeds(speeds) {}
 
@@ -418,4 +425,4 @@ Passability LevelPassability::check(const std::vector<game::LevelElement>& eleme
     return result;
 }
 
-}  // namespace tools
+}

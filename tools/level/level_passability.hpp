@@ -63,4 +63,4 @@ private:
     RunnerSpeeds m_speeds;
 };
 
-}  // namespace tools
+}

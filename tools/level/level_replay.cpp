@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "game/model/level/level.hpp"
-#include "game/model/runner_command.hpp"
 #include "game/model/map/elements/main_player.hpp"
-#include "lib/utils/number_text.hpp"
 #include "game/model/run_tuning.hpp"
+#include "game/model/runner_command.hpp"
 #include "game/services/run_screens.hpp"
 #include "headless/headless_run.hpp"
+#include "lib/utils/number_text.hpp"
 
 namespace tools {
 
@@ -19,7 +19,7 @@ struct NoContinue : game::RunScreens {
     lib::Promise showContinueDialog() override { return lib::Promise::rejectedWith("cancelled"); }
 };
 
-}  // namespace
+}
 
 RunnerSpeeds storySpeeds(std::uint32_t id, bool touch) {
     const double pace = touch ? game::CRun::kTouchPace : 1;
@@ -68,15 +68,17 @@ std::string proveLevel(std::uint32_t id) {
         const std::string device = touch ? " on a touch device" : " on a desktop";
         Passability way = LevelPassability(storySpeeds(id, touch)).check(level->elements, true);
         if (!way.passable) {
-            return "no way through" + device + ": " + way.blockedBy + " at z " + lib::numberToString(std::round(way.blockedZ));
+            return "no way through" + device + ": " + way.blockedBy + " at z " +
+                   lib::numberToString(std::round(way.blockedZ));
         }
         Replay replay = replayWay(id, way.path, touch);
         if (!replay.reachedGoal) {
-            return "the game's runner fell at z " + lib::numberToString(std::round(replay.fellAt)) + device + " after " +
-                   std::to_string(replay.inputsGiven) + " of " + std::to_string(way.path.size()) + " inputs";
+            return "the game's runner fell at z " + lib::numberToString(std::round(replay.fellAt)) + device +
+                   " after " + std::to_string(replay.inputsGiven) + " of " + std::to_string(way.path.size()) +
+                   " inputs";
         }
     }
     return {};
 }
 
-}  // namespace tools
+}

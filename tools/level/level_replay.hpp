@@ -28,4 +28,4 @@ Replay replayWay(std::uint32_t id, const std::vector<Move>& way, bool touch);
 // else what failed.
 std::string proveLevel(std::uint32_t id);
 
-}  // namespace tools
+}

@@ -21,8 +21,8 @@
 #include "game/controller/key_input.hpp"
 #include "game/controller/run_assembly.hpp"
 #include "game/g.hpp"
-#include "game/registry_snapshot.hpp"
 #include "game/model/level/level_store.hpp"
+#include "game/registry_snapshot.hpp"
 #include "game/services/run_screens.hpp"
 #include "game/view/map/model_cache.hpp"
 #include "game/view/map/v_map.hpp"
@@ -62,7 +62,7 @@ bool settle(tools::HeadlessGround& ground, const lib::Promise& p, game::CAssets*
     return p.isFulfilled();
 }
 
-}  // namespace
+}
 
 int main(int argc, char** argv) {
     const std::filesystem::path assetsDir = argc > 1 ? argv[1] : ZLM_ASSETS_DIR;
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
         platform::TweenManager tweens;
         tweens.attach(ground.loop);
         auto owned = std::make_unique<game::CAssets>(
-            lib::MiniGameAssetsContext{ground.loop, tweens, std::make_shared<platform::FontRegistry>()}, renderer.get());
+            lib::MiniGameAssetsContext{ground.loop, tweens, std::make_shared<platform::FontRegistry>()},
+            renderer.get());
         game::CAssets& assets = *owned;
         shell.setAssets(std::move(owned));
         assets.init(shell);
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
         (void)assets.setup();
         (void)assets.loadStart().silent();
         if (!settle(ground, assets.loadGame())) {
-            std::fprintf(stderr, "run_viewer: some of the game's files are missing from %s (the run goes on without them)\n",
+            std::fprintf(stderr,
+                         "run_viewer: some of the game's files are missing from %s (the run goes on without them)\n",
                          assetsDir.c_str());
         }
         (void)settle(ground, assets.loadConnected());

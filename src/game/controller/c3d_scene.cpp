@@ -16,8 +16,8 @@
 #include "game/model/map/elements/referee.hpp"
 #include "game/model/map/elements/stretcher.hpp"
 #include "game/model/member.hpp"
-#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/view/model_names.hpp"
 #include "lib/log/log.hpp"
 #include "lib/promise/promise_group.hpp"
@@ -47,7 +47,7 @@ T* place(const lib::Json& args, const char* state = nullptr) {
     return element;
 }
 
-}  // namespace
+}
 
 C3DScene::C3DScene(CAssets& assets) : m_assets(assets) {}
 
@@ -59,8 +59,8 @@ void C3DScene::initMenuScene() {
     C3D::initMenuScene();
     G::ccamera->setMenuPosition();
     if (auto* scene = m_assets.scene()) scene->setSpeedFactor(1);
-    m_menuPlayer = place<PlayerShop>(
-        {{"ball", true}, {"skin", G::member->selectedSkin}, {"x", -30}, {"angle", -2 * M_PI / 11}});
+    m_menuPlayer =
+        place<PlayerShop>({{"ball", true}, {"skin", G::member->selectedSkin}, {"x", -30}, {"angle", -2 * M_PI / 11}});
 }
 
 lib::Promise C3DScene::waitFrames(int frames) {
@@ -86,12 +86,10 @@ lib::Promise C3DScene::loadRun() {
         if (m_menuPlayer) dressed.push_back(lib::Value(m_menuPlayer->updateView()));
         // Without a map controller that hands out elements there is nothing to warm up.
         if (!place<Obstacle>({{"type", "plot"}, {"z", 300}})) return true;
-        dressed.push_back(lib::Value(
-            place<Defender>({{"x", -100}, {"z", 1200}, {"skin", 100}}, "idle_loop")->updateView()));
         dressed.push_back(
-            lib::Value(place<Defender>({{"x", -65}, {"z", 1300}, {"skin", 101}}, "wall")->updateView()));
-        dressed.push_back(
-            lib::Value(place<Defender>({{"x", -20}, {"z", 1200}, {"skin", 102}}, "wall")->updateView()));
+            lib::Value(place<Defender>({{"x", -100}, {"z", 1200}, {"skin", 100}}, "idle_loop")->updateView()));
+        dressed.push_back(lib::Value(place<Defender>({{"x", -65}, {"z", 1300}, {"skin", 101}}, "wall")->updateView()));
+        dressed.push_back(lib::Value(place<Defender>({{"x", -20}, {"z", 1200}, {"skin", 102}}, "wall")->updateView()));
         dressed.push_back(lib::Value(place<Referee>({{"x", 100}, {"z", 1500}}, "idle_loop")->updateView()));
         dressed.push_back(lib::Value(place<Stretcher>({{"x", -100}, {"z", 1600}})->updateView()));
         return lib::Value(lib::PromiseGroup::when(dressed).then([this](const lib::Value&) {
@@ -114,15 +112,14 @@ void C3DScene::previewSkin(std::uint32_t skinId) {
         loop.setTimeout(kLoadingModalDelayMs, [ui] { ui->showLoadingModal(); }));
     // The shirt's picture becomes a material first; then the showcase player puts it on.
     std::weak_ptr<bool> alive = m_alive;
-    m_assets.loadShirt(skinId)
-        .always([this, alive, skinId, &loop, modal, ui] {
-            auto done = [&loop, modal, ui] {
-                loop.clearTimeout(*modal);
-                ui->hideLoadingModal();
-            };
-            if (alive.expired() || !m_menuPlayer) return done();
-            m_menuPlayer->setSkin(skinId).always(done);
-        });
+    m_assets.loadShirt(skinId).always([this, alive, skinId, &loop, modal, ui] {
+        auto done = [&loop, modal, ui] {
+            loop.clearTimeout(*modal);
+            ui->hideLoadingModal();
+        };
+        if (alive.expired() || !m_menuPlayer) return done();
+        m_menuPlayer->setSkin(skinId).always(done);
+    });
 }
 
 std::optional<std::uint32_t> C3DScene::shirtId(const lib::Json& id) {
@@ -133,8 +130,9 @@ std::optional<std::uint32_t> C3DScene::shirtId(const lib::Json& id) {
             return n <= kMax ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(n)) : std::nullopt;
         }
         const std::int64_t n = id.get<std::int64_t>();
-        return n >= 0 && n <= static_cast<std::int64_t>(kMax) ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(n))
-                                                              : std::nullopt;
+        return n >= 0 && n <= static_cast<std::int64_t>(kMax)
+                   ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(n))
+                   : std::nullopt;
     }
     if (!id.is_string()) return std::nullopt;
     const std::string& text = id.get_ref<const std::string&>();
@@ -150,7 +148,8 @@ std::optional<std::uint32_t> C3DScene::shirtId(const lib::Json& id) {
 
 void C3DScene::preloadNextSkin(std::uint32_t skinId) {
     const lib::Json& config = G::game->config;
-    const lib::Json* list = config.contains("skins") && config["skins"].contains("list") ? &config["skins"]["list"] : nullptr;
+    const lib::Json* list =
+        config.contains("skins") && config["skins"].contains("list") ? &config["skins"]["list"] : nullptr;
     if (!list || !list->is_array() || list->empty()) return;
     std::vector<std::uint32_t> ids;
     for (const lib::Json& id : *list) {
@@ -179,4 +178,4 @@ void C3DScene::unloadSkins() {
     m_previewed.clear();
 }
 
-}  // namespace game
+}

@@ -50,4 +50,4 @@ private:
     std::vector<std::uint32_t> m_previewed;
 };
 
-}  // namespace game
+}

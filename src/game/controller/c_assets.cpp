@@ -59,7 +59,7 @@ std::vector<std::string> runSounds() {
 
 std::string textOf(const lib::Value& v) { return v.isString() ? v.str() : std::string(); }
 
-}  // namespace
+}
 
 const std::vector<std::string> CAssets::GAME_SOUNDS = gameSounds();
 const std::vector<std::string> CAssets::RUN_SOUNDS = runSounds();
@@ -76,9 +76,9 @@ CAssets::~CAssets() = default;
 
 double CAssets::qualityScale(std::uint32_t qualityLevel) {
     switch (qualityLevel) {
-    case 0: return 0.25;
-    case 1: return 0.5;
-    default: return 1;
+        case 0: return 0.25;
+        case 1: return 0.5;
+        default: return 1;
     }
 }
 
@@ -121,8 +121,8 @@ lib::Promise CAssets::loadStart() {
 lib::Promise CAssets::loadGame() {
     assetsLog().info("load game");
     lib::ValueRecord loads;
-    for (std::string_view atlas : {ui_assets::kAtlasDialogs, ui_assets::kAtlasGame, ui_assets::kAtlasFlags,
-                                   ui_assets::kAtlasShop}) {
+    for (std::string_view atlas :
+         {ui_assets::kAtlasDialogs, ui_assets::kAtlasGame, ui_assets::kAtlasFlags, ui_assets::kAtlasShop}) {
         loads.set(std::string(atlas), lib::Value(loadAtlas(std::string(atlas))));
     }
     for (const FontSpec& f : ui_assets::kGameFonts) {
@@ -136,15 +136,16 @@ lib::Promise CAssets::loadGame() {
     lib::Promise levels = load("data/levels.json");
     lib::Promise patterns = load("data/patterns.json");
     lib::Promise generators = load("data/generators.json");
-    loads.set("data", lib::Value(lib::PromiseGroup::when(levels, patterns, generators).then([this](const lib::Value& v) {
-        auto group = v.as<lib::PromiseGroup>();
-        // The readers fill the registry's store: this boot's own while they read.
-        LevelStore* before = std::exchange(G::levels, &m_levels);
-        LevelData::onLoad({group->result(std::size_t(0)).json(), group->result(std::size_t(1)).json(),
-                           group->result(std::size_t(2)).json()});
-        G::levels = before;
-        return lib::Value(true);
-    })));
+    loads.set("data",
+              lib::Value(lib::PromiseGroup::when(levels, patterns, generators).then([this](const lib::Value& v) {
+                  auto group = v.as<lib::PromiseGroup>();
+                  // The readers fill the registry's store: this boot's own while they read.
+                  LevelStore* before = std::exchange(G::levels, &m_levels);
+                  LevelData::onLoad({group->result(std::size_t(0)).json(), group->result(std::size_t(1)).json(),
+                                     group->result(std::size_t(2)).json()});
+                  G::levels = before;
+                  return lib::Value(true);
+              })));
     return lib::PromiseGroup::when(loads).then([this](const lib::Value& groupValue) -> lib::Value {
         auto group = groupValue.as<lib::PromiseGroup>();
         for (const FontSpec& f : ui_assets::kGameFonts) {
@@ -170,13 +171,14 @@ lib::Promise CAssets::loadConnected() {
     }
     m_showcaseCopy = getModel3D("3d/player_shop");
     if (!m_showcaseCopy) return lib::Promise::rejectedWith(lib::Value("error_loading_pivot"));
-    return loadSkin3D(*m_showcaseCopy, std::string(model_names::kShirtMaterial), model_names::shirtTextureName(int(skin)));
+    return loadSkin3D(*m_showcaseCopy, std::string(model_names::kShirtMaterial),
+                      model_names::shirtTextureName(int(skin)));
 }
 
 lib::Promise CAssets::loadShirt(std::uint32_t skinId) {
     if (!m_showcaseCopy) return lib::Promise::rejectedWith(lib::Value("error_loading_pivot"));
-    return loadSkin3D(*m_showcaseCopy, std::string(model_names::kShirtMaterial), model_names::shirtTextureName(int(skinId)),
-                      false);
+    return loadSkin3D(*m_showcaseCopy, std::string(model_names::kShirtMaterial),
+                      model_names::shirtTextureName(int(skinId)), false);
 }
 
 void CAssets::preloadRunAssets() {
@@ -241,4 +243,4 @@ void CAssets::feed(ModelCache& models) {
                       [this](const std::string& name) { return pictureFor(name); }});
 }
 
-}  // namespace game
+}

@@ -63,8 +63,8 @@ protected:
 
 private:
     lib::Promise loadFonts(const std::vector<std::string>& fonts);
-    void registerAdjustedFont(const std::string& font, const std::string& atlas, const std::string& xml,
-                              int xadvance, int yoffset);
+    void registerAdjustedFont(const std::string& font, const std::string& atlas, const std::string& xml, int xadvance,
+                              int yoffset);
     std::shared_ptr<platform::scene::Texture> pictureFor(const std::string& name);
 
     std::optional<lib::Promise> m_runAssets;
@@ -73,4 +73,4 @@ private:
     std::unique_ptr<platform::scene::SceneNode> m_showcaseCopy;
 };
 
-}  // namespace game
+}

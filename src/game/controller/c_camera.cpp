@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/c.hpp"
-#include "game/model/run_tuning.hpp"
 #include "game/model/map/elements/player.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/view/map/v_element.hpp"
 #include "platform/scene/camera.hpp"
 #include "platform/scene/scene_node.hpp"
@@ -44,8 +44,8 @@ void CCamera::update(double elapsed) {
     // The null view (a runner whose model is missing) has no node to follow.
     auto* view = dynamic_cast<VElement*>(m_target->view);
     if (!view) return;
-    const double t = std::clamp((m_target->speed - C::RUNNING_MIN_SPEED) /
-                                    double(C::RUNNING_MAX_SPEED - C::RUNNING_MIN_SPEED), 0.0, 1.0);
+    const double t = std::clamp(
+        (m_target->speed - C::RUNNING_MIN_SPEED) / double(C::RUNNING_MAX_SPEED - C::RUNNING_MIN_SPEED), 0.0, 1.0);
     const double distance = DISTANCE_MAX + t * (DISTANCE_MIN - DISTANCE_MAX);
     const auto& node = view->pivot().position();
     // Two thirds of the lane: the runner drifts off centre on a lane change, so it shows.
@@ -54,4 +54,4 @@ void CCamera::update(double elapsed) {
     m_camera.setFieldOfViewDegrees(float(FOV_MIN + t * (FOV_MAX - FOV_MIN)));
 }
 
-}  // namespace game
+}

@@ -56,4 +56,4 @@ private:
     Player* m_target = nullptr;
 };
 
-}  // namespace game
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/controller/c_sound.hpp"
 #include "game/g.hpp"
 #include "game/model/map/elements/bonus.hpp"
 #include "game/model/map/elements/coin.hpp"
@@ -10,9 +11,8 @@
 #include "game/model/map/elements/obstacle.hpp"
 #include "game/model/powerup.hpp"
 #include "game/model/run_tuning.hpp"
-#include "game/controller/c_sound.hpp"
-#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
+#include "game/services/run_screens.hpp"
 
 namespace game {
 
@@ -31,28 +31,21 @@ bool isCharacter(ElementClass c) {
 void tackle(MainPlayer& runner, Player& character) {
     if (character.state().starts_with("fail")) return;
     switch (character.elementClass()) {
-        case ElementClass::Referee:
-            runner.addPoints(scorePoints(&RunTuning::Score::tackleReferee));
-            break;
-        case ElementClass::Streaker:
-            runner.addPoints(scorePoints(&RunTuning::Score::tackleStreaker));
-            break;
-        default:
-            runner.addPoints(scorePoints(&RunTuning::Score::tackleDefender));
-            break;
+        case ElementClass::Referee: runner.addPoints(scorePoints(&RunTuning::Score::tackleReferee)); break;
+        case ElementClass::Streaker: runner.addPoints(scorePoints(&RunTuning::Score::tackleStreaker)); break;
+        default: runner.addPoints(scorePoints(&RunTuning::Score::tackleDefender)); break;
     }
     character.setState("fail_2_begin", false, false);
     character.setState("fail_2_loop", true, true);
 }
 
-}  // namespace
+}
 
 void CCollisions::update(MainPlayer& runner, const std::vector<Element*>& elements) {
     if (runner.shooting) return;
     const std::string& runnerState = runner.state();
     const unsigned slideFrame = runner.animator().currentAnimationFrame();
-    const bool exposed =
-        !(runnerState == "tacle" && slideFrame >= kSlideFirstFrame && slideFrame <= kSlideLastFrame);
+    const bool exposed = !(runnerState == "tacle" && slideFrame >= kSlideFirstFrame && slideFrame <= kSlideLastFrame);
     const bool low = runner.y < kLowHeight;
     std::uint32_t fall = 0;
 
@@ -64,7 +57,7 @@ void CCollisions::update(MainPlayer& runner, const std::vector<Element*>& elemen
 
         if (dy > kHighJumpHeight && runner.hasPowerup(Powerup::BOOTS)) {
             const bool jumpable = cls == ElementClass::Obstacle || isCharacter(cls) || cls == ElementClass::Stretcher;
-            if (!jumpable) continue;  // nothing is collected from that height
+            if (!jumpable) continue;    // nothing is collected from that height
             bool passOver = e->y == 1;  // jumped already
             if (cls == ElementClass::Obstacle) passOver = passOver || static_cast<Obstacle*>(e)->type == "plot";
             if (cls == ElementClass::Defender) {
@@ -140,8 +133,7 @@ void CCollisions::update(MainPlayer& runner, const std::vector<Element*>& elemen
                     fall = 2;
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -151,4 +143,4 @@ void CCollisions::update(MainPlayer& runner, const std::vector<Element*>& elemen
     }
 }
 
-}  // namespace game
+}

@@ -30,4 +30,4 @@ public:
     static void update(MainPlayer& mainplayer, const std::vector<Element*>& elements);
 };
 
-}  // namespace game
+}

@@ -68,7 +68,7 @@ std::optional<std::uint32_t> yearOf(const std::string& detail) {
     return year >= 2014 ? std::optional<std::uint32_t>(year) : std::nullopt;
 }
 
-}  // namespace
+}
 
 CFacebook::CFacebook(lib::MiniGame& game) : lib::MiniGameFacebook(game) {}
 
@@ -89,20 +89,22 @@ bool CFacebook::isFriend(const std::string& id) const {
 lib::Json CFacebook::getRequestTypes() const {
     const lib::Json balls{{"balls", count(social().perRequest)}};
     const lib::Json lives = lib::Json::array({t("fb.sendRequest.ask_lives"), t("fb.sendRequest.send_lives", balls)});
-    return lib::Json{{"lives", lives},
-                     {"lives2", lives},
-                     {"episode", lib::Json::array({t("fb.sendRequest.ask_episode"), t("fb.sendRequest.send_episode")})}};
+    return lib::Json{
+        {"lives", lives},
+        {"lives2", lives},
+        {"episode", lib::Json::array({t("fb.sendRequest.ask_episode"), t("fb.sendRequest.send_episode")})}};
 }
 
 // ---- gifts ----
 
 lib::Promise CFacebook::acceptRequests(const lib::Json& requests) {
     std::weak_ptr<bool> alive = m_life;
-    return lib::MiniGameFacebook::acceptRequests(requests).then([this, alive](const lib::Value& accepted) -> lib::Value {
-        if (alive.expired() || !accepted.isJson() || !accepted.json().is_array()) return accepted;
-        for (const lib::Json& request : accepted.json()) giveGift(request);
-        return accepted;
-    });
+    return lib::MiniGameFacebook::acceptRequests(requests).then(
+        [this, alive](const lib::Value& accepted) -> lib::Value {
+            if (alive.expired() || !accepted.isJson() || !accepted.json().is_array()) return accepted;
+            for (const lib::Json& request : accepted.json()) giveGift(request);
+            return accepted;
+        });
 }
 
 void CFacebook::giveGift(const lib::Json& request) {
@@ -184,7 +186,8 @@ lib::Promise CFacebook::sendRequestAskEpisode() {
         .then([this, alive, year, message](const lib::Value& chosen) -> lib::Value {
             if (alive.expired()) return lib::Value();
             std::vector<std::string> ids = chosenIds(chosen);
-            const std::string data = "ask_episode" + std::string(1, lib::kRequestDetailSeparator) + lib::numberToString(year);
+            const std::string data =
+                "ask_episode" + std::string(1, lib::kRequestDetailSeparator) + lib::numberToString(year);
             return lib::Value(sendRequest(data, message, joined(ids)));
         })
         .then([](const lib::Value&) -> lib::Value { return lib::Value(); },
@@ -245,4 +248,4 @@ lib::Promise CFacebook::showInvitePopupFreeLives() {
     return result.promise();
 }
 
-}  // namespace game
+}

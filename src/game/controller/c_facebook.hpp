@@ -86,4 +86,4 @@ private:
     std::shared_ptr<bool> m_life = std::make_shared<bool>(true);
 };
 
-}  // namespace game
+}

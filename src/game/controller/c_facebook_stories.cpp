@@ -19,7 +19,7 @@ namespace game {
 
 namespace {
 lib::Logger& log() { return lib::Log::use("CFacebook"); }
-}  // namespace
+}
 
 std::string CFacebook::formatted(std::uint32_t score) const {
     if (m_game.lang) return m_game.lang->number(score);
@@ -109,11 +109,12 @@ std::string CFacebook::shareTextureName(const std::string& type) {
 
 lib::Promise CFacebook::getShareTexture(const std::string& type) {
     std::shared_ptr<platform::Texture> texture;
-    if (m_game.assets) texture = m_game.assets->getAltasTexture(std::string(ui_assets::kAtlasDialogs), shareTextureName(type));
+    if (m_game.assets)
+        texture = m_game.assets->getAltasTexture(std::string(ui_assets::kAtlasDialogs), shareTextureName(type));
     if (!texture) return lib::Promise::resolvedWith();
     return lib::Promise::resolvedWith(lib::Value::object(std::move(texture)));
 }
 
 void CFacebook::giveShareTexture(const std::string&, std::shared_ptr<platform::Texture>) {}
 
-}  // namespace game
+}

@@ -13,13 +13,13 @@ namespace game {
 namespace {
 SwipeInput::Phase phaseOf(platform::TouchPhase phase) {
     switch (phase) {
-    case platform::TouchPhase::Began: return SwipeInput::Phase::Began;
-    case platform::TouchPhase::Moved: return SwipeInput::Phase::Moved;
-    case platform::TouchPhase::Ended: return SwipeInput::Phase::Ended;
-    default: return SwipeInput::Phase::Other;
+        case platform::TouchPhase::Began: return SwipeInput::Phase::Began;
+        case platform::TouchPhase::Moved: return SwipeInput::Phase::Moved;
+        case platform::TouchPhase::Ended: return SwipeInput::Phase::Ended;
+        default: return SwipeInput::Phase::Other;
     }
 }
-}  // namespace
+}
 
 CInput::CInput() { m_sources = {&keys, &swipes}; }
 
@@ -103,10 +103,8 @@ void listenToMoves(const void* owner, std::function<void(RunnerCommand)> handler
     G::cinput->setInput(owner, std::move(handler));
 }
 
-void stopListeningToMoves(const void* owner) {
-    G::cinput->clearInput(owner);
+void stopListeningToMoves(const void* owner) { G::cinput->clearInput(owner); }
+
 }
 
-}  // namespace run_links
-
-}  // namespace game
+}

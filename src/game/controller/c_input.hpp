@@ -82,4 +82,4 @@ private:
     bool m_started = false;
 };
 
-}  // namespace game
+}

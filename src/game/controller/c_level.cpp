@@ -126,4 +126,4 @@ void CLevel::addGoal(double z) {
     G::cmap->add(*goal);
 }
 
-}  // namespace game
+}

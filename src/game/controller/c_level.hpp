@@ -63,4 +63,4 @@ private:
     double m_nextMark = DISTANCE_STEP[0];
 };
 
-}  // namespace game
+}

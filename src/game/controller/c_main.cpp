@@ -10,36 +10,35 @@
 #include "game/controller/c_tutorial.hpp"
 #include "game/controller/c_ui.hpp"
 #include "game/controller/c_world_cup.hpp"
+#include "game/controller/run_assembly.hpp"
+#include "game/g.hpp"
+#include "game/model/level/level.hpp"
 #include "game/registry_snapshot.hpp"
 #include "game/services/game_social.hpp"
-#include "game/view/theme.hpp"
-#include "lib/minigames/mini_game_facebook.hpp"
-#include "lib/minigames/mini_game_payments.hpp"
-#include "lib/minigames/model/mini_game_ranking.hpp"
-#include "lib/minigames/view/mini_game_ui.hpp"
-#include "lib/multiplatform/ads/ads_api.hpp"
-#include "lib/portal/member.hpp"
-#include "platform/tween/tween_manager.hpp"
-#include "game/controller/run_assembly.hpp"
 #include "game/view/map/model_cache.hpp"
 #include "game/view/map/v_map.hpp"
 #include "game/view/map/view_context.hpp"
-#include "game/g.hpp"
-#include "game/model/level/level.hpp"
+#include "game/view/theme.hpp"
 #include "lib/log/log.hpp"
+#include "lib/minigames/mini_game_facebook.hpp"
+#include "lib/minigames/mini_game_payments.hpp"
 #include "lib/minigames/mini_game_server.hpp"
+#include "lib/minigames/model/mini_game_ranking.hpp"
+#include "lib/minigames/view/mini_game_ui.hpp"
+#include "lib/multiplatform/ads/ads_api.hpp"
 #include "lib/multiplatform/external_api.hpp"
+#include "lib/portal/member.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/tween/tween_manager.hpp"
 
 namespace game {
 
 namespace {
 lib::Logger& log() { return lib::Log::use("CMain"); }
-}  // namespace
+}
 
-CMain::CMain(std::string buildText, platform::AppStage& stage)
-    : lib::MiniGame(std::move(buildText), stage) {
+CMain::CMain(std::string buildText, platform::AppStage& stage) : lib::MiniGame(std::move(buildText), stage) {
     languages = {"en", "fr", "de", "pt", "es"};
     // The game's sound list and screen flow are the framework's sounds and UI.
     auto sound = std::make_unique<CSound>();
@@ -119,7 +118,9 @@ void CMain::ready() {
         m_viewContext = std::make_unique<ViewContext>(ViewContext{*scene, *m_models});
         m_vmap = std::make_unique<VMap>(*m_viewContext, options.farPlane);
         options.view = m_vmap.get();
-        options.createView = [context = m_viewContext.get()](const Element& e) { return createElementView(*context, e); };
+        options.createView = [context = m_viewContext.get()](const Element& e) {
+            return createElementView(*context, e);
+        };
         options.camera = &scene->camera();
     }
     m_run = std::make_unique<RunAssembly>(m_gameObject, std::move(options));
@@ -228,4 +229,4 @@ lib::Json CMain::formatConfig(lib::Json config) {
     return config;
 }
 
-}  // namespace game
+}

@@ -1,7 +1,6 @@
 #include "game/controller/c_map.hpp"
 
 #include "game/g.hpp"
-#include "game/registry_snapshot.hpp"
 #include "game/model/animation/animator.hpp"
 #include "game/model/map/elements/bonus.hpp"
 #include "game/model/map/elements/coin.hpp"
@@ -15,6 +14,7 @@
 #include "game/model/map/elements/streaker.hpp"
 #include "game/model/map/elements/stretcher.hpp"
 #include "game/model/map/map.hpp"
+#include "game/registry_snapshot.hpp"
 #include "lib/log/log.hpp"
 
 namespace game {
@@ -23,37 +23,25 @@ namespace {
 
 std::unique_ptr<Element> make(ElementClass c) {
     switch (c) {
-        case ElementClass::Coin:
-            return std::make_unique<Coin>();
-        case ElementClass::Bonus:
-            return std::make_unique<Bonus>();
-        case ElementClass::Obstacle:
-            return std::make_unique<Obstacle>();
-        case ElementClass::Goal:
-            return std::make_unique<Goal>();
-        case ElementClass::Player:
-            return std::make_unique<Player>();
-        case ElementClass::Defender:
-            return std::make_unique<Defender>();
-        case ElementClass::Referee:
-            return std::make_unique<Referee>();
-        case ElementClass::Streaker:
-            return std::make_unique<Streaker>();
-        case ElementClass::Stretcher:
-            return std::make_unique<Stretcher>();
-        case ElementClass::PlayerShop:
-            return std::make_unique<PlayerShop>();
-        case ElementClass::MainPlayer:
-            return std::make_unique<MainPlayer>();
-        case ElementClass::Element:
-            break;
+        case ElementClass::Coin: return std::make_unique<Coin>();
+        case ElementClass::Bonus: return std::make_unique<Bonus>();
+        case ElementClass::Obstacle: return std::make_unique<Obstacle>();
+        case ElementClass::Goal: return std::make_unique<Goal>();
+        case ElementClass::Player: return std::make_unique<Player>();
+        case ElementClass::Defender: return std::make_unique<Defender>();
+        case ElementClass::Referee: return std::make_unique<Referee>();
+        case ElementClass::Streaker: return std::make_unique<Streaker>();
+        case ElementClass::Stretcher: return std::make_unique<Stretcher>();
+        case ElementClass::PlayerShop: return std::make_unique<PlayerShop>();
+        case ElementClass::MainPlayer: return std::make_unique<MainPlayer>();
+        case ElementClass::Element: break;
     }
     return std::make_unique<Element>();
 }
 
 lib::Logger& log() { return lib::Log::use("CMap"); }
 
-}  // namespace
+}
 
 CMap::CMap(Map& map, MapView& view, ViewFactory createView)
     : m_map(map), m_view(view), m_createView(std::move(createView)) {
@@ -150,7 +138,8 @@ void CMap::recycle(Element& element) {
 lib::ObjectPool<Element>& CMap::pool(ElementClass elementClass) {
     auto it = m_pools.find(elementClass);
     if (it == m_pools.end()) {
-        it = m_pools.emplace(elementClass, lib::ObjectPool<Element>([elementClass] { return make(elementClass); })).first;
+        it = m_pools.emplace(elementClass, lib::ObjectPool<Element>([elementClass] { return make(elementClass); }))
+                 .first;
     }
     return it->second;
 }
@@ -165,4 +154,4 @@ std::size_t CMap::poolSize(ElementClass elementClass) const {
     return it == m_pools.end() ? 0 : it->second.length();
 }
 
-}  // namespace game
+}

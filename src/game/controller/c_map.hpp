@@ -86,4 +86,4 @@ private:
     std::unordered_map<ElementClass, lib::ObjectPool<Element>> m_pools;
 };
 
-}  // namespace game
+}

@@ -26,7 +26,7 @@ void readList(const lib::Json& entries, const char* key, std::vector<std::shared
     }
 }
 
-}  // namespace
+}
 
 CPowerup::CPowerup() {
     readList(G::tuning->powerups, "powerups", m_defaultPowerups);
@@ -54,7 +54,9 @@ void CPowerup::setup(std::vector<std::shared_ptr<Powerup>>& profilePowerups) {
     for (const auto& c : m_defaultPowerups) {
         bool known = false;
         for (const auto& saved : profilePowerups) known = known || saved->name == c->name;
-        if (!known) profilePowerups.push_back(std::make_shared<Powerup>(c->name, 0, c->baseDuration, c->durationPerLevel, c->hidden));
+        if (!known)
+            profilePowerups.push_back(
+                std::make_shared<Powerup>(c->name, 0, c->baseDuration, c->durationPerLevel, c->hidden));
     }
     list.clear();
     for (auto& p : profilePowerups) {
@@ -73,9 +75,7 @@ CPowerup::Hashmap CPowerup::getHashmap() const {
 
 namespace run_links {
 
-std::map<std::string, Powerup> runPowerups() {
-    return G::cpowerup->getHashmap();
-}
+std::map<std::string, Powerup> runPowerups() { return G::cpowerup->getHashmap(); }
 
 std::vector<std::string> visiblePowerupNames() {
     std::vector<std::string> names;
@@ -83,6 +83,6 @@ std::vector<std::string> visiblePowerupNames() {
     return names;
 }
 
-}  // namespace run_links
+}
 
-}  // namespace game
+}

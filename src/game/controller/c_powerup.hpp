@@ -45,4 +45,4 @@ private:
     std::vector<std::shared_ptr<Powerup>>* m_profile = nullptr;
 };
 
-}  // namespace game
+}

@@ -3,8 +3,8 @@
 #include <numbers>
 
 #include "game/c.hpp"
+#include "game/controller/c_camera.hpp"
 #include "game/controller/c_collisions.hpp"
-#include "game/model/run_tuning.hpp"
 #include "game/controller/c_input.hpp"
 #include "game/controller/c_level.hpp"
 #include "game/controller/c_map.hpp"
@@ -14,11 +14,11 @@
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/map/map.hpp"
 #include "game/model/member.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/c3d.hpp"
-#include "game/controller/c_camera.hpp"
+#include "game/services/game_object.hpp"
 #include "game/services/i_tutorial.hpp"
 #include "game/services/run_screens.hpp"
-#include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 #include "platform/runtime/event_loop.hpp"
@@ -27,12 +27,11 @@ namespace game {
 
 namespace {
 
-
 lib::Logger& log() { return lib::Log::use("CRun"); }
 
 platform::EventLoop& loop() { return platform::EventLoop::current(); }
 
-}  // namespace
+}
 
 CRun::CRun(RunScene& scene) : m_scene(scene) {
     m_tickConnection = m_scene.signalUpdate.add([this] { update(); });
@@ -62,16 +61,14 @@ bool CRun::running() const {
 void CRun::enterPhase(RunPhase phase) {
     m_phase = phase;
     switch (phase) {
-        case RunPhase::Running:
-            break;
+        case RunPhase::Running: break;
         case RunPhase::Shooting:
             m_scene.frameSpeed = kShotSpeedFactor;  // slow motion for the whole world
             break;
         case RunPhase::Menu:
         case RunPhase::Loading:
         case RunPhase::Paused:
-        case RunPhase::Fallen:
-            break;
+        case RunPhase::Fallen: break;
     }
 }
 
@@ -331,4 +328,4 @@ void CRun::dropWaitForInput() {
     d.resolve(true);
 }
 
-}  // namespace game
+}

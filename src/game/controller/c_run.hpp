@@ -143,4 +143,4 @@ private:
     bool m_offerAfterPause = false;  // the offer came due during a pause
 };
 
-}  // namespace game
+}

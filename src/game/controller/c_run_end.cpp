@@ -1,14 +1,14 @@
 #include "game/controller/c_run.hpp"
 
 #include "game/controller/c_map.hpp"
-#include "game/model/run_tuning.hpp"
+#include "game/controller/c_sound.hpp"
 #include "game/g.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/member.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/c3d.hpp"
-#include "game/controller/c_sound.hpp"
-#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
+#include "game/services/run_screens.hpp"
 #include "lib/localization/lang.hpp"
 #include "lib/log/log.hpp"
 #include "platform/runtime/event_loop.hpp"
@@ -20,7 +20,6 @@ namespace game {
 
 namespace {
 
-
 // The language table's text; the key itself before a language is loaded (headless runs).
 std::string text(const std::string& key) { return G::lang->language().empty() ? key : G::lang->t(key); }
 
@@ -28,11 +27,9 @@ platform::EventLoop& loop() { return platform::EventLoop::current(); }
 
 lib::Logger& log() { return lib::Log::use("CRun"); }
 
-}  // namespace
-
-void CRun::showMenuScene() {
-    G::c3d->initMenuScene();
 }
+
+void CRun::showMenuScene() { G::c3d->initMenuScene(); }
 
 void CRun::endRun(const LevelScore& score) {
     m_lastScore = score;
@@ -145,4 +142,4 @@ void CRun::cancelRunCalls() {
     m_runTimers.clear();
 }
 
-}  // namespace game
+}

@@ -8,11 +8,11 @@
 #include "game/controller/c_powerup.hpp"
 #include "game/controller/c_sound.hpp"
 #include "game/g.hpp"
-#include "game/model/run_tuning.hpp"
 #include "game/model/member.hpp"
-#include "game/services/run_screens.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/game_object.hpp"
 #include "game/services/game_social.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/services/shirt_preview.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_utils.hpp"
@@ -41,7 +41,7 @@ std::optional<std::uint32_t> wholeNumberText(const std::string& text) {
 
 lib::Logger& log() { return lib::Log::use("CShop"); }
 
-}  // namespace
+}
 
 void CShop::setup(Member* member, ShirtPreview* preview) {
     m_member = member;
@@ -68,9 +68,7 @@ std::optional<lib::Json> CShop::skinRecord(const lib::Json& config, std::uint32_
     return skins[key];
 }
 
-std::uint32_t CShop::powerupLevelMax() {
-    return lib::MathUtils::toUInt32(G::tuning->powerupLevelMax);
-}
+std::uint32_t CShop::powerupLevelMax() { return lib::MathUtils::toUInt32(G::tuning->powerupLevelMax); }
 
 std::vector<CShop::TokenPack> CShop::tokenPacks(const lib::Json& config) {
     std::vector<TokenPack> packs;
@@ -111,10 +109,12 @@ void CShop::buySkin(std::uint32_t skinId) {
     }
     const double amount = price.get<double>();
     const std::string opt = std::to_string(skinId);
-    const bool premium = record->contains("premium") && (*record)["premium"].is_boolean() && (*record)["premium"].get<bool>();
+    const bool premium =
+        record->contains("premium") && (*record)["premium"].is_boolean() && (*record)["premium"].get<bool>();
     bool paid = false;
     if (premium) {
-        paid = G::game->consumePremium(static_cast<int>(std::min(std::fabs(amount), 2147483647.0)), "skin", lib::Json(opt));
+        paid = G::game->consumePremium(static_cast<int>(std::min(std::fabs(amount), 2147483647.0)), "skin",
+                                       lib::Json(opt));
     } else {
         if (amount < 0) {
             log().warn("skins:", skinId, "has a negative price, not sold");
@@ -176,8 +176,8 @@ bool CShop::buyTokens(const std::string& id) {
 bool CShop::buyLives() {
     if (!m_member) return false;
     const double price = G::tuning->premium.lives;
-    const auto quantity = static_cast<int>(std::clamp<double>(std::trunc(price), std::numeric_limits<int>::min(),
-                                                              std::numeric_limits<int>::max()));
+    const auto quantity = static_cast<int>(
+        std::clamp<double>(std::trunc(price), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (!G::game->consumePremium(quantity, "lives")) return false;
     m_member->addLife(Member::MAX_LIVES());
     return true;
@@ -193,4 +193,4 @@ std::vector<std::shared_ptr<Powerup>> CShop::offeredPowerups() const {
     return offered;
 }
 
-}  // namespace game
+}

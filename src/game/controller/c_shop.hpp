@@ -75,8 +75,8 @@ private:
     // The shirt becomes the one worn; the previewed textures go and the menu shows.
     void wear(std::uint32_t skinId);
 
-    Member* m_member = nullptr;          // not owned
-    ShirtPreview* m_preview = nullptr;   // not owned
+    Member* m_member = nullptr;         // not owned
+    ShirtPreview* m_preview = nullptr;  // not owned
 };
 
-}  // namespace game
+}

@@ -71,4 +71,4 @@ void CSound::playClick() {
     if (fx()) fx()->play(std::string(SOUND_CLICK));
 }
 
-}  // namespace game
+}

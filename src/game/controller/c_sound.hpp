@@ -21,8 +21,8 @@ public:
     static constexpr std::string_view SOUND_WHISTLE = "sounds/whistle";
     static constexpr std::string_view SOUND_CRY = "sounds/cry";
     static constexpr std::string_view SOUND_CLICK = "sounds/click";
-    static constexpr std::array<std::string_view, 4> SOUND_COIN = {"sounds/coin_0", "sounds/coin_1",
-                                                                   "sounds/coin_2", "sounds/coin_3"};
+    static constexpr std::array<std::string_view, 4> SOUND_COIN = {"sounds/coin_0", "sounds/coin_1", "sounds/coin_2",
+                                                                   "sounds/coin_3"};
     static constexpr std::array<std::string_view, 4> SOUND_JUMP = {"sounds/jump_fall", "sounds/jump_fall2",
                                                                    "sounds/jump_fall3", "sounds/jump_fall4"};
     static constexpr std::array<std::string_view, 1> SOUND_FALL = {"sounds/fall"};
@@ -77,4 +77,4 @@ private:
     platform::SignalConnection m_musicConnection = 0;
 };
 
-}  // namespace game
+}

@@ -4,26 +4,25 @@
 
 #include "game/controller/c_input.hpp"
 #include "game/controller/c_run.hpp"
-#include "game/model/run_tuning.hpp"
-#include "game/services/game_object.hpp"
 #include "game/g.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/model/member.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/game_object.hpp"
 #include "game/view/ui/tutorial/v_tutorial.hpp"
 #include "game/view/ui/tutorial/v_tutorial_key.hpp"
 #include "game/view/ui/tutorial/v_tutorial_keys.hpp"
-#include "lib/widgets/display/image.hpp"
 #include "game/view/ui_texts.hpp"
 #include "lib/localization/lang.hpp"
 #include "lib/log/log.hpp"
 #include "lib/widgets/controls/button.hpp"
+#include "lib/widgets/display/image.hpp"
 
 namespace game {
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-}  // namespace
+}
 
 const std::array<CTutorial::Lesson, 4>& CTutorial::lessons() {
     static const std::array<Lesson, 4> kLessons = {{{"left", RunnerCommand::Left, kPi, 2, 800},
@@ -66,9 +65,7 @@ bool CTutorial::balls(lib::Button* livesButton) {
     refill.target = livesButton;
     refill.trigger = "button";
     refill.complete = false;
-    refill.show = [] {
-        G::member->addLife(Member::MAX_LIVES());
-    };
+    refill.show = [] { G::member->addLife(Member::MAX_LIVES()); };
     refill.next = [this, livesButton] {
         if (livesButton) livesButton->setEnabled(true);
         hide();
@@ -144,4 +141,4 @@ void CTutorial::inputCancel() {
     G::crun->cancelWaitForInput();
 }
 
-}  // namespace game
+}

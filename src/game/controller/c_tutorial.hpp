@@ -22,11 +22,11 @@ class VTutorial;
 class CTutorial : public lib::MiniGameTutorial, public ITutorial {
 public:
     struct Lesson {
-        std::string_view id;     // step id and text key part
+        std::string_view id;  // step id and text key part
         RunnerCommand input;  // the move the run waits for
-        float angle;             // the gesture's turn, radians clockwise
-        int key;                 // the key of the cluster
-        double from;             // the distance window (from, from + 50), bounds excluded
+        float angle;          // the gesture's turn, radians clockwise
+        int key;              // the key of the cluster
+        double from;          // the distance window (from, from + 50), bounds excluded
     };
     static const std::array<Lesson, 4>& lessons();
     static constexpr double kLessonWindow = 50;
@@ -59,4 +59,4 @@ private:
     void lesson(std::size_t index);
 };
 
-}  // namespace game
+}

@@ -41,7 +41,7 @@ lib::Logger& log() { return lib::Log::use("CUI"); }
 // Dialogs stand below the header band.
 constexpr unsigned kDialogTop = 100;
 
-}  // namespace
+}
 
 CUI::CUI() = default;
 
@@ -76,9 +76,9 @@ void CUI::init() {
     G::width = screen().width();
     G::height = screen().height();
     m_screenSize = platform::ScopedConnection(screen().signalResized, screen().signalResized.add([](float w, float h) {
-                                                  G::width = w;
-                                                  G::height = h;
-                                              }));
+        G::width = w;
+        G::height = h;
+    }));
     showUIMenus();
 }
 
@@ -148,9 +148,7 @@ void CUI::showUIGame() {
     if (!gui) return;
     VGUI::Setup setup;
     setup.player = G::runner();
-    setup.pauseFn = [] {
-        G::crun->pauseGame();
-    };
+    setup.pauseFn = [] { G::crun->pauseGame(); };
     gui->setup(setup);
     gui->setVisible(true);
 }
@@ -207,23 +205,22 @@ lib::Promise CUI::showMenu() {
     }
     VMainMenu::Setup setup;
     setup.worldCupFn = [this] { showWorldCup(true); };
-    setup.arcadeFn = [] {
-        G::crun->startArcade();
-    };
+    setup.arcadeFn = [] { G::crun->startArcade(); };
     m_mainMenu->setup(setup);
     std::weak_ptr<bool> alive = m_alive;
     auto hint = [this, alive] {
         if (!alive.expired() && m_mainMenu) G::tutorial->home(m_mainMenu->worldcup);
     };
-    return addView(m_mainMenu).then(
-        [hint](const lib::Value& shown) -> lib::Value {
-            hint();
-            return shown;
-        },
-        [hint](const lib::Value& reason) -> lib::Value {
-            hint();
-            return lib::Value(lib::Promise::rejectedWith(reason));
-        });
+    return addView(m_mainMenu)
+        .then(
+            [hint](const lib::Value& shown) -> lib::Value {
+                hint();
+                return shown;
+            },
+            [hint](const lib::Value& reason) -> lib::Value {
+                hint();
+                return lib::Value(lib::Promise::rejectedWith(reason));
+            });
 }
 
 // ---- rankings (the World Cup dialogs and the result screens) ----
@@ -240,7 +237,8 @@ lib::Promise CUI::levelRanking(std::uint32_t levelId, double maxAge) {
     return friendsRanking("highScores[" + std::to_string(levelId) + "]", own, maxAge);
 }
 
-void CUI::whenRanked(const lib::Promise& answer, std::function<void(const std::shared_ptr<lib::FacebookRanking>&)> use) {
+void CUI::whenRanked(const lib::Promise& answer,
+                     std::function<void(const std::shared_ptr<lib::FacebookRanking>&)> use) {
     std::weak_ptr<bool> alive = m_alive;
     answer
         .success([alive, use = std::move(use)](const lib::Value& value) {
@@ -269,4 +267,4 @@ void CUI::closeRunDialogs() {
     }
 }
 
-}  // namespace game
+}

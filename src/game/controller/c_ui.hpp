@@ -14,7 +14,7 @@ namespace lib {
 class VMiniGameDialog;
 class VMiniGameDialogConfirm;
 struct FacebookRanking;
-}  // namespace lib
+}
 
 namespace game {
 
@@ -131,13 +131,13 @@ private:
     VWorldCup* m_worldCup = nullptr;
     VArcade* m_arcade = nullptr;
     VShop* m_shop = nullptr;
-    Theme* m_theme = nullptr;  // owned by the shell as its theme
+    Theme* m_theme = nullptr;                 // owned by the shell as its theme
     platform::ScopedConnection m_screenSize;  // G.width and G.height follow the screen
     platform::ScopedConnection m_mainResize;
     platform::ScopedConnection m_guiResize;
     std::vector<lib::VMiniGameDialogConfirm*> m_runPrompts;  // open, owned by the dialog layer
-    std::function<void()> m_refuseContinueOffer;              // while an offer is open
+    std::function<void()> m_refuseContinueOffer;             // while an offer is open
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace game
+}

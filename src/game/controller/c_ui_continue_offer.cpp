@@ -54,7 +54,7 @@ struct ContinueOffer {
         else deferred.reject("cancelled");
     }
 };
-}  // namespace
+}
 
 lib::Promise CUI::showContinueDialog() {
     auto offer = std::make_shared<ContinueOffer>();
@@ -77,9 +77,8 @@ lib::Promise CUI::showContinueDialog() {
     };
     setup.continueFn = [this, offer, dialog] {
         if (offer->settled) return;
-        if (game()->payments && game()->payments->consumePremium(
-                static_cast<std::int64_t>(G::tuning->premium.continueRun),
-                "continue")) {
+        if (game()->payments &&
+            game()->payments->consumePremium(static_cast<std::int64_t>(G::tuning->premium.continueRun), "continue")) {
             hideDialog(dialog);
             offer->settle(true);
         }
@@ -95,7 +94,8 @@ lib::Promise CUI::showContinueDialog() {
             offer->videoListener = videos->signalVideoCompleted.add([this, alive, offer, dialog] {
                 // A video that ends after the offer settled (the run is over) changes nothing.
                 if (alive.expired() || offer->settled) return;
-                lib::Json action = {{"type", "continue_video"}, {"quantity", static_cast<std::int64_t>(G::tuning->premium.video)}};
+                lib::Json action = {{"type", "continue_video"},
+                                    {"quantity", static_cast<std::int64_t>(G::tuning->premium.video)}};
                 if (game()->server) game()->server->addAction("/premium", action);
                 hideDialog(dialog);
                 G::crun->pauseGame(true);
@@ -134,4 +134,4 @@ lib::Promise CUI::showContinueDialog() {
     return offer->deferred.promise();
 }
 
-}  // namespace game
+}

@@ -10,10 +10,10 @@
 #include "game/controller/c_ui.hpp"
 #include "game/controller/c_world_cup.hpp"
 #include "game/g.hpp"
-#include "game/model/run_tuning.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_score.hpp"
 #include "game/model/member.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/model/worldcup/world_cup_level.hpp"
 #include "game/services/game_social.hpp"
@@ -33,7 +33,7 @@ namespace game {
 
 namespace {
 lib::Logger& log() { return lib::Log::use("CUI"); }
-}  // namespace
+}
 
 void CUI::showGameOver(const LevelScore& score) {
     const Level* level = G::clevel->currentLevel();
@@ -91,7 +91,8 @@ lib::Promise CUI::showWorldCupMatchEnd(const LevelScore& score) {
     auto* dialog = getDialog<VWorldCupMatchEndDialog>();
     if (score.success && played >= 0) {
         const std::uint32_t runStars = score.stars;
-        dialog->signalHide.addOnce([this, played, starsBefore, runStars] { revealNext(played, starsBefore, runStars); });
+        dialog->signalHide.addOnce(
+            [this, played, starsBefore, runStars] { revealNext(played, starsBefore, runStars); });
     }
     VWorldCupMatchEndDialog::Setup setup;
     setup.level = level;
@@ -145,7 +146,8 @@ lib::Promise CUI::showArcade(const LevelScore& score) {
     setHeaderType(VHeader::TYPE_ARCADE);
     if (!main) return lib::Promise::resolvedWith();
     Member& member = profile();
-    if (score.score > G::tuning->openGraphLimit || score.score > member.arcadeHighScore / 2.0) G::social->openGraphScore(score);
+    if (score.score > G::tuning->openGraphLimit || score.score > member.arcadeHighScore / 2.0)
+        G::social->openGraphScore(score);
 
     if (!m_arcade) {
         auto made = std::make_unique<VArcade>();
@@ -154,9 +156,7 @@ lib::Promise CUI::showArcade(const LevelScore& score) {
     }
     VArcade::Setup setup;
     setup.backFn = [this] { showMenu(); };
-    setup.playFn = [] {
-        G::crun->startArcade();
-    };
+    setup.playFn = [] { G::crun->startArcade(); };
     setup.levelScore = score;
     setup.inviteFn = [] { G::social->sendRequestAskLives().silent(); };
     m_arcade->setup(std::move(setup));
@@ -190,4 +190,4 @@ void CUI::showFriendBeaten(const LevelScore& score, const std::shared_ptr<WorldC
     showDialog(dialog, false);
 }
 
-}  // namespace game
+}

@@ -41,16 +41,10 @@ lib::Promise CUI::showShop(int selectedIndex) {
     setup.previewSkinFn = [preview](std::uint32_t skin) {
         if (preview) preview->previewSkin(skin);
     };
-    setup.buySkinFn = [](std::uint32_t skin) {
-        G::cshop->buySkin(skin);
-    };
+    setup.buySkinFn = [](std::uint32_t skin) { G::cshop->buySkin(skin); };
     setup.powerups = G::cshop->offeredPowerups();
-    setup.upgradePowerupsFn = [](const std::string& name) {
-        G::cshop->upgradePowerup(name);
-    };
-    setup.buyTokensFn = [](const std::string& key) {
-        G::cshop->buyTokens(key);
-    };
+    setup.upgradePowerupsFn = [](const std::string& name) { G::cshop->upgradePowerup(name); };
+    setup.buyTokensFn = [](const std::string& key) { G::cshop->buyTokens(key); };
     setup.tabChangeFn = [this](int index) {
         if (index > 0) analyticsPage("shop_" + std::to_string(index));
         setHeaderType(index == 1 ? VHeader::TYPE_SHOP_DESIGNS : VHeader::TYPE_SHOP);
@@ -59,4 +53,4 @@ lib::Promise CUI::showShop(int selectedIndex) {
     return addView(m_shop);
 }
 
-}  // namespace game
+}

@@ -79,8 +79,9 @@ lib::Promise CUI::showWorldCupRanking() {
     VWorldCupRankingDialog::Setup setup;
     setup.inviteFn = [] { G::social->sendRequestAskLives().silent(); };
     dialog->setup(setup);
-    whenRanked(friendsRanking("unlockedLevel", profile().unlockedLevel, lib::MiniGameRanking::UPDATE_DELAY),
-               [dialog](const std::shared_ptr<lib::FacebookRanking>& ranking) { dialog->setupRanking(ranking->ranking); });
+    whenRanked(
+        friendsRanking("unlockedLevel", profile().unlockedLevel, lib::MiniGameRanking::UPDATE_DELAY),
+        [dialog](const std::shared_ptr<lib::FacebookRanking>& ranking) { dialog->setupRanking(ranking->ranking); });
     dialog->resize(static_cast<float>(defaultDialogW), static_cast<float>(defaultDialogH));
     return showDialog(dialog, false);
 }
@@ -103,8 +104,9 @@ void CUI::showWorldCupMatchBegin(const std::shared_ptr<WorldCupLevel>& level) {
     setup.playFn = [this, level, dialog] { playLevel(level, dialog); };
     setup.inviteFn = [] { G::social->sendRequestAskLives().silent(); };
     dialog->setup(std::move(setup));
-    whenRanked(levelRanking(level->id, lib::MiniGameRanking::UPDATE_DELAY),
-               [dialog](const std::shared_ptr<lib::FacebookRanking>& ranking) { dialog->setupRanking(ranking->ranking); });
+    whenRanked(
+        levelRanking(level->id, lib::MiniGameRanking::UPDATE_DELAY),
+        [dialog](const std::shared_ptr<lib::FacebookRanking>& ranking) { dialog->setupRanking(ranking->ranking); });
     dialog->resize(static_cast<float>(defaultDialogW), static_cast<float>(defaultDialogH));
     dialog->play();
     showDialog(dialog, false);
@@ -148,12 +150,13 @@ void CUI::showWorldCupGateFriends(const std::shared_ptr<WorldCupEpisode>& episod
 
 void CUI::showAddBalls() {
     analyticsPage("addBalls");
-    lib::Promise offer = G::social->canHaveFreeLives() ? G::social->showInvitePopupFreeLives()
-                                                         : lib::Promise::rejectedWith(true);
+    lib::Promise offer =
+        G::social->canHaveFreeLives() ? G::social->showInvitePopupFreeLives() : lib::Promise::rejectedWith(true);
     std::weak_ptr<bool> alive = m_alive;
-    offer.otherwise([this, alive](const lib::Value&) {
-             if (!alive.expired()) showBallsDialog();
-         })
+    offer
+        .otherwise([this, alive](const lib::Value&) {
+            if (!alive.expired()) showBallsDialog();
+        })
         .silent();
 }
 
@@ -178,4 +181,4 @@ void CUI::showBallsDialog() {
     showDialog(dialog, false);
 }
 
-}  // namespace game
+}

@@ -5,8 +5,8 @@
 
 #include "game/c.hpp"
 #include "game/g.hpp"
-#include "game/model/run_tuning.hpp"
 #include "game/model/member.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/log/log.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
@@ -81,7 +81,7 @@ std::vector<Match> matches(const std::vector<std::string_view>& drawn) {
     return out;
 }
 
-}  // namespace
+}
 
 const std::vector<WorldCupItem>& CWorldCup::generateWorldCupItems() {
     Progress progress;
@@ -115,9 +115,9 @@ const std::vector<WorldCupItem>& CWorldCup::generateWorldCupItems() {
             // Every match draws its first minute, even once the level count is reached.
             std::int32_t minute = G::ran->pseudoRandomInt(kMinuteMin, kMinuteStepMax);
             while (minute < kMatchEnd && n < total) {
-                auto level = std::make_shared<WorldCupLevel>(n, year, match.type, std::string(TEAM),
-                                                             std::string(match.opponent),
-                                                             static_cast<std::uint32_t>(minute), progress.starsOf(n));
+                auto level =
+                    std::make_shared<WorldCupLevel>(n, year, match.type, std::string(TEAM), std::string(match.opponent),
+                                                    static_cast<std::uint32_t>(minute), progress.starsOf(n));
                 WorldCupItem item(open && n <= u, open && n == u);
                 item.level = level;
                 items.push_back(std::move(item));
@@ -142,7 +142,8 @@ std::shared_ptr<WorldCupEpisode> CWorldCup::generateEpisode() {
 std::size_t CWorldCup::currentStep() const {
     if (m_items.empty()) return 0;
     const Member& member = *G::member;
-    const std::uint64_t step = std::uint64_t{member.unlockedLevel} + (member.episode ? member.episode->gatesPassed() : 0);
+    const std::uint64_t step =
+        std::uint64_t{member.unlockedLevel} + (member.episode ? member.episode->gatesPassed() : 0);
     return static_cast<std::size_t>(std::min<std::uint64_t>(step, m_items.size() - 1));
 }
 
@@ -165,4 +166,4 @@ std::string_view CWorldCup::bestCountry(const std::vector<std::string_view>& cou
     return best;
 }
 
-}  // namespace game
+}

@@ -64,4 +64,4 @@ private:
     std::shared_ptr<WorldCupLevel> m_currentWorldCupLevel;
 };
 
-}  // namespace game
+}

@@ -6,16 +6,11 @@ namespace game {
 
 std::optional<RunnerCommand> KeyInput::inputForKey(int keyCode) {
     switch (keyCode) {
-        case KEY_LEFT:
-            return CInput::LEFT;
-        case KEY_UP:
-            return CInput::UP;
-        case KEY_RIGHT:
-            return CInput::RIGHT;
-        case KEY_DOWN:
-            return CInput::DOWN;
-        default:
-            return std::nullopt;
+        case KEY_LEFT: return CInput::LEFT;
+        case KEY_UP: return CInput::UP;
+        case KEY_RIGHT: return CInput::RIGHT;
+        case KEY_DOWN: return CInput::DOWN;
+        default: return std::nullopt;
     }
 }
 
@@ -26,4 +21,4 @@ std::optional<RunnerCommand> KeyInput::keyDown(int keyCode, bool autoRepeat) {
     return input;
 }
 
-}  // namespace game
+}

@@ -21,4 +21,4 @@ public:
     static std::optional<RunnerCommand> inputForKey(int keyCode);
 };
 
-}  // namespace game
+}

@@ -24,4 +24,4 @@ void listenToModel(ModelSignals& signals) {
     });
 }
 
-}  // namespace game
+}

@@ -7,4 +7,4 @@ namespace game {
 // The listeners look the services up in G when a signal fires, so a later fill of G is heard.
 void listenToModel(ModelSignals& signals);
 
-}  // namespace game
+}

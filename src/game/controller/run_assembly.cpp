@@ -3,8 +3,8 @@
 #include "game/controller/c_camera.hpp"
 #include "game/controller/model_listeners.hpp"
 #include "game/g.hpp"
-#include "game/registry_snapshot.hpp"
 #include "game/model/map/runtime_random.hpp"
+#include "game/registry_snapshot.hpp"
 #include "game/services/game_object.hpp"
 
 namespace game {
@@ -69,4 +69,4 @@ RunAssembly::~RunAssembly() {
     if (G::tuning == &tuning) G::tuning = &RunTuning::packaged();
 }
 
-}  // namespace game
+}

@@ -7,10 +7,10 @@
 #include "game/controller/c_powerup.hpp"
 #include "game/controller/c_run.hpp"
 #include "game/controller/run_scene.hpp"
-#include "game/model/model_signals.hpp"
 #include "game/model/map/elements/element_view.hpp"
 #include "game/model/map/map.hpp"
 #include "game/model/member.hpp"
+#include "game/model/model_signals.hpp"
 #include "game/model/run_tuning.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
 
@@ -78,4 +78,4 @@ private:
     ModelSignals* m_previousSignals = nullptr;
 };
 
-}  // namespace game
+}

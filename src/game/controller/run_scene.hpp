@@ -17,4 +17,4 @@ public:
     double frameSpeed = 1;
 };
 
-}  // namespace game
+}

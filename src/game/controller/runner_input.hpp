@@ -22,4 +22,4 @@ protected:
     CInput* m_input = nullptr;  // not owned; set while started
 };
 
-}  // namespace game
+}

@@ -15,4 +15,4 @@ std::size_t ScriptedInput::poll(double nowMs) {
     return sent;
 }
 
-}  // namespace game
+}

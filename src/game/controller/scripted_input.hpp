@@ -29,4 +29,4 @@ private:
     std::size_t m_next = 0;
 };
 
-}  // namespace game
+}

@@ -32,4 +32,4 @@ std::optional<RunnerCommand> SwipeInput::touch(Phase phase, double dx, double dy
     return sent;
 }
 
-}  // namespace game
+}

@@ -29,4 +29,4 @@ private:
     std::optional<double> m_lastMouseMoveTime;
 };
 
-}  // namespace game
+}

@@ -45,4 +45,4 @@ bool truthAt(const lib::Json& object, const char* key) {
     return it->is_object() || it->is_array();
 }
 
-}  // namespace game::lenient
+}

@@ -17,4 +17,4 @@ std::string textAt(const lib::Json& object, const char* key);
 // A truth value as the files write one: true, or a non-zero number, or a non-empty text.
 bool truthAt(const lib::Json& object, const char* key);
 
-}  // namespace game::lenient
+}

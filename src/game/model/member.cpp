@@ -5,14 +5,14 @@
 #include <limits>
 
 #include "game/g.hpp"
-#include "game/model/run_tuning.hpp"
 #include "game/model/model_signals.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/game_object.hpp"
-#include "lib/portal/member.hpp"
 #include "lib/log/log.hpp"
 #include "lib/meta/json_utils.hpp"
-#include "lib/utils/math_utils.hpp"
 #include "lib/meta/meta_builder.hpp"
+#include "lib/portal/member.hpp"
+#include "lib/utils/math_utils.hpp"
 #include "lib/utils/time_utils.hpp"
 
 namespace game {
@@ -59,7 +59,7 @@ bool listHolds(const lib::Json& list, std::uint32_t id) {
     });
 }
 
-}  // namespace
+}
 
 const lib::MetaDescriptor& Member::metaDescriptor() {
     static const lib::MetaDescriptor meta =
@@ -93,12 +93,9 @@ std::uint32_t Member::MAX_LIVES() {
     return lib::MathUtils::toUInt32(n);
 }
 
-double Member::LIFE_RECOVER_TIME() {
-    return G::tuning->lifeRecoverTimeMs;
-}
+double Member::LIFE_RECOVER_TIME() { return G::tuning->lifeRecoverTimeMs; }
 
-Member::Member(const lib::Json& json)
-    : lives(MAX_LIVES()), freeLivesDate(std::numeric_limits<double>::quiet_NaN()) {
+Member::Member(const lib::Json& json) : lives(MAX_LIVES()), freeLivesDate(std::numeric_limits<double>::quiet_NaN()) {
     signalLivesChanged.add([this] { signalChanged.dispatch(); });
     signalTokensChanged.add([this] { signalChanged.dispatch(); });
     signalPowerupChanged.add([this] { signalChanged.dispatch(); });
@@ -112,7 +109,7 @@ namespace {
 std::optional<std::string> socialIdOf(const lib::Member& account) {
     return account.hasFacebookId() ? account.facebookId : std::nullopt;
 }
-}  // namespace
+}
 
 void Member::load() {
     fid = socialIdOf(G::game->account());
@@ -237,8 +234,8 @@ void Member::arcadeGameOver(std::uint32_t score, std::uint32_t tokens_) {
     if (score > arcadeHighScore) {
         if (arcadeHighScore == 0) G::game->achievement("arcadeFirst");
         arcadeHighScore = score;
-        G::game->highscore("highscore", static_cast<std::int32_t>(std::min<std::uint32_t>(
-                                            score, std::numeric_limits<std::int32_t>::max())));
+        G::game->highscore("highscore", static_cast<std::int32_t>(
+                                            std::min<std::uint32_t>(score, std::numeric_limits<std::int32_t>::max())));
     }
     changeTokens(tokens_);
     save(false);
@@ -272,4 +269,4 @@ void Member::pruneReceivedRequests(double now) {
     }
 }
 
-}  // namespace game
+}

@@ -123,4 +123,4 @@ private:
     void pruneReceivedRequests(double now);
 };
 
-}  // namespace game
+}

@@ -22,4 +22,4 @@ struct ModelSignals {
     platform::Signal<std::uint32_t> signalEpisodeHelpAsked;
 };
 
-}  // namespace game
+}

@@ -1,5 +1,5 @@
-#include "game/model/run_tuning.hpp"
 #include "game/model/powerup.hpp"
+#include "game/model/run_tuning.hpp"
 
 #include <cmath>
 
@@ -12,7 +12,10 @@
 namespace game {
 
 Powerup::Powerup(std::string name_, std::uint32_t level_, double baseDuration_, double durationPerLevel_, bool hidden_)
-    : name(std::move(name_)), level(level_), baseDuration(baseDuration_), durationPerLevel(durationPerLevel_),
+    : name(std::move(name_)),
+      level(level_),
+      baseDuration(baseDuration_),
+      durationPerLevel(durationPerLevel_),
       hidden(hidden_) {}
 
 double Powerup::upgradeCost() const {
@@ -68,4 +71,4 @@ std::shared_ptr<Powerup> Powerup::fromStored(const lib::Json& stored) {
     return p;
 }
 
-}  // namespace game
+}

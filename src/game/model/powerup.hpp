@@ -71,4 +71,4 @@ public:
     platform::Signal<> signalFinished;
 };
 
-}  // namespace game
+}

@@ -23,6 +23,6 @@ std::vector<std::string> visiblePowerupNames();
 void listenToMoves(const void* owner, std::function<void(RunnerCommand)> handler);
 void stopListeningToMoves(const void* owner);
 
-}  // namespace run_links
+}
 
-}  // namespace game
+}

@@ -123,7 +123,7 @@ RunTuning fromPackaged() {
     return t;
 }
 
-}  // namespace
+}
 
 const lib::Json& RunTuning::packagedConfig() {
     // Built from the file in the source tree: parsed once, never changed.
@@ -143,4 +143,4 @@ RunTuning RunTuning::read(const lib::Json& config) {
     return t;
 }
 
-}  // namespace game
+}

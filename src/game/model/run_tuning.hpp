@@ -94,4 +94,4 @@ struct RunTuning {
     static const lib::Json& packagedConfig();
 };
 
-}  // namespace game
+}

@@ -19,11 +19,11 @@ constexpr std::string_view runnerCommandName(RunnerCommand command) {
 
 // The move of that name; nothing for a name the run does not know.
 constexpr std::optional<RunnerCommand> runnerCommandNamed(std::string_view name) {
-    for (RunnerCommand c : {RunnerCommand::None, RunnerCommand::Up, RunnerCommand::Down, RunnerCommand::Left,
-                            RunnerCommand::Right}) {
+    for (RunnerCommand c :
+         {RunnerCommand::None, RunnerCommand::Up, RunnerCommand::Down, RunnerCommand::Left, RunnerCommand::Right}) {
         if (runnerCommandName(c) == name) return c;
     }
     return std::nullopt;
 }
 
-}  // namespace game
+}

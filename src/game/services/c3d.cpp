@@ -11,4 +11,4 @@ void C3D::initMenuScene() {
     G::crun->resumeAtNormalSpeed();
 }
 
-}  // namespace game
+}

@@ -26,4 +26,4 @@ public:
     virtual const platform::scene::Scene* scene() const { return nullptr; }
 };
 
-}  // namespace game
+}

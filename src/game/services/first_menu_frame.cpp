@@ -1,5 +1,6 @@
 #include "game/services/first_menu_frame.hpp"
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -7,7 +8,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "game/g.hpp"
 #include "game/services/c3d.hpp"
@@ -29,8 +29,7 @@ double msSinceProcessStart() {
     if (afterName == std::string::npos) return -1;
     std::istringstream fields(stat.substr(afterName + 2));
     std::string field;
-    for (int i = 3; i < 22 && fields >> field; ++i) {
-    }
+    for (int i = 3; i < 22 && fields >> field; ++i) {}
     unsigned long long startTicks = 0;
     if (!(fields >> startTicks)) return -1;
     timespec now{};
@@ -39,7 +38,7 @@ double msSinceProcessStart() {
     return nowMs - double(startTicks) * 1e3 / double(sysconf(_SC_CLK_TCK));
 }
 
-}  // namespace
+}
 
 void reportFirstMenuFrame(platform::EventLoop& loop, std::function<void()> quit) {
     const char* mode = std::getenv("ZLM_FIRST_MENU_FRAME");
@@ -67,4 +66,4 @@ void reportFirstMenuFrame(platform::EventLoop& loop, std::function<void()> quit)
     });
 }
 
-}  // namespace game
+}

@@ -14,4 +14,4 @@ namespace game {
 // frame listener is in place (so the report comes after the frame was drawn and swapped).
 void reportFirstMenuFrame(platform::EventLoop& loop, std::function<void()> quit);
 
-}  // namespace game
+}

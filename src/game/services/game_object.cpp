@@ -13,7 +13,7 @@ namespace game {
 
 namespace {
 lib::Logger& log() { return lib::Log::use("GameObject"); }
-}  // namespace
+}
 
 GameObject::GameObject(lib::Json configRecord)
     : config(m_ownConfig), m_ownConfig(std::move(configRecord)), m_guest(std::make_unique<lib::Member>()) {}
@@ -78,4 +78,4 @@ void GameObject::highscore(const std::string& id, std::int32_t score) {
     if (auto& achievements = m_shell->external().achievements) achievements->highscore(id, score);
 }
 
-}  // namespace game
+}

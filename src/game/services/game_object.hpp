@@ -8,7 +8,7 @@
 namespace lib {
 class Member;
 class MiniGame;
-}  // namespace lib
+}
 
 namespace game {
 
@@ -69,4 +69,4 @@ private:
     std::unique_ptr<lib::Member> m_guest;
 };
 
-}  // namespace game
+}

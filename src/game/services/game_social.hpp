@@ -55,4 +55,4 @@ public:
     virtual void shareSkinUnlocked(std::uint32_t skinId) { (void)skinId; }
 };
 
-}  // namespace game
+}

@@ -57,4 +57,4 @@ public:
     virtual void setBackgroundVisible(bool visible) { (void)visible; }
 };
 
-}  // namespace game
+}

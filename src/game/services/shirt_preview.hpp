@@ -17,4 +17,4 @@ public:
     virtual void unloadSkins() {}
 };
 
-}  // namespace game
+}

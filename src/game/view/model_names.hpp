@@ -37,17 +37,16 @@ inline constexpr std::string_view kShadowMesh = "Shadow_Player";
 
 // Direct children of the run footballer that the views switch by name.
 inline constexpr std::array<std::string_view, 18> kPlayerChildren = {
-    "player_body", "Shadow_Player", "Ball_LD", "3000", "Ears",
-    "ennemy_body", "streaker_body", "Censure_1", "Censure_2", "Censure_3",
-    "Sifflet", "Carton_Rouge", "Brassard_Brancardier", "Brancard", "Glove_Left",
-    "Glove_Right", "Shoes_Left", "Shoes_Right"};
+    "player_body",          "Shadow_Player", "Ball_LD",    "3000",        "Ears",       "ennemy_body",
+    "streaker_body",        "Censure_1",     "Censure_2",  "Censure_3",   "Sifflet",    "Carton_Rouge",
+    "Brassard_Brancardier", "Brancard",      "Glove_Left", "Glove_Right", "Shoes_Left", "Shoes_Right"};
 // The shirts' extra apparels (the shirts configuration's "apparels" and "1120"): direct
 // children of both footballers, since the shop previews them too.
-inline constexpr std::array<std::string_view, 11> kShirtApparels = {
-    "1020", "1120", "1160", "4020", "4030", "4070", "4080", "4090", "4100", "4110", "4140"};
+inline constexpr std::array<std::string_view, 11> kShirtApparels = {"1020", "1120", "1160", "4020", "4030", "4070",
+                                                                    "4080", "4090", "4100", "4110", "4140"};
 // Of those, the meshes that wear the shirt (material kShirtMaterial).
-inline constexpr std::array<std::string_view, 5> kShirtWearers = {"player_body", "ennemy_body", "streaker_body",
-                                                                 "3000", "Ears"};
+inline constexpr std::array<std::string_view, 5> kShirtWearers = {"player_body", "ennemy_body", "streaker_body", "3000",
+                                                                  "Ears"};
 // Apparels drawn on the blended layer, and those drawn from both sides.
 inline constexpr std::array<std::string_view, 5> kTransparentApparels = {"1020", "1120", "1160", "4090", "4140"};
 inline constexpr std::array<std::string_view, 2> kTwoSidedApparels = {"1160", "4140"};
@@ -73,4 +72,4 @@ inline constexpr std::size_t kGoalFrameCount = 52;
 // from z = 0.
 inline constexpr double kFieldTileLength = 854;
 
-}  // namespace game::model_names
+}

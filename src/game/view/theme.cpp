@@ -1,12 +1,12 @@
 #include "game/view/theme.hpp"
 
 #include "game/c.hpp"
-#include "game/g.hpp"
 #include "game/controller/c_main.hpp"
+#include "game/g.hpp"
 #include "game/services/game_object.hpp"
-#include "lib/minigames/mini_game.hpp"
 #include "game/view/ui/tutorial/v_tutorial.hpp"
 #include "lib/log/log.hpp"
+#include "lib/minigames/mini_game.hpp"
 #include "lib/minigames/view/tutorial/v_mini_game_tutorial.hpp"
 #include "lib/widgets/assets.hpp"
 #include "lib/widgets/controls/button.hpp"
@@ -46,7 +46,7 @@ platform::Rectangle rect(ui::Grid g) {
     return {static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.width),
             static_cast<float>(g.height)};
 }
-}  // namespace
+}
 
 Theme::Theme(Context context, lib::Assets* assets)
     : lib::MiniGameTheme(std::move(context)),
@@ -77,7 +77,8 @@ Theme::~Theme() = default;
 std::shared_ptr<const platform::Texture> Theme::picture(std::string_view name, std::string_view atlasName) const {
     if (m_assets) return m_assets->atlasTextureOrPlaceholder(std::string(atlasName), std::string(name));
     const std::string key = std::string(atlasName) + "/" + std::string(name);
-    if (m_reported.insert(key).second) log().warn("picture:", key, "missing (no asset manager), a placeholder is shown");
+    if (m_reported.insert(key).second)
+        log().warn("picture:", key, "missing (no asset manager), a placeholder is shown");
     if (!m_placeholder) {
         m_placeholder = platform::Texture::fromColor(lib::Assets::kPlaceholderSide, lib::Assets::kPlaceholderSide,
                                                      lib::Assets::kPlaceholderColor);
@@ -125,11 +126,11 @@ void Theme::init() {
     menuButtonSettings.textSettings = textSettingsGreyBig.clone();
 
     worldCupItemButtonSettings = lib::ButtonSettings();
-    worldCupItemButtonSettings.background = threeSliceSkin(ui::kWorldCupItemUp, ui::kWorldCupItemDown,
-                                                           ui::kWorldCupItemDisabled, ui::kWorldCupItemCaps);
+    worldCupItemButtonSettings.background =
+        threeSliceSkin(ui::kWorldCupItemUp, ui::kWorldCupItemDown, ui::kWorldCupItemDisabled, ui::kWorldCupItemCaps);
     worldCupItemHighLightButtonSettings = lib::ButtonSettings();
-    worldCupItemHighLightButtonSettings.background = threeSliceSkin(
-        ui::kWorldCupItemHighlightUp, ui::kWorldCupItemHighlightDown, {}, ui::kWorldCupItemCaps);
+    worldCupItemHighLightButtonSettings.background =
+        threeSliceSkin(ui::kWorldCupItemHighlightUp, ui::kWorldCupItemHighlightDown, {}, ui::kWorldCupItemCaps);
 
     arcadeScoreItemButtonSettings = lib::ButtonSettings();
     arcadeScoreItemButtonSettings.background = skin9(nineSliceStates(ui::kFrame, {}, {}, ui::kFrameGrid));
@@ -151,8 +152,8 @@ void Theme::init() {
     buttonSettingsMain.paddingL = buttonSettingsMain.paddingR = 20;
     buttonSettingsMain.textSettings = textSettingsChromeBig.clone();
     buttonSettingsCheck = lib::ButtonSettings();
-    buttonSettingsCheck.background = std::make_unique<lib::ButtonBackgroundImage>(picture(ui::kCheckUp),
-                                                                                  picture(ui::kCheckDown));
+    buttonSettingsCheck.background =
+        std::make_unique<lib::ButtonBackgroundImage>(picture(ui::kCheckUp), picture(ui::kCheckDown));
     listItemButtonSettings = tabButtonSettings.clone();
     listItemButtonSettings.setPadding(20);
     iconLabelTextSettings = leftAutoSized(textSettingsGrey);
@@ -261,4 +262,4 @@ std::unique_ptr<platform::DisplayObject> Theme::createTutorialArrow() {
     return arrow;
 }
 
-}  // namespace game
+}

@@ -96,4 +96,4 @@ private:
     mutable std::set<std::string> m_reported;
 };
 
-}  // namespace game
+}

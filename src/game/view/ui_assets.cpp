@@ -40,14 +40,44 @@ std::vector<std::pair<std::string_view, std::string>> allRegions() {
         if (std::find(out.begin(), out.end(), entry) == out.end()) out.push_back(std::move(entry));
     };
 
-    for (auto name : {kButtonSecondaryUp, kButtonSecondaryDown, kButtonSecondaryDisabled, kButtonMainUp,
-                      kButtonMainDown, kButtonMainDisabled, kButtonPurchaseUp, kButtonPurchaseDown, kHomeButtonUp,
-                      kHomeButtonDown, kWorldCupItemUp, kWorldCupItemDown, kWorldCupItemDisabled,
-                      kWorldCupItemHighlightUp, kWorldCupItemHighlightDown, kFrame, kFrameDown, kCheckUp, kCheckDown,
-                      kFacebookPicture, kIconSmallScore, kDialogBackground, kInset, kProgressRed,
-                      kPaymentsBackgroundUp, kPaymentsBackgroundDown, kDialogCloseUp, kDialogCloseDown, kIconBucks,
-                      kIconTokens, kIconScore, kIconFacebook, kIconBack, kFbRequestBalls, kFbRequestKey,
-                      kTutorialArrow, kTrainer, kBackground}) {
+    for (auto name : {kButtonSecondaryUp,
+                      kButtonSecondaryDown,
+                      kButtonSecondaryDisabled,
+                      kButtonMainUp,
+                      kButtonMainDown,
+                      kButtonMainDisabled,
+                      kButtonPurchaseUp,
+                      kButtonPurchaseDown,
+                      kHomeButtonUp,
+                      kHomeButtonDown,
+                      kWorldCupItemUp,
+                      kWorldCupItemDown,
+                      kWorldCupItemDisabled,
+                      kWorldCupItemHighlightUp,
+                      kWorldCupItemHighlightDown,
+                      kFrame,
+                      kFrameDown,
+                      kCheckUp,
+                      kCheckDown,
+                      kFacebookPicture,
+                      kIconSmallScore,
+                      kDialogBackground,
+                      kInset,
+                      kProgressRed,
+                      kPaymentsBackgroundUp,
+                      kPaymentsBackgroundDown,
+                      kDialogCloseUp,
+                      kDialogCloseDown,
+                      kIconBucks,
+                      kIconTokens,
+                      kIconScore,
+                      kIconFacebook,
+                      kIconBack,
+                      kFbRequestBalls,
+                      kFbRequestKey,
+                      kTutorialArrow,
+                      kTrainer,
+                      kBackground}) {
         add(kAtlasMain, name);
     }
     for (int i = 1; i <= kPaymentsItemCount; ++i) add(kAtlasMain, paymentsItem(i));
@@ -81,4 +111,4 @@ std::vector<std::pair<std::string_view, std::string>> allRegions() {
     return out;
 }
 
-}  // namespace game::ui_assets
+}

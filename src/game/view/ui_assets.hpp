@@ -110,7 +110,7 @@ inline std::string worldCupStars(int stars) { return "world_cup_stars_" + std::t
 inline std::string currencyIcon(std::string_view type) { return "icon_" + std::string(type); }
 // The header's buttons: "header_icon_" + tokens, bucks, balls, shop, options, messages, gc.
 inline std::string headerIcon(std::string_view type) { return "header_icon_" + std::string(type); }
-inline constexpr std::array<std::string_view, 7> kHeaderIconTypes = {"tokens", "bucks",    "balls", "shop",
+inline constexpr std::array<std::string_view, 7> kHeaderIconTypes = {"tokens",  "bucks",    "balls", "shop",
                                                                      "options", "messages", "gc"};
 
 // --- Atlas "dialogs" --------------------------------------------------------------------------------
@@ -176,4 +176,4 @@ std::vector<ThreeSlice> threeSlices();
 // Every region the screens name, by atlas, built from the names above.
 std::vector<std::pair<std::string_view, std::string>> allRegions();
 
-}  // namespace game::ui_assets
+}

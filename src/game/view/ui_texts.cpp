@@ -11,13 +11,48 @@ namespace game::ui_texts {
 std::vector<std::string> allKeys() {
     namespace shell = lib::shell_texts;
     std::vector<std::string> keys = shell::fixedKeys();
-    for (auto k : {kMenuShop, kMenuWorldCup, kMenuArcade, kFree, kBallsFull, kLevel, kLvl, kPlay, kPlayAgain,
-                   kPurchase, kSelect, kContinue, kReady, kAskFriends, kInvite, kShare, kConfirmExitGame,
-                   kWorldCupTitle, kWorldCupYear, kUnlockTitle, kUnlockText, kUnlockFriendsTitle, kUnlockFriendsText,
-                   kSuccess, kFailure, kLost, kLevelBonus, kBallsTitle, kBallsPurchase, kBallsFree, kBallsNone,
-                   kBallsNext, kBallsTitleMore, kBallsPurchaseOne, kBallsFreeOne, kGameOverTitle, kConfirmPurchase,
-                   kConfirmUpgrade, kPowerupMaxLevel, kTokens,
-                   kFriendRanking, kReward}) {
+    for (auto k : {kMenuShop,
+                   kMenuWorldCup,
+                   kMenuArcade,
+                   kFree,
+                   kBallsFull,
+                   kLevel,
+                   kLvl,
+                   kPlay,
+                   kPlayAgain,
+                   kPurchase,
+                   kSelect,
+                   kContinue,
+                   kReady,
+                   kAskFriends,
+                   kInvite,
+                   kShare,
+                   kConfirmExitGame,
+                   kWorldCupTitle,
+                   kWorldCupYear,
+                   kUnlockTitle,
+                   kUnlockText,
+                   kUnlockFriendsTitle,
+                   kUnlockFriendsText,
+                   kSuccess,
+                   kFailure,
+                   kLost,
+                   kLevelBonus,
+                   kBallsTitle,
+                   kBallsPurchase,
+                   kBallsFree,
+                   kBallsNone,
+                   kBallsNext,
+                   kBallsTitleMore,
+                   kBallsPurchaseOne,
+                   kBallsFreeOne,
+                   kGameOverTitle,
+                   kConfirmPurchase,
+                   kConfirmUpgrade,
+                   kPowerupMaxLevel,
+                   kTokens,
+                   kFriendRanking,
+                   kReward}) {
         keys.emplace_back(k);
     }
     for (int type = 1; type <= kMatchTypes; ++type) keys.push_back(matchTitle(type));
@@ -55,4 +90,4 @@ std::vector<std::string> allKeys() {
     return unique;
 }
 
-}  // namespace game::ui_texts
+}

@@ -37,7 +37,7 @@ inline constexpr std::string_view kConfirmExitGame = "general.confirmExitGame";
 
 // --- World Cup -------------------------------------------------------------------------------------------
 inline constexpr std::string_view kWorldCupTitle = "wc.title";
-inline constexpr std::string_view kWorldCupYear = "wc.year";  // {year}
+inline constexpr std::string_view kWorldCupYear = "wc.year";         // {year}
 inline constexpr std::string_view kUnlockTitle = "wc.unlock.title";  // {year}
 inline constexpr std::string_view kUnlockText = "wc.unlock.text";
 inline constexpr std::string_view kUnlockFriendsTitle = "wc.unlockFriends.title";
@@ -48,13 +48,13 @@ inline constexpr std::string_view kLost = "wc.lost";
 inline constexpr std::string_view kLevelBonus = "wc.levelBonus";
 inline constexpr std::string_view kBallsTitle = "wc.balls.title";
 inline constexpr std::string_view kBallsPurchase = "wc.balls.purchase";  // {balls}
-inline constexpr std::string_view kBallsFree = "wc.balls.free";  // {balls}
+inline constexpr std::string_view kBallsFree = "wc.balls.free";          // {balls}
 inline constexpr std::string_view kBallsNone = "wc.balls.none";
 inline constexpr std::string_view kBallsNext = "wc.balls.next";
 // The lives dialog opened with lives left, and the one-ball forms of its counts.
 inline constexpr std::string_view kBallsTitleMore = "wc.balls.titleMore";
 inline constexpr std::string_view kBallsPurchaseOne = "wc.balls.purchaseOne";  // {balls}
-inline constexpr std::string_view kBallsFreeOne = "wc.balls.freeOne";  // {balls}
+inline constexpr std::string_view kBallsFreeOne = "wc.balls.freeOne";          // {balls}
 inline constexpr std::string_view kGameOverTitle = "wc.gameover.title";
 // "wc.match." + the match type, 1 (group) to 5 (final).
 inline constexpr int kMatchTypes = 5;
@@ -100,4 +100,4 @@ inline constexpr std::array<std::string_view, 5> kAchievements = {"worldcupFirst
 // Every key the screens and the shell name, built from the names above and the shell's.
 std::vector<std::string> allKeys();
 
-}  // namespace game::ui_texts
+}

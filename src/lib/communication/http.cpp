@@ -87,8 +87,7 @@ void complete(Exchange& x, bool amf, platform::HttpReply reply) {
             log.error("request: IOErrorEvent", x.method, x.loggedUrl, reply.errorText);
             x.deferred.reject(failure("ioError", reply.errorText));
             return;
-        case platform::HttpErrorKind::None:
-            break;
+        case platform::HttpErrorKind::None: break;
     }
     if (!reply.ok()) {
         std::string text = "HTTP status " + std::to_string(reply.status);
@@ -119,7 +118,7 @@ void complete(Exchange& x, bool amf, platform::HttpReply reply) {
     x.deferred.resolve(std::move(value));
 }
 
-}  // namespace
+}
 
 void Http::setSender(Sender s) { sender() = std::move(s); }
 
@@ -143,8 +142,8 @@ Promise Http::request(const std::string& method, const std::string& url, const V
     return requestAt(TimeUtils::now(), method, url, data, amf, timeoutMs);
 }
 
-Promise Http::requestAt(double epochMs, const std::string& method, const std::string& url, const Value& data,
-                        bool amf, std::uint32_t timeoutMs) {
+Promise Http::requestAt(double epochMs, const std::string& method, const std::string& url, const Value& data, bool amf,
+                        std::uint32_t timeoutMs) {
     auto x = std::make_shared<Exchange>();
     auto& loop = platform::EventLoop::current();
     x->method = upperCase(method);
@@ -204,4 +203,4 @@ Promise Http::requestAt(double epochMs, const std::string& method, const std::st
     return x->deferred.promise();
 }
 
-}  // namespace lib
+}

@@ -52,4 +52,4 @@ public:
     static platform::HttpFields formFields(const Json& record, double epochMs);
 };
 
-}  // namespace lib
+}

@@ -34,7 +34,7 @@ Value receive(Logger& log, Json reply, bool root) {
     return Promise::rejectedWith(root ? Value(std::move(reply)) : Value(reply["error"]));
 }
 
-}  // namespace
+}
 
 HttpServer::HttpServer(std::string url, Json params)
     : Server(std::move(params)), log(Log::use("HttpServer")), m_url(std::move(url)) {}
@@ -77,4 +77,4 @@ std::optional<Promise> HttpServer::requestAt(double epochMs, const std::string& 
             [logger, root](const Value&) -> Value { return receive(*logger, requestFailed(), root); });
 }
 
-}  // namespace lib
+}

@@ -28,8 +28,8 @@ public:
                                    std::uint32_t timeoutMs = 0, bool root = false) override;
     // The same with the form's `time` given: a caller that stamps fields of its own from one
     // clock reading (the server client's action ages) sends that reading.
-    std::optional<Promise> requestAt(double epochMs, const std::string& method, const std::string& uri,
-                                     Json* params, std::uint32_t timeoutMs = 0, bool root = false);
+    std::optional<Promise> requestAt(double epochMs, const std::string& method, const std::string& uri, Json* params,
+                                     std::uint32_t timeoutMs = 0, bool root = false);
 
     const std::string& url() const { return m_url; }
 
@@ -39,4 +39,4 @@ private:
     std::string m_url;
 };
 
-}  // namespace lib
+}

@@ -17,8 +17,8 @@ public:
 
     // `params` may be changed by the call (HttpServer drops its null members); nullopt
     // means no request was made.
-    virtual std::optional<Promise> request(const std::string& method, const std::string& uri,
-                                           Json* params = nullptr, std::uint32_t timeoutMs = 0, bool root = false) {
+    virtual std::optional<Promise> request(const std::string& method, const std::string& uri, Json* params = nullptr,
+                                           std::uint32_t timeoutMs = 0, bool root = false) {
         (void)method, (void)uri, (void)params, (void)timeoutMs, (void)root;
         return std::nullopt;
     }
@@ -27,4 +27,4 @@ public:
     Json defaultParams;
 };
 
-}  // namespace lib
+}

@@ -22,7 +22,7 @@ std::shared_ptr<AssetFetcher>& installed() {
 
 Json bytesOf(const std::string& text) { return Json::binary(std::vector<std::uint8_t>(text.begin(), text.end())); }
 
-}  // namespace
+}
 
 std::shared_ptr<AssetFetcher> AssetFetcher::standard() {
     if (!installed()) installed() = std::make_shared<StandardFetcher>();
@@ -91,4 +91,4 @@ AssetFetcher::Transfer StandardFetcher::fetch(const std::string& address, std::u
     return {deferred.promise(), [cancelled] { *cancelled = true; }};
 }
 
-}  // namespace lib
+}

@@ -53,4 +53,4 @@ private:
     FileFetcher m_files;
 };
 
-}  // namespace lib
+}

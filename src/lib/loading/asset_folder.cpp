@@ -17,9 +17,7 @@ AssetFolder::AssetFolder(AssetFolderOptions options, std::unique_ptr<AssetFolder
 
 AssetFolder::~AssetFolder() = default;
 
-Promise AssetFolder::load(const std::string&, const std::optional<std::string>&) {
-    throw std::logic_error("Abstract");
-}
+Promise AssetFolder::load(const std::string&, const std::optional<std::string>&) { throw std::logic_error("Abstract"); }
 
 bool AssetFolder::isLoading(const std::string&) { throw std::logic_error("Abstract"); }
 
@@ -37,4 +35,4 @@ void AssetFolder::setVersions(const Json&) {}
 
 std::string AssetFolder::getExtension(const std::string& uri) { return AssetNames::extension(uri); }
 
-}  // namespace lib
+}

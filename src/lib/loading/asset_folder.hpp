@@ -17,8 +17,8 @@ class AssetFolder;
 // Settings of a folder; the caller's values replace these defaults, and its `formats` are
 // added to the default table (an extension given twice takes the caller's format).
 struct AssetFolderOptions {
-    std::string url;             // base address put before every URI
-    std::string name = "main";   // the download queue's label
+    std::string url;              // base address put before every URI
+    std::string name = "main";    // the download queue's label
     unsigned maxConnections = 5;  // transfers at once; the others wait in order
     std::uint32_t timeout = 0;    // milliseconds after which a load fails; 0: none
     bool autoLoad = true;         // a queued transfer starts once a connection is free
@@ -71,4 +71,4 @@ private:
     std::unique_ptr<AssetFolder> m_fallback;
 };
 
-}  // namespace lib
+}

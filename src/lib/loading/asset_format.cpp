@@ -15,7 +15,7 @@ namespace {
 
 bool isUtf8(std::string_view s) { return platform::JsonReader::isUtf8(s); }
 
-}  // namespace
+}
 
 std::string_view AssetFormat::bytesOf(const Value& binary) {
     if (!binary.isJson() || !binary.json().is_binary()) return {};
@@ -85,8 +85,8 @@ AssetFormat::Decoded AssetFormatXML::process(std::string_view bytes) const {
     std::string error;
     if (!readText(bytes, text, error)) return {Value(), error};
     auto doc = std::make_shared<pugi::xml_document>();
-    const pugi::xml_parse_result parsed = doc->load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                            pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) return {Value(), std::string("not valid XML: ") + parsed.description()};
     return {Value::object(std::move(doc)), {}};
 }
@@ -107,4 +107,4 @@ AssetFormat::Decoded AssetFormatSound::process(std::string_view bytes) const {
     return {Value::object(std::get<std::shared_ptr<platform::AudioClip>>(decoded)), {}};
 }
 
-}  // namespace lib
+}

@@ -101,4 +101,4 @@ private:
     std::shared_ptr<platform::Audio> m_audio;
 };
 
-}  // namespace lib
+}

@@ -16,4 +16,4 @@ private:
     platform::PictureBudget m_budget;
 };
 
-}  // namespace lib
+}

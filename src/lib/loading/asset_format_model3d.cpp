@@ -18,4 +18,4 @@ AssetFormat::Decoded AssetFormatModel3D::process(std::string_view bytes) const {
     return {Value::object(std::move(node)), {}};
 }
 
-}  // namespace lib
+}

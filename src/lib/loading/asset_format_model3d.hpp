@@ -13,4 +13,4 @@ public:
     Decoded process(std::string_view bytes) const override;
 };
 
-}  // namespace lib
+}

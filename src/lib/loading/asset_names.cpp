@@ -55,7 +55,7 @@ void flattenInto(const Json& node, const std::string& prefix, Json& out, int dep
     }
 }
 
-}  // namespace
+}
 
 std::string AssetNames::versioned(const std::string& uri, std::uint32_t version) {
     const auto lastDot = uri.rfind('.');
@@ -88,7 +88,8 @@ bool AssetNames::isSafePath(std::string_view path) {
     std::size_t start = 0;
     while (true) {
         const auto slash = path.find('/', start);
-        const auto segment = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const auto segment =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!isSafeName(segment)) return false;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
@@ -155,4 +156,4 @@ std::optional<std::filesystem::path> packagedPath(const std::string& name) {
     return packagedDirectory() / std::filesystem::path(std::string(rest));
 }
 
-}  // namespace lib
+}

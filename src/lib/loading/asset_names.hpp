@@ -56,4 +56,4 @@ void setPackagedDirectory(std::filesystem::path directory);
 // package's leading "assets/" is the packaged directory itself. Nullopt for an unsafe name.
 std::optional<std::filesystem::path> packagedPath(const std::string& name);
 
-}  // namespace lib
+}

@@ -87,4 +87,4 @@ void DownloadQueue::settle(Id id, bool ok, const Value& outcome) {
     if (done) done(ok, outcome);
 }
 
-}  // namespace lib
+}

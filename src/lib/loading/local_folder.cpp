@@ -12,7 +12,7 @@ namespace lib {
 namespace {
 // The packaged versions file is ours, yet it is read with the same bounds as any JSON.
 constexpr std::size_t kMaxVersionsBytes = 1u << 20;
-}  // namespace
+}
 
 LocalFolder::LocalFolder(AssetFolderOptions options, std::unique_ptr<AssetFolder> fallback)
     : RemoteFolder("LocalFolder", std::move(options), std::move(fallback)) {}
@@ -70,4 +70,4 @@ Promise LocalFolder::load(const std::string& uri, const std::optional<std::strin
     return Promise::rejectedWith(Value("content_null"));
 }
 
-}  // namespace lib
+}

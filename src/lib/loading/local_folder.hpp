@@ -28,4 +28,4 @@ private:
     Json m_packaged = Json::object();
 };
 
-}  // namespace lib
+}

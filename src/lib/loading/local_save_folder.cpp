@@ -12,7 +12,7 @@ constexpr const char* kContentNull = "content_null";
 
 bool isCancel(const Value& reason) { return reason.isString() && reason.str() == "cancelled"; }
 
-}  // namespace
+}
 
 LocalSaveFolder::LocalSaveFolder(AssetFolderOptions options, std::unique_ptr<AssetFolder> fallback)
     : RemoteFolder("LocalSaveFolder", std::move(options), std::move(fallback)) {
@@ -104,4 +104,4 @@ Promise LocalSaveFolder::fetchAndStore(const std::string& uri, const std::string
     });
 }
 
-}  // namespace lib
+}

@@ -39,4 +39,4 @@ private:
     std::filesystem::path m_directory;
 };
 
-}  // namespace lib
+}

@@ -18,7 +18,7 @@ std::string failureText(const Value& failure) {
     return failure.toString();
 }
 
-}  // namespace
+}
 
 RemoteFolder::RemoteFolder(AssetFolderOptions options, std::unique_ptr<AssetFolder> fallback)
     : RemoteFolder("RemoteFolder", std::move(options), std::move(fallback)) {}
@@ -144,4 +144,4 @@ void RemoteFolder::stopTimer(Pending& pending) {
     pending.timer = 0;
 }
 
-}  // namespace lib
+}

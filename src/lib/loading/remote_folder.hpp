@@ -65,4 +65,4 @@ private:
     std::map<std::string, Pending> m_pending;
 };
 
-}  // namespace lib
+}

@@ -51,7 +51,7 @@ bool parsePlaceholder(const std::string& text, std::size_t pos, std::string& nam
     return true;
 }
 
-}  // namespace
+}
 
 Lang::Lang(std::string language, const Json& data, const Filters& filters) {
     change(std::move(language), data);
@@ -154,4 +154,4 @@ std::string Lang::fill(const std::string& text, const Json& params, const Chain&
     return out;
 }
 
-}  // namespace lib
+}

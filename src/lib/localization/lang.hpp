@@ -65,4 +65,4 @@ private:
     mutable std::unordered_set<std::string> m_reportedMissing;
 };
 
-}  // namespace lib
+}

@@ -82,7 +82,7 @@ std::size_t tailStart(std::string_view text, std::size_t characters, std::size_t
     return at;
 }
 
-}  // namespace
+}
 
 unsigned Log::globalLogLevel = Log::LOG_LEVEL_INFO;
 std::function<void(const std::string&)> Log::logListener;
@@ -198,4 +198,4 @@ void Log::uncaught(const Value& error) {
     if (errorListener) errorListener(error);
 }
 
-}  // namespace lib
+}

@@ -22,10 +22,7 @@ inline std::string logArgText(bool b) { return b ? "true" : "false"; }
 inline std::string logArgText(double d) { return numberToString(d); }
 inline std::string logArgText(float d) { return numberToString(d); }
 template <class T>
-    requires std::is_integral_v<T>
-std::string logArgText(T n) {
-    return std::to_string(n);
-}
+requires std::is_integral_v<T> std::string logArgText(T n) { return std::to_string(n); }
 std::string logArgText(const Json& j);
 std::string logArgText(const Value& v);
 
@@ -36,15 +33,25 @@ public:
     explicit Logger(std::string name);
 
     template <class... A>
-    void debug(const A&... args) { record(1, args...); }
+    void debug(const A&... args) {
+        record(1, args...);
+    }
     template <class... A>
-    void info(const A&... args) { record(2, args...); }
+    void info(const A&... args) {
+        record(2, args...);
+    }
     template <class... A>
-    void warn(const A&... args) { record(3, args...); }
+    void warn(const A&... args) {
+        record(3, args...);
+    }
     template <class... A>
-    void error(const A&... args) { record(4, args...); }
+    void error(const A&... args) {
+        record(4, args...);
+    }
     template <class... A>
-    void fatal(const A&... args) { record(5, args...); }
+    void fatal(const A&... args) {
+        record(5, args...);
+    }
 
     // Starts a timer on the runtime's millisecond clock.
     void time(const std::string& name);
@@ -110,15 +117,25 @@ public:
     static std::function<void(const Value&)> errorListener;
 
     template <class... A>
-    static void debug(const A&... args) { instance().debug(args...); }
+    static void debug(const A&... args) {
+        instance().debug(args...);
+    }
     template <class... A>
-    static void info(const A&... args) { instance().info(args...); }
+    static void info(const A&... args) {
+        instance().info(args...);
+    }
     template <class... A>
-    static void warn(const A&... args) { instance().warn(args...); }
+    static void warn(const A&... args) {
+        instance().warn(args...);
+    }
     template <class... A>
-    static void error(const A&... args) { instance().error(args...); }
+    static void error(const A&... args) {
+        instance().error(args...);
+    }
     template <class... A>
-    static void fatal(const A&... args) { instance().fatal(args...); }
+    static void fatal(const A&... args) {
+        instance().fatal(args...);
+    }
 
     // Tag of a level, eight characters: " [info ]".
     static const char* levelTag(unsigned level);
@@ -128,9 +145,7 @@ private:
     static void append(const std::string& line);
 };
 
-inline bool Logger::logs(unsigned level) const {
-    return enabled && level >= logLevel && level >= Log::globalLogLevel;
-}
+inline bool Logger::logs(unsigned level) const { return enabled && level >= logLevel && level >= Log::globalLogLevel; }
 
 template <class... A>
 void Logger::record(unsigned level, const A&... args) {
@@ -142,4 +157,4 @@ void Logger::record(unsigned level, const A&... args) {
     }
 }
 
-}  // namespace lib
+}

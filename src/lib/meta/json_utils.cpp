@@ -92,7 +92,7 @@ std::string shown(const Json& value) {
     return text;
 }
 
-}  // namespace
+}
 
 namespace detail {
 
@@ -198,7 +198,7 @@ void reportProvidedClass(const std::string& type, const Record& provided, const 
                 provided.meta().className(), "(not stored)");
 }
 
-}  // namespace detail
+}
 
 Json JSONUtils::toJSONEveryProperty(const Record& record) {
     detail::JsonWriteContext ctx;
@@ -211,4 +211,4 @@ void JSONUtils::fill(Record& instance, const Json& json, const RecordProvider& p
     detail::fillRecord(instance, json, ctx);
 }
 
-}  // namespace lib
+}

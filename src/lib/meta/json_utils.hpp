@@ -79,4 +79,4 @@ private:
     static void fill(Record& instance, const Json& json, const RecordProvider& provider);
 };
 
-}  // namespace lib
+}

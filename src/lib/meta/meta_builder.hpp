@@ -184,4 +184,4 @@ MetaDescriptor MetaDescriptor::make(std::string className, Describe describe) {
     return descriptor;
 }
 
-}  // namespace lib
+}

@@ -14,7 +14,7 @@ std::vector<const Annotation*> named(const std::vector<Annotation>& annotations,
     return found;
 }
 
-}  // namespace
+}
 
 const std::string* Annotation::argument(std::string_view key) const {
     for (const auto& [k, v] : arguments) {
@@ -73,4 +73,4 @@ void MetaDescriptor::finish() {
     }
 }
 
-}  // namespace lib
+}

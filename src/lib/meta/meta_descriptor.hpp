@@ -18,7 +18,7 @@ class MetaBuilder;
 namespace detail {
 struct JsonReadContext;
 struct JsonWriteContext;
-}  // namespace detail
+}
 
 // A record class of the game (account, profile, power-up, episode...): something the typed
 // JSON reader and writer can fill and store. Each class describes itself once, in its .cpp,
@@ -149,4 +149,4 @@ private:
     std::vector<std::size_t> m_stored;
 };
 
-}  // namespace lib
+}

@@ -40,4 +40,4 @@ void BusyLock::grantNext() {
     d.resolve(static_cast<double>(ticket));
 }
 
-}  // namespace lib
+}

@@ -45,4 +45,4 @@ private:
     platform::EventLoop::TimerId m_holdTimer = 0;
 };
 
-}  // namespace lib
+}

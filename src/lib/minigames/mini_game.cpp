@@ -4,27 +4,27 @@
 #include <cassert>
 #include <stdexcept>
 
-#include "lib/localization/lang.hpp"
 #include "lib/err.hpp"
+#include "lib/localization/lang.hpp"
+#include "lib/log/log.hpp"
 #include "lib/minigames/mini_game_assets.hpp"
 #include "lib/minigames/mini_game_facebook.hpp"
 #include "lib/minigames/mini_game_payments.hpp"
+#include "lib/minigames/mini_game_server_local.hpp"
 #include "lib/minigames/model/mini_game_ranking.hpp"
 #include "lib/minigames/model/mini_game_tutorial.hpp"
-#include "lib/sound/mini_game_sound.hpp"
-#include "lib/utils/time_utils.hpp"
-#include "lib/log/log.hpp"
 #include "lib/minigames/view/mini_game_ui.hpp"
-#include "lib/utils/number_text.hpp"
-#include "lib/minigames/mini_game_server_local.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
+#include "lib/sound/mini_game_sound.hpp"
+#include "lib/utils/number_text.hpp"
+#include "lib/utils/time_utils.hpp"
 
 namespace lib {
 
 namespace {
 Logger& log() { return Log::use("MiniGame"); }
-}  // namespace
+}
 
 MiniGame::MiniGame(std::string buildText, platform::AppStage& stage)
     : build(std::move(buildText)),
@@ -38,7 +38,9 @@ MiniGame::MiniGame(std::string buildText, platform::AppStage& stage)
     setPayments(std::make_unique<MiniGamePayments>(*this));
     setFacebook(std::make_unique<MiniGameFacebook>(*this));
     setRanking(std::make_unique<MiniGameRanking>(
-        [this](const std::string& field) { return server ? server->loadFriends(field) : Promise::rejectedWith("notReady"); },
+        [this](const std::string& field) {
+            return server ? server->loadFriends(field) : Promise::rejectedWith("notReady");
+        },
         [this]() -> const Member& { return account(); }, [] { return TimeUtils::now(); }));
 }
 
@@ -189,4 +191,4 @@ void MiniGame::reboot() {
     rebootOnce();
 }
 
-}  // namespace lib
+}

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/minigames/mini_game_host.hpp"
 #include "lib/localization/lang.hpp"
+#include "lib/minigames/mini_game_host.hpp"
 #include "lib/promise/promise.hpp"
 #include "lib/utils/json.hpp"
 
@@ -188,4 +188,4 @@ private:
     std::unique_ptr<Member> m_member;
 };
 
-}  // namespace lib
+}

@@ -10,11 +10,11 @@
 #include "lib/promise/promise_group.hpp"
 #include "lib/utils/bitmap_utils.hpp"
 #include "platform/display/display_object_container.hpp"
-#include "platform/scene/scene_renderer.hpp"
 #include "platform/runtime/bitmap.hpp"
 #include "platform/scene/material.hpp"
 #include "platform/scene/mesh.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/scene_renderer.hpp"
 #include "platform/scene/scene_renderer_null.hpp"
 #include "platform/scene/texture.hpp"
 
@@ -49,7 +49,7 @@ std::shared_ptr<platform::scene::Texture> sceneTextureOf(const platform::Bitmap&
     return std::make_shared<platform::scene::Texture>(bitmap.width, bitmap.height, bitmap.pixels);
 }
 
-}  // namespace
+}
 
 MiniGame3DAssets::MiniGame3DAssets(MiniGameAssetsContext context, platform::scene::SceneRenderer* sceneRenderer,
                                    std::shared_ptr<AssetFolder> folder, const std::string& dirImages,
@@ -67,9 +67,7 @@ MiniGame3DAssets::~MiniGame3DAssets() {
     m_scene.reset();
 }
 
-std::string MiniGame3DAssets::baseOf(const std::string& modelName) {
-    return modelName.substr(0, modelName.find('_'));
-}
+std::string MiniGame3DAssets::baseOf(const std::string& modelName) { return modelName.substr(0, modelName.find('_')); }
 
 // ---- scene ----
 
@@ -307,33 +305,34 @@ Promise MiniGame3DAssets::skinMaterial(const std::string& key, std::shared_ptr<M
     log3d().info("loadSkin3D: loading", key);
     log3d().time("loadSkin3D " + key);
     std::weak_ptr<bool> alive = m_alive3d;
-    load(key + ".png").then(
-        [this, alive, key, parentMaterial, d](const Value& content) {
-            if (alive.expired()) return;
-            auto bitmap = content.as<platform::Bitmap>();
-            log3d().timeEnd("loadSkin3D " + key);
-            m_shadersDeferreds.erase(key);
-            if (!bitmap) {
+    load(key + ".png")
+        .then(
+            [this, alive, key, parentMaterial, d](const Value& content) {
+                if (alive.expired()) return;
+                auto bitmap = content.as<platform::Bitmap>();
+                log3d().timeEnd("loadSkin3D " + key);
+                m_shadersDeferreds.erase(key);
+                if (!bitmap) {
+                    d.reject(Value("error_loading_shader"));
+                    return;
+                }
+                auto scaleIt = shadersScales.find(key);
+                if (scaleIt == shadersScales.end()) scaleIt = shadersScales.find("default");
+                platform::Bitmap picture = scaleIt != shadersScales.end() && scaleIt->second != 1
+                                               ? BitmapUtils::scale(*bitmap, scaleIt->second)
+                                               : *bitmap;
+                auto texture = sceneTextureOf(picture);
+                std::shared_ptr<Material> skin = parentMaterial ? parentMaterial->cloneWithTexture(texture)
+                                                                : std::make_shared<Material>(key, texture);
+                m_shaders[key] = skin;
+                d.resolve(Value::object(skin));
+            },
+            [this, alive, key, d](const Value&) {
+                if (alive.expired()) return;
+                log3d().timeEnd("loadSkin3D " + key);
+                m_shadersDeferreds.erase(key);
                 d.reject(Value("error_loading_shader"));
-                return;
-            }
-            auto scaleIt = shadersScales.find(key);
-            if (scaleIt == shadersScales.end()) scaleIt = shadersScales.find("default");
-            platform::Bitmap picture = scaleIt != shadersScales.end() && scaleIt->second != 1
-                                           ? BitmapUtils::scale(*bitmap, scaleIt->second)
-                                           : *bitmap;
-            auto texture = sceneTextureOf(picture);
-            std::shared_ptr<Material> skin = parentMaterial ? parentMaterial->cloneWithTexture(texture)
-                                                            : std::make_shared<Material>(key, texture);
-            m_shaders[key] = skin;
-            d.resolve(Value::object(skin));
-        },
-        [this, alive, key, d](const Value&) {
-            if (alive.expired()) return;
-            log3d().timeEnd("loadSkin3D " + key);
-            m_shadersDeferreds.erase(key);
-            d.reject(Value("error_loading_shader"));
-        });
+            });
     return d.promise();
 }
 
@@ -348,7 +347,8 @@ Promise MiniGame3DAssets::loadSkin3D(SceneNode& model, const std::optional<std::
         if (it != instance->current.end()) currentKey = it->second;
     }
     if (apply && !currentKey.empty() && key == currentKey) {
-        if (auto it = m_shaders.find(key); it != m_shaders.end()) return Promise::resolvedWith(Value::object(it->second));
+        if (auto it = m_shaders.find(key); it != m_shaders.end())
+            return Promise::resolvedWith(Value::object(it->second));
     }
     std::shared_ptr<Material> parentMaterial;
     if (parent) {
@@ -489,4 +489,4 @@ Promise MiniGame3DAssets::stop() {
     return d.promise();
 }
 
-}  // namespace lib
+}

@@ -17,7 +17,7 @@ class Scene;
 class SceneNode;
 class SceneRenderer;
 class SceneRendererNull;
-}  // namespace platform::scene
+}
 
 namespace lib {
 
@@ -104,7 +104,7 @@ private:
     struct Instance {
         std::string name;
         std::map<std::string, std::string> current;  // slot -> material key worn now
-        std::weak_ptr<const bool> alive;               // a mesh of the instance
+        std::weak_ptr<const bool> alive;             // a mesh of the instance
     };
     void frameHook();
     void registerFormat();
@@ -131,4 +131,4 @@ private:
     std::shared_ptr<bool> m_alive3d = std::make_shared<bool>(true);
 };
 
-}  // namespace lib
+}

@@ -33,7 +33,7 @@ std::string twoDecimals(double v) {
     std::snprintf(text, sizeof text, "%.2f", v);
     return text;
 }
-}  // namespace
+}
 
 MiniGameAssets::MiniGameAssets(MiniGameAssetsContext context, std::shared_ptr<AssetFolder> folder,
                                const std::string& dirImages, const std::string& dirSounds)
@@ -134,8 +134,8 @@ Promise MiniGameAssets::setupDisplay() {
         m_displayDeferred->reject(Value("stopped"));
         return m_displayDeferred->promise();
     }
-    m_display = std::make_unique<platform::Stage>(static_cast<float>(m_stageW), static_cast<float>(m_stageH),
-                                                  m_context.fonts);
+    m_display =
+        std::make_unique<platform::Stage>(static_cast<float>(m_stageW), static_cast<float>(m_stageH), m_context.fonts);
     m_displayRunning = true;
     // The root arrives as the display's own event, after setup has returned.
     std::weak_ptr<bool> alive = m_alive;
@@ -420,4 +420,4 @@ void MiniGameAssets::stopDisplay() {
     if (m_displayDeferred && m_displayDeferred->promise().isPending()) m_displayDeferred->reject(Value("stopped"));
 }
 
-}  // namespace lib
+}

@@ -17,7 +17,7 @@ class AppStage;
 class QuadRenderer;
 class Stage;
 class TweenManager;
-}  // namespace platform
+}
 
 namespace lib {
 
@@ -170,13 +170,13 @@ private:
     void disconnectStage();
 
     MiniGameAssetsContext m_context;
-    MiniGame* m_game = nullptr;            // not owned
+    MiniGame* m_game = nullptr;             // not owned
     platform::AppStage* m_stage = nullptr;  // not owned
     std::unique_ptr<platform::DisplayObjectContainer> m_root;
     std::unique_ptr<platform::Stage> m_display;
-    VMiniGameDisplayRoot* m_displayRoot = nullptr;  // owned by the display
+    VMiniGameDisplayRoot* m_displayRoot = nullptr;                   // owned by the display
     std::unique_ptr<platform::DisplayObjectContainer> m_statsLayer;  // device pixels, like m_root
-    VMiniGameStats* m_stats = nullptr;                              // child of m_statsLayer
+    VMiniGameStats* m_stats = nullptr;                               // child of m_statsLayer
     double m_frameWorkMs = 0;
     bool m_displayRunning = false;
     std::optional<Deferred> m_displayDeferred;
@@ -199,4 +199,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace lib
+}

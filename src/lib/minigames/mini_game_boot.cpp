@@ -63,11 +63,12 @@ Json droppingEmpty(const Json& preset) {
 // Every promise of the list settled, whatever the outcomes.
 Promise allSettled(std::vector<Promise> promises) {
     ValueList values;
-    for (Promise& p : promises) values.emplace_back(p.then([](const Value& v) { return v; }, [](const Value&) { return Value(); }));
+    for (Promise& p : promises)
+        values.emplace_back(p.then([](const Value& v) { return v; }, [](const Value&) { return Value(); }));
     return PromiseGroup::when(values);
 }
 
-}  // namespace
+}
 
 Lang::Filters MiniGame::langFilters() const {
     Lang::Filters filters;
@@ -201,15 +202,17 @@ Promise MiniGame::bootLogin() {
             if (ui) ui->setupDisplay();
             if (inFacebook) {
                 m_config["facebookConnect"] = true;
-                server->connection().then([connected](const Value& v) -> Value {
-                    connected->resolve(v);
-                    return Value();
-                }, [this, alive, connected](const Value& e) -> Value {
-                    // In the canvas there is no login screen to come back to: the error is all.
-                    if (!alive.expired()) handleError(e, lang->t(std::string(shell_texts::kLoginFailed)));
-                    connected->reject(e);
-                    return Value();
-                });
+                server->connection().then(
+                    [connected](const Value& v) -> Value {
+                        connected->resolve(v);
+                        return Value();
+                    },
+                    [this, alive, connected](const Value& e) -> Value {
+                        // In the canvas there is no login screen to come back to: the error is all.
+                        if (!alive.expired()) handleError(e, lang->t(std::string(shell_texts::kLoginFailed)));
+                        connected->reject(e);
+                        return Value();
+                    });
             } else {
                 showLogin(connected);
             }
@@ -371,11 +374,12 @@ void MiniGame::logout() {
         if (guest && ui && ui->game()) {
             // A guest account cannot come back once dropped: ask first.
             ui->showConfirm(lang->t(std::string(shell_texts::kLoginGuestDropConfirm)))
-                .then([finish](const Value&) -> Value {
-                          finish();
-                          return Value();
-                      },
-                      [](const Value&) -> Value { return Value(); });
+                .then(
+                    [finish](const Value&) -> Value {
+                        finish();
+                        return Value();
+                    },
+                    [](const Value&) -> Value { return Value(); });
             return;
         }
         finish();
@@ -383,16 +387,18 @@ void MiniGame::logout() {
     // What is unsent goes first; the logout goes on whatever the answer.
     const bool unsent = m_member && m_member->actions.is_array() && !m_member->actions.empty();
     if (unsent && server && clientReady()) {
-        server->save().then([afterSaving](const Value&) -> Value {
-            afterSaving();
-            return Value();
-        }, [afterSaving](const Value&) -> Value {
-            afterSaving();
-            return Value();
-        });
+        server->save().then(
+            [afterSaving](const Value&) -> Value {
+                afterSaving();
+                return Value();
+            },
+            [afterSaving](const Value&) -> Value {
+                afterSaving();
+                return Value();
+            });
         return;
     }
     afterSaving();
 }
 
-}  // namespace lib
+}

@@ -29,7 +29,7 @@ std::string textOf(const Json& record, const char* key) {
 }
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-}  // namespace
+}
 
 MiniGameFacebook::MiniGameFacebook(MiniGame& game) : m_game(game) {}
 
@@ -76,9 +76,11 @@ Promise MiniGameFacebook::facebookReconnection() {
     m_game.config()["forceFacebookReconnection"] = true;
     if (!m_game.server) return Promise::rejectedWith("notReady");
     std::weak_ptr<bool> alive = m_alive;
-    return m_game.server->connection().always([this, alive] {
-        if (!alive.expired()) m_game.config()["forceFacebookReconnection"] = false;
-    }).then([](const Value&) -> Value { return true; });
+    return m_game.server->connection()
+        .always([this, alive] {
+            if (!alive.expired()) m_game.config()["forceFacebookReconnection"] = false;
+        })
+        .then([](const Value&) -> Value { return true; });
 }
 
 Promise MiniGameFacebook::checkIsConnected() {
@@ -123,8 +125,9 @@ Promise MiniGameFacebook::acceptRequests(const Json& requests) {
                 answerAccepted = true;
                 // Ids go out as text: a social id may not fit a double exactly.
                 if (m_game.server) {
-                    m_game.server->addAction("/facebook/confirm",
-                                             Json{{"id", textOf(request, "id")}, {"from", from}, {"type", "confirm_" + type}});
+                    m_game.server->addAction(
+                        "/facebook/confirm",
+                        Json{{"id", textOf(request, "id")}, {"from", from}, {"type", "confirm_" + type}});
                 }
             }
         }
@@ -140,14 +143,16 @@ Promise MiniGameFacebook::acceptRequests(const Json& requests) {
         std::string joined;
         for (const std::string& id : ids) joined += (joined.empty() ? "" : ",") + id;
         const Json pair = types[requestType(data)];
-        const std::string message = pair.is_array() && pair.size() > 1 && pair[1].is_string() ? pair[1].get<std::string>() : "";
+        const std::string message =
+            pair.is_array() && pair.size() > 1 && pair[1].is_string() ? pair[1].get<std::string>() : "";
         chain = chain.then([this, alive, data, message, joined, failure](const Value&) -> Value {
             if (alive.expired()) return Value();
-            return Value(sendRequest(data, message, joined).then([](const Value&) -> Value { return Value(); },
-                                                                 [failure](const Value& reason) -> Value {
-                                                                     *failure = reason;
-                                                                     return Value();
-                                                                 }));
+            return Value(sendRequest(data, message, joined)
+                             .then([](const Value&) -> Value { return Value(); },
+                                   [failure](const Value& reason) -> Value {
+                                       *failure = reason;
+                                       return Value();
+                                   }));
         });
     }
     return chain.then([this, alive, requests, answerAccepted, failure](const Value&) -> Value {
@@ -206,14 +211,17 @@ Promise MiniGameFacebook::share(const std::string& type, const std::string& titl
         if (alive.expired()) return Value();
         FacebookAPI* network = m_game.external().facebook.get();
         if (!network) return Promise::rejectedWith("notReady");
-        return Value(network->share(title, message, url, picture, to, ref).then([this, alive, type, to](const Value& reply) -> Value {
-            if (alive.expired()) return reply;
-            if (m_game.server) {
-                m_game.server->addAction("/facebook/share", Json{{"total", friends().size()}, {"type", type}});
-            }
-            if (m_game.external().analytics) m_game.external().analytics->event("facebook", "share_" + type, Json{{"to", to}});
-            return reply;
-        }));
+        return Value(
+            network->share(title, message, url, picture, to, ref)
+                .then([this, alive, type, to](const Value& reply) -> Value {
+                    if (alive.expired()) return reply;
+                    if (m_game.server) {
+                        m_game.server->addAction("/facebook/share", Json{{"total", friends().size()}, {"type", type}});
+                    }
+                    if (m_game.external().analytics)
+                        m_game.external().analytics->event("facebook", "share_" + type, Json{{"to", to}});
+                    return reply;
+                }));
     });
 }
 
@@ -275,8 +283,9 @@ void MiniGameFacebook::addURIRequests(Json& requests) {
         if (!from.empty() && (!m_game.account().hasFacebookId() || from != *own)) {
             if (isFriend(from)) {
                 // The name is whatever the link says: plain text, cut short, before anything shows it.
-                requests.push_back(Json{{"data", "ask_" + type},
-                                        {"from", {{"id", from}, {"name", plainName(textOf(*query, nameKey.c_str()))}}}});
+                requests.push_back(
+                    Json{{"data", "ask_" + type},
+                         {"from", {{"id", from}, {"name", plainName(textOf(*query, nameKey.c_str()))}}}});
             } else {
                 logger().warn("addURIRequests: a link's sender is not a friend, ignored");
             }
@@ -335,14 +344,15 @@ Promise MiniGameFacebook::showAcceptRequests(bool showIfNone) {
                 return Value(showRequests(requests).then(
                     [this, alive](const Value& accepted) -> Value {
                         if (alive.expired()) return Value();
-                        return Value(acceptRequests(accepted.json()).then(
-                            [](const Value&) -> Value { return true; },
-                            [this, alive](const Value& reason) -> Value {
-                                if (!alive.expired() && !Err::isIgnored(reason)) {
-                                    m_game.handleError(Value(t(std::string(shell_texts::kRequestsAcceptFailed))));
-                                }
-                                return Promise::rejectedWith(reason);
-                            }));
+                        return Value(acceptRequests(accepted.json())
+                                         .then([](const Value&) -> Value { return true; },
+                                               [this, alive](const Value& reason) -> Value {
+                                                   if (!alive.expired() && !Err::isIgnored(reason)) {
+                                                       m_game.handleError(
+                                                           Value(t(std::string(shell_texts::kRequestsAcceptFailed))));
+                                                   }
+                                                   return Promise::rejectedWith(reason);
+                                               }));
                     },
                     [this, alive, requests](const Value& reason) -> Value {
                         // Closed by the player: every pending request goes.
@@ -351,7 +361,8 @@ Promise MiniGameFacebook::showAcceptRequests(bool showIfNone) {
                     }));
             },
             [this, alive, showIfNone](const Value& reason) -> Value {
-                if (!alive.expired() && showIfNone) m_game.handleError(Value(t(std::string(shell_texts::kRequestsRetrieveFailed))));
+                if (!alive.expired() && showIfNone)
+                    m_game.handleError(Value(t(std::string(shell_texts::kRequestsRetrieveFailed))));
                 return Promise::rejectedWith(reason);
             }));
     });
@@ -482,4 +493,4 @@ Promise MiniGameFacebook::showShare(const std::string& type, const Json& textPar
     return result.promise();
 }
 
-}  // namespace lib
+}

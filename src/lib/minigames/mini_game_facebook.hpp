@@ -42,9 +42,8 @@ public:
     Promise facebookReconnection();
     virtual Promise acceptRequests(const Json& requests);
     Promise sendRequest(const std::string& type, const std::string& message, const std::string& ids);
-    Promise share(const std::string& type, const std::string& title, const std::string& message,
-                  const std::string& url, const std::string& picture, const Json& to = nullptr,
-                  const Json& ref = nullptr);
+    Promise share(const std::string& type, const std::string& title, const std::string& message, const std::string& url,
+                  const std::string& picture, const Json& to = nullptr, const Json& ref = nullptr);
     Promise openGraph(const std::string& title, const std::string& image, const std::string& desc,
                       const std::string& action, const std::string& object,
                       const std::optional<std::string>& path = std::nullopt);
@@ -96,4 +95,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace lib
+}

@@ -9,4 +9,4 @@ void MiniGameFacebook::giveShareTexture(const std::string& type, std::shared_ptr
     if (m_game.assets) m_game.assets->unloadTexture("fb/" + type);
 }
 
-}  // namespace lib
+}

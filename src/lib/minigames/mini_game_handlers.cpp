@@ -23,4 +23,4 @@ void MiniGame::close(const std::string& text) {
     if (ui) ui->showSplash(text);
 }
 
-}  // namespace lib
+}

@@ -31,4 +31,4 @@ public:
     virtual void reboot() = 0;
 };
 
-}  // namespace lib
+}

@@ -1,7 +1,7 @@
 #include "lib/minigames/mini_game_payments.hpp"
 
-#include "lib/log/log.hpp"
 #include "lib/localization/lang.hpp"
+#include "lib/log/log.hpp"
 #include "lib/minigames/mini_game.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/view/mini_game_ui.hpp"
@@ -15,7 +15,7 @@ namespace lib {
 
 namespace {
 Logger& logger() { return Log::use("MiniGamePayments"); }
-}  // namespace
+}
 
 MiniGamePayments::MiniGamePayments(MiniGame& game) : m_game(game) {}
 
@@ -104,8 +104,9 @@ void MiniGamePayments::showPayments() {
             if (!alive.expired() && m_game.server) m_game.server->reload(true).silent();
             return Value();
         };
-        payment->openExternal(m_game.serverId(), numberToString(m_game.account().memberId),
-                              static_cast<double>(m_game.account().premium))
+        payment
+            ->openExternal(m_game.serverId(), numberToString(m_game.account().memberId),
+                           static_cast<double>(m_game.account().premium))
             .then(reload, reload);
         return;
     }
@@ -147,7 +148,8 @@ void MiniGamePayments::showItems(const Value& items) {
         if (auto pack = v.as<PaymentItem>()) packs.push_back(pack);
     }
     std::function<void()> offerwall;
-    if (m_game.external().offerwall && m_game.external().offerwall->isAvailable()) offerwall = [this] { showOfferwall(); };
+    if (m_game.external().offerwall && m_game.external().offerwall->isAvailable())
+        offerwall = [this] { showOfferwall(); };
     if (packs.empty() && !offerwall) {
         // Nothing to buy and no free credits: say so rather than open an empty shop.
         m_open = false;
@@ -221,4 +223,4 @@ Promise MiniGamePayments::offerwallItemsReceived(std::uint32_t premium) {
     return m_game.server->reload(true);
 }
 
-}  // namespace lib
+}

@@ -31,4 +31,4 @@ void MiniGame::askPushToken() {
             });
 }
 
-}  // namespace lib
+}

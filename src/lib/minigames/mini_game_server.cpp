@@ -55,7 +55,7 @@ std::string randomPrefix() {
     return out;
 }
 
-}  // namespace
+}
 
 MiniGameServer::MiniGameServer() : m_actionIdPrefix(randomPrefix()) {
     // The friend records of the social cache are stored whole as JSON (see initFacebookInfo),
@@ -219,4 +219,4 @@ void MiniGameServer::sendErrorReport(const std::string& report) {
     }
 }
 
-}  // namespace lib
+}

@@ -180,4 +180,4 @@ private:
     std::uint64_t m_actionCount = 0;
 };
 
-}  // namespace lib
+}

@@ -6,10 +6,10 @@
 #include "lib/err.hpp"
 #include "lib/log/log.hpp"
 #include "lib/meta/json_utils.hpp"
-#include "lib/utils/json_text.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
+#include "lib/utils/json_text.hpp"
 #include "lib/utils/object_utils.hpp"
 #include "lib/utils/string_utils.hpp"
 #include "lib/utils/time_utils.hpp"
@@ -49,10 +49,10 @@ Json sourceOf(const Json& config) {
 
 // Members of a reply that never overwrite the account: the saved data and the queue are the
 // client's own, and the token is only ever the social network's.
-const std::set<std::string> kNotTakenOver = {"data",          "oldData",         "actions",
-                                             "dataSaveDate",  "facebookFriends", "facebookAuth"};
+const std::set<std::string> kNotTakenOver = {"data",         "oldData",         "actions",
+                                             "dataSaveDate", "facebookFriends", "facebookAuth"};
 
-}  // namespace
+}
 
 Promise MiniGameServer::connection() {
     // Like any request: a second attempt unless a failure was already pending (so a player
@@ -207,41 +207,42 @@ Promise MiniGameServer::facebookConnect() {
         fb.info = m_sharedBigData->data["fbInfo"];
     }
     std::weak_ptr<int> alive = life();
-    return fb.login(truthy(game->config(), "forceFacebookReconnection")).then([this, alive](const Value& login) -> Value {
-        if (alive.expired()) return false;
-        const Json& j = login.json();
-        std::string id = textOf(memberOr(j, "id", ""));
-        Member& m = member();
-        // A guest account (no social id stored) being linked is the same account, not a change.
-        if (m.memberId > 0 && m.hasFacebookId() && *m.facebookId != id) {
-            Outgoing ignored;
-            Json params = {{"memberId", m.memberId}, {"c", m.c ? Json(*m.c) : Json(nullptr)},
-                           {"data", jsonText(m.data)}};
-            if (auto actions = generateActions(ignored, sendingTime())) params["actions"] = *actions;
-            if (http) {
-                if (auto sync = http->request("post", "/open/sync", &params)) {
-                    sync->then([](const Value&) { log().info("/open/sync: done"); },
-                               [](const Value& e) { log().warn("/open/sync: failed", e); });
+    return fb.login(truthy(game->config(), "forceFacebookReconnection"))
+        .then([this, alive](const Value& login) -> Value {
+            if (alive.expired()) return false;
+            const Json& j = login.json();
+            std::string id = textOf(memberOr(j, "id", ""));
+            Member& m = member();
+            // A guest account (no social id stored) being linked is the same account, not a change.
+            if (m.memberId > 0 && m.hasFacebookId() && *m.facebookId != id) {
+                Outgoing ignored;
+                Json params = {
+                    {"memberId", m.memberId}, {"c", m.c ? Json(*m.c) : Json(nullptr)}, {"data", jsonText(m.data)}};
+                if (auto actions = generateActions(ignored, sendingTime())) params["actions"] = *actions;
+                if (http) {
+                    if (auto sync = http->request("post", "/open/sync", &params)) {
+                        sync->then([](const Value&) { log().info("/open/sync: done"); },
+                                   [](const Value& e) { log().warn("/open/sync: failed", e); });
+                    }
                 }
+                reset();
             }
-            reset();
-        }
-        Member& now = member();
-        now.facebookId = id;
-        Json token = memberOr(j, "token");
-        if (token.is_string()) now.facebookAuth = token.get<std::string>();
-        Deferred d;
-        game->external().facebook->getInfo().then(
-            [this, alive, d](const Value& info) {
-                if (alive.expired()) return d.resolve(false);
-                initFacebookInfo(d, info.json());
-            },
-            [this, alive, d](const Value&) {
-                if (alive.expired()) return d.resolve(false);
-                initFacebookInfo(d, nullptr);
-            });
-        return d.promise();
-    });
+            Member& now = member();
+            now.facebookId = id;
+            Json token = memberOr(j, "token");
+            if (token.is_string()) now.facebookAuth = token.get<std::string>();
+            Deferred d;
+            game->external().facebook->getInfo().then(
+                [this, alive, d](const Value& info) {
+                    if (alive.expired()) return d.resolve(false);
+                    initFacebookInfo(d, info.json());
+                },
+                [this, alive, d](const Value&) {
+                    if (alive.expired()) return d.resolve(false);
+                    initFacebookInfo(d, nullptr);
+                });
+            return d.promise();
+        });
 }
 
 void MiniGameServer::usePriceListOf(const Json& profile) {
@@ -319,4 +320,4 @@ void MiniGameServer::initFacebookInfo(Deferred d, const Json& json) {
         });
 }
 
-}  // namespace lib
+}

@@ -28,10 +28,9 @@ Promise MiniGameServerLocal::save() {
     return storeAccount(*this);
 }
 
-Promise MiniGameServerLocal::httpRequest(const std::string& method, const std::string& uri, Json params,
-                                         bool save) {
+Promise MiniGameServerLocal::httpRequest(const std::string& method, const std::string& uri, Json params, bool save) {
     (void)method, (void)uri, (void)params, (void)save;
     return Promise::resolvedWith(true);
 }
 
-}  // namespace lib
+}

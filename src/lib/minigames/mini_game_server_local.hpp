@@ -21,4 +21,4 @@ public:
                         bool save = true) override;
 };
 
-}  // namespace lib
+}

@@ -6,11 +6,11 @@
 
 #include "lib/err.hpp"
 #include "lib/log/log.hpp"
-#include "lib/utils/json_text.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/saved_data_patch.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
+#include "lib/utils/json_text.hpp"
 #include "lib/utils/object_utils.hpp"
 #include "lib/utils/time_utils.hpp"
 #include "platform/runtime/json_reader.hpp"
@@ -23,7 +23,7 @@ Logger& log() { return Log::use("MiniGameServer"); }
 
 Json errorRecord(const char* code) { return Json{{"message", code}}; }
 
-}  // namespace
+}
 
 bool MiniGameServer::networkConnected() {
     ExternalAPI& external = game->external();
@@ -49,8 +49,7 @@ Promise MiniGameServer::httpRequest(const std::string& method, const std::string
     return d.promise();
 }
 
-Promise MiniGameServer::httpRequestVerif(const std::string& method, const std::string& uri, Json params,
-                                         bool save) {
+Promise MiniGameServer::httpRequestVerif(const std::string& method, const std::string& uri, Json params, bool save) {
     // Offline: fails at once and leaves the pending failure as it was.
     if (!networkConnected()) return Promise::rejectedWith(errorRecord(Err::NETWORK_NOT_CONNECTED));
     Deferred d;
@@ -139,7 +138,8 @@ std::optional<std::string> MiniGameServer::generateActions(Outgoing& out, double
     for (Json& a : actions) {
         double date = a.contains("date") && a["date"].is_number() ? std::floor(a["date"].get<double>()) : now;
         a["time"] = std::isfinite(now - date) ? now - date : 0.0;
-        if (a.contains("actionId") && a["actionId"].is_string()) out.actionIds.push_back(a["actionId"].get<std::string>());
+        if (a.contains("actionId") && a["actionId"].is_string())
+            out.actionIds.push_back(a["actionId"].get<std::string>());
     }
     return jsonText(actions);
 }
@@ -206,8 +206,8 @@ bool MiniGameServer::takeReply(Json& payload, Outgoing& out) {
     }
     m.actions = std::move(kept);
     if (brought) {
-        bool ours = *brought == m.oldData ||
-                    std::any_of(m_unackedData.begin(), m_unackedData.end(), [&](const Json& d) { return d == *brought; });
+        bool ours = *brought == m.oldData || std::any_of(m_unackedData.begin(), m_unackedData.end(),
+                                                         [&](const Json& d) { return d == *brought; });
         if ((!m_unackedData.empty() && ours) || brought->empty()) {
             // The server holds one of our own copies, or nothing: the local data are the
             // player's, still to be sent as the difference from what the server holds. Empty
@@ -232,4 +232,4 @@ bool MiniGameServer::takeReply(Json& payload, Outgoing& out) {
     return true;
 }
 
-}  // namespace lib
+}

@@ -63,7 +63,7 @@ void applyMember(Json& slot, const Json& change, int depth) {
     }
 }
 
-}  // namespace
+}
 
 void applyDataPatch(Json& target, const Json& patch) {
     if (!patch.is_object()) return;
@@ -71,4 +71,4 @@ void applyDataPatch(Json& target, const Json& patch) {
     applyInto(target, patch, 0);
 }
 
-}  // namespace lib
+}

@@ -8,4 +8,4 @@ namespace lib {
 // made while a request was in flight on top of the data that request's reply brought.
 void applyDataPatch(Json& target, const Json& patch);
 
-}  // namespace lib
+}

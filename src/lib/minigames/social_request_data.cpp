@@ -38,8 +38,8 @@ std::int32_t nextCodePoint(std::string_view text, std::size_t& pos) {
 }
 
 bool isControl(std::int32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0x200E ||
-           cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0x200E || cp == 0x200F ||
+           (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
 }
 
 bool isDetailChar(char c) {
@@ -47,7 +47,7 @@ bool isDetailChar(char c) {
            c == '-';
 }
 
-}  // namespace
+}
 
 std::string requestBaseData(const std::string& data) {
     const auto separator = data.find(kRequestDetailSeparator);
@@ -87,4 +87,4 @@ std::string plainName(std::string_view name, std::size_t maxLength) {
     return out;
 }
 
-}  // namespace lib
+}

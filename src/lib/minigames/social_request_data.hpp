@@ -31,4 +31,4 @@ constexpr std::size_t kMaxLinkNameLength = 24;
 // and paragraph separators, direction overrides) removed, then cut to `maxLength` characters.
 std::string plainName(std::string_view name, std::size_t maxLength = kMaxLinkNameLength);
 
-}  // namespace lib
+}

@@ -26,4 +26,4 @@ void ExternalAPI::dispose() {
     }
 }
 
-}  // namespace lib
+}

@@ -55,4 +55,4 @@ public:
     std::unique_ptr<TwitterAPI> twitter;
 };
 
-}  // namespace lib
+}

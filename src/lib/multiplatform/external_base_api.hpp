@@ -11,4 +11,4 @@ public:
     virtual void dispose() {}
 };
 
-}  // namespace lib
+}

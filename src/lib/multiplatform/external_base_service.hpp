@@ -10,4 +10,4 @@ public:
     virtual void dispose() {}
 };
 
-}  // namespace lib
+}

@@ -19,4 +19,4 @@ MarketingKeys MarketingKeys::read(const Json& settings) {
     return keys;
 }
 
-}  // namespace lib
+}

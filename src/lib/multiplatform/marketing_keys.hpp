@@ -23,4 +23,4 @@ struct MarketingKeys {
     static MarketingKeys read(const Json& settings);
 };
 
-}  // namespace lib
+}

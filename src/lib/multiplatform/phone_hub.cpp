@@ -45,9 +45,9 @@ std::unique_ptr<ExternalAPI> makePhoneHub(platform::AppStage& stage, const Phone
                                            Json{{"enable_logging", true}});
     hub->offerwall->addService(std::make_unique<OfferWallServiceTapJoy>(tapJoy));
     hub->videos->addService(std::make_unique<VideosServiceTapJoy>(tapJoy, "video"));
-    hub->ads->addService(std::make_unique<AdsServiceAdMob>(libraries.adMob, marketing.adMobPublisherId,
-                                                           marketing.adMobInterstitialId));
+    hub->ads->addService(
+        std::make_unique<AdsServiceAdMob>(libraries.adMob, marketing.adMobPublisherId, marketing.adMobInterstitialId));
     return hub;
 }
 
-}  // namespace lib
+}

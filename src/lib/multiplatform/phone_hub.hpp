@@ -18,7 +18,7 @@ class PushMessaging;
 class SocialSdk;
 class StoreBilling;
 class TapJoySdk;
-}  // namespace platform
+}
 
 namespace lib {
 
@@ -51,4 +51,4 @@ std::unique_ptr<ExternalAPI> makePhoneHub(platform::AppStage& stage, const Phone
                                           const PhoneKeys& keys, const MarketingKeys& marketing,
                                           const std::string& build);
 
-}  // namespace lib
+}

@@ -18,4 +18,4 @@ PhoneKeys PhoneKeys::read(const Json& settings) {
     return keys;
 }
 
-}  // namespace lib
+}

@@ -12,16 +12,16 @@ namespace lib {
 // an empty web-service address keeps receipts unsent, an empty configuration address leaves
 // the stored and packaged configuration. The licensing key never reaches a log line.
 struct PhoneKeys {
-    std::string webServiceUrl;   // "https://host" of the game's web service
-    std::string googlePlayKey;   // the store's licensing key (base64 of an RSA public key)
-    std::string facebookAppId;   // the social application id (the configuration may replace it)
-    std::string pushSenderId;    // the push-messaging sender id
-    std::string configUrl;       // the configuration server's base address, ending in "/config/"
-    std::string restUrl;         // the game server's REST base address, preset in the configuration
+    std::string webServiceUrl;  // "https://host" of the game's web service
+    std::string googlePlayKey;  // the store's licensing key (base64 of an RSA public key)
+    std::string facebookAppId;  // the social application id (the configuration may replace it)
+    std::string pushSenderId;   // the push-messaging sender id
+    std::string configUrl;      // the configuration server's base address, ending in "/config/"
+    std::string restUrl;        // the game server's REST base address, preset in the configuration
 
     // Reads the keys of the same names from a settings record; a missing key or one that is
     // not a text stays empty.
     static PhoneKeys read(const Json& settings);
 };
 
-}  // namespace lib
+}

@@ -20,7 +20,7 @@ std::optional<std::string> textAt(const Json& source, const char* key) {
 
 std::string shown(const std::optional<std::string>& text) { return text ? *text : "null"; }
 
-}  // namespace
+}
 
 const MetaDescriptor& FacebookFriend::metaDescriptor() {
     static const MetaDescriptor meta =
@@ -49,4 +49,4 @@ std::string FacebookFriend::toString() const {
     return "[FacebookFriend id=" + shown(id) + ", name=" + shown(name) + ", isAppUser=" + appUser + "]";
 }
 
-}  // namespace lib
+}

@@ -38,4 +38,4 @@ public:
     bool selected = false;
 };
 
-}  // namespace lib
+}

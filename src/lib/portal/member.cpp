@@ -43,4 +43,4 @@ std::shared_ptr<FacebookFriend> Member::getFacebookFriend(const std::string& fbI
     return nullptr;
 }
 
-}  // namespace lib
+}

@@ -64,4 +64,4 @@ public:
     platform::Signal<> signalInfoChanged;
 };
 
-}  // namespace lib
+}

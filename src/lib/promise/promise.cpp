@@ -48,7 +48,7 @@ void runPassThroughCallback(F&& callback) {
     }
 }
 
-}  // namespace
+}
 
 Promise Promise::thenHandlers(Handler onFulfilled, Handler onRejected) const {
     auto derived = std::make_shared<Resolver>();
@@ -132,8 +132,7 @@ Promise::LoggerId Promise::registerLogger(Logger logger) {
 
 void Promise::unregisterLogger(LoggerId id) {
     auto& list = loggers();
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const LoggerEntry& e) { return e.id == id; }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const LoggerEntry& e) { return e.id == id; }), list.end());
 }
 
 void Promise::log(const std::string& category, int level, const std::string& message) {
@@ -154,4 +153,4 @@ void Deferred::reject(Value reason) const { m_resolver->reject(std::move(reason)
 
 Error cancellationError(const Value& reason) { return Error{reason.toString(), "CancellationError"}; }
 
-}  // namespace lib
+}

@@ -1,6 +1,6 @@
 #pragma once
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@ Value callForValue(F& f, A&&... args) {
         return Value(optionally(f, std::forward<A>(args)...));
     }
 }
-}  // namespace detail
+}
 
 // A handler receives the value (or the reason) when it declares a parameter, and nothing
 // when it declares none. What it returns settles the derived promise: nothing fulfils it with
@@ -122,8 +122,7 @@ public:
     static Promise map(const Value& list, MapFunction mapFunction);
     // A mapping function that declares fewer parameters gets only those.
     template <class F>
-        requires(!std::is_convertible_v<F, MapFunction>)
-    static Promise map(const Value& list, F mapFunction) {
+    requires(!std::is_convertible_v<F, MapFunction>) static Promise map(const Value& list, F mapFunction) {
         return map(list, MapFunction([fn = std::move(mapFunction)](const Value& v, int i, const ValueList& r) mutable {
                        return detail::callForValue(fn, v, i, r);
                    }));
@@ -138,8 +137,8 @@ public:
         return reduceFrom(list, std::move(reduceFunction), &initialValue);
     }
     template <class F, class... Initial>
-        requires(!std::is_convertible_v<F, ReduceFunction> && sizeof...(Initial) <= 1)
-    static Promise reduce(const Value& list, F reduceFunction, const Initial&... initialValue) {
+    requires(!std::is_convertible_v<F, ReduceFunction> && sizeof...(Initial) <= 1) static Promise
+        reduce(const Value& list, F reduceFunction, const Initial&... initialValue) {
         return reduce(list,
                       ReduceFunction([fn = std::move(reduceFunction)](const Value& a, const Value& v, int i,
                                                                       const ValueList& l) mutable {
@@ -194,4 +193,4 @@ struct LogLevel {
     static constexpr int FATAL = 1000;
 };
 
-}  // namespace lib
+}

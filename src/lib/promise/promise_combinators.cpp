@@ -86,7 +86,7 @@ struct Gathering : std::enable_shared_from_this<Gathering> {
     }
 };
 
-}  // namespace
+}
 
 Promise Promise::resolvedWith(Value value) {
     Deferred deferred;
@@ -186,9 +186,12 @@ Promise Promise::map(const Value& list, MapFunction mapFunction) {
         auto gathering = Gathering::of(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
             // The map function sees the results gathered so far.
-            gathering->putAt(i, when(std::move(entries[i])).thenHandlers([fn, gathering, i](const Value& value) {
-                return (*fn)(value, static_cast<int>(i), gathering->results);
-            }, {}));
+            gathering->putAt(i, when(std::move(entries[i]))
+                                    .thenHandlers(
+                                        [fn, gathering, i](const Value& value) {
+                                            return (*fn)(value, static_cast<int>(i), gathering->results);
+                                        },
+                                        {}));
         }
         return gathering->deferred.promise();
     });
@@ -214,12 +217,13 @@ Promise Promise::reduceFrom(const Value& list, ReduceFunction reduceFunction, co
         }
         // The whole chain is built now; each step waits for the previous step and its entry.
         for (std::size_t i = start; i < array->size(); ++i) {
-            accumulator = all(Value::list({accumulator, (*array)[i]})).thenHandlers(
-                [fn, i, array](const Value& pair) {
-                    const ValueList& both = *pair.as<ValueList>();
-                    return (*fn)(both[0], both[1], static_cast<int>(i), *array);
-                },
-                {});
+            accumulator = all(Value::list({accumulator, (*array)[i]}))
+                              .thenHandlers(
+                                  [fn, i, array](const Value& pair) {
+                                      const ValueList& both = *pair.as<ValueList>();
+                                      return (*fn)(both[0], both[1], static_cast<int>(i), *array);
+                                  },
+                                  {});
         }
         return accumulator;
     });
@@ -242,4 +246,4 @@ Promise Promise::timeout(const Value& promiseOrValue, double milliseconds) {
     return deferred.promise();
 }
 
-}  // namespace lib
+}

@@ -19,7 +19,7 @@ Logger& groupLog() {
     return log;
 }
 
-}  // namespace
+}
 
 std::shared_ptr<PromiseGroup> PromiseGroup::create() { return std::make_shared<PromiseGroup>(Key{}); }
 
@@ -176,4 +176,4 @@ PromiseGroup& PromiseGroup::progress(ProgressCallback onProgress) {
     return *this;
 }
 
-}  // namespace lib
+}

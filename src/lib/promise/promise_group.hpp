@@ -26,10 +26,10 @@ public:
     using ProgressCallback = std::function<void(unsigned settled, unsigned total)>;
 
     // A group of the arguments, started at once; each returns the group's promise.
-    static Promise when();                               // empty: fulfilled from the queue
-    static Promise when(const ValueList& promises);      // keyed "0", "1", ...
-    static Promise when(const Promise& promise);         // a group of one, keyed "0"
-    static Promise when(const ValueRecord& promises);    // keyed by the record's keys
+    static Promise when();                             // empty: fulfilled from the queue
+    static Promise when(const ValueList& promises);    // keyed "0", "1", ...
+    static Promise when(const Promise& promise);       // a group of one, keyed "0"
+    static Promise when(const ValueRecord& promises);  // keyed by the record's keys
     // Decided at run time: a list, a promise, a record (Json or ValueRecord). Anything else
     // writes "PromiseGroup.when: invalid arguments" to stderr and the promise never settles.
     static Promise when(const Value& value);
@@ -85,9 +85,9 @@ private:
     ValueRecord m_results;
     std::vector<bool> m_settled;
     std::size_t m_settledPrefix = 0;  // members 0 .. prefix-1 have all settled
-    bool m_resultsReplaced = false;    // keys may then be present already
+    bool m_resultsReplaced = false;   // keys may then be present already
     ProgressCallback m_onProgress;
     bool m_started = false;
 };
 
-}  // namespace lib
+}

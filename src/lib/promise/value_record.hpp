@@ -82,11 +82,9 @@ private:
             if (e.first == key) return &e;
         return nullptr;
     }
-    Entry* find(const std::string& key) {
-        return const_cast<Entry*>(static_cast<const ValueRecord*>(this)->find(key));
-    }
+    Entry* find(const std::string& key) { return const_cast<Entry*>(static_cast<const ValueRecord*>(this)->find(key)); }
 
     std::vector<Entry> m_entries;
 };
 
-}  // namespace lib
+}

@@ -113,4 +113,4 @@ void MiniGameSound::onClick() {
 
 void MiniGameSound::playClick() { log().warn("playClick: Abstract"); }
 
-}  // namespace lib
+}

@@ -66,11 +66,11 @@ public:
 
     // One name of the list in `fx`, each with equal chance (the runtime's random source, never
     // the run's seeded sequence); null for an empty list.
-    std::shared_ptr<platform::AudioChannel> playRandomFX(std::span<const std::string_view> names,
-                                                         std::optional<platform::SoundTransform> transform = std::nullopt);
+    std::shared_ptr<platform::AudioChannel> playRandomFX(
+        std::span<const std::string_view> names, std::optional<platform::SoundTransform> transform = std::nullopt);
     // The name in `fx` unless a channel of it is still recorded; else null and nothing plays.
-    std::shared_ptr<platform::AudioChannel> playOnceFX(const std::string& name,
-                                                       std::optional<platform::SoundTransform> transform = std::nullopt);
+    std::shared_ptr<platform::AudioChannel> playOnceFX(
+        const std::string& name, std::optional<platform::SoundTransform> transform = std::nullopt);
 
     // Null before init.
     SoundGroup* fx() const { return m_fx.get(); }
@@ -98,4 +98,4 @@ private:
     std::optional<LocalData> m_shared;
 };
 
-}  // namespace lib
+}

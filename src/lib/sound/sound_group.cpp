@@ -106,4 +106,4 @@ void SoundGroup::setEnabled(bool enabled) {
     if (!enabled) stopAll();
 }
 
-}  // namespace lib
+}

@@ -43,7 +43,8 @@ void mergeSort(std::vector<Json>& items, const ArrayUtils::Compare& compare) {
             std::size_t mid = std::min(lo + width, items.size());
             std::size_t hi = std::min(lo + 2 * width, items.size());
             std::size_t i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) buffer[k++] = std::move(compare(items[j], items[i]) < 0 ? items[j++] : items[i++]);
+            while (i < mid && j < hi)
+                buffer[k++] = std::move(compare(items[j], items[i]) < 0 ? items[j++] : items[i++]);
             while (i < mid) buffer[k++] = std::move(items[i++]);
             while (j < hi) buffer[k++] = std::move(items[j++]);
         }
@@ -51,7 +52,7 @@ void mergeSort(std::vector<Json>& items, const ArrayUtils::Compare& compare) {
     }
 }
 
-}  // namespace
+}
 
 double ArrayUtils::sum(const Json& array) {
     double total = 0;
@@ -139,4 +140,4 @@ Json ArrayUtils::pluck(const Json& array, const std::string& attribute) {
     return out;
 }
 
-}  // namespace lib
+}

@@ -41,16 +41,14 @@ public:
 
     // Appends each item in place; an item that is a list has its entries appended.
     template <class... Items>
-        requires(std::is_same_v<Items, Json> && ...)
-    static Json& concat(Json& array, const Items&... items) {
+    requires(std::is_same_v<Items, Json>&&...) static Json& concat(Json& array, const Items&... items) {
         (concatOne(array, items), ...);
         return array;
     }
     // Appends each entry of the further lists not already present; non-lists are skipped,
     // a null first list becomes a new one.
     template <class... Lists>
-        requires(std::is_same_v<Lists, Json> && ...)
-    static Json& merge(Json& array, const Lists&... lists) {
+    requires(std::is_same_v<Lists, Json>&&...) static Json& merge(Json& array, const Lists&... lists) {
         if (!array.is_array()) array = Json::array();
         (mergeOne(array, lists), ...);
         return array;
@@ -58,14 +56,12 @@ public:
     static ValueList& merge(ValueList& array, const ValueList& other);
     // A new list of the entries of `array` found in none of the further lists.
     template <class... Lists>
-        requires(std::is_same_v<Lists, Json> && ...)
-    static Json diff(const Json& array, const Lists&... lists) {
+    requires(std::is_same_v<Lists, Json>&&...) static Json diff(const Json& array, const Lists&... lists) {
         return filter(array, [&](const Json& e) { return !(occurs(lists, e) || ...); });
     }
     // A new list of the entries of `array` found in every further list (non-lists skipped).
     template <class... Lists>
-        requires(std::is_same_v<Lists, Json> && ...)
-    static Json intersect(const Json& array, const Lists&... lists) {
+    requires(std::is_same_v<Lists, Json>&&...) static Json intersect(const Json& array, const Lists&... lists) {
         return filter(array, [&](const Json& e) { return ((!lists.is_array() || occurs(lists, e)) && ...); });
     }
 
@@ -94,4 +90,4 @@ private:
     static Json filter(const Json& array, const std::function<bool(const Json&)>& keep);
 };
 
-}  // namespace lib
+}

@@ -61,7 +61,7 @@ Premultiplied bilinear(const platform::Bitmap& src, double fx, double fy) {
     return out;
 }
 
-}  // namespace
+}
 
 platform::Bitmap BitmapUtils::scale(const platform::Bitmap& bitmap, double scale, bool smoothing) {
     double w = std::trunc(bitmap.width * scale), h = std::trunc(bitmap.height * scale);
@@ -95,4 +95,4 @@ platform::Bitmap BitmapUtils::flip(const platform::Bitmap& bitmap) {
     return out;
 }
 
-}  // namespace lib
+}

@@ -16,4 +16,4 @@ public:
     static platform::Bitmap flip(const platform::Bitmap& bitmap);
 };
 
-}  // namespace lib
+}

@@ -69,7 +69,7 @@ constexpr long valueArity() {
     }
 }
 
-}  // namespace detail
+}
 
 // Calls `f` with the first n of `args`, n being the most that `f` accepts, and returns its
 // result. A handler written as `[] { ... }` is thus called with nothing whatever it is offered.
@@ -97,19 +97,19 @@ auto spread(F target) {
     static_assert(n >= 0, "spread: the target must take up to eight Values");
     return [fn = std::move(target)](const ValueList& list) mutable -> decltype(auto) {
         static const Value kAbsent;
-        return [&]<std::size_t... I>(std::index_sequence<I...>) -> decltype(auto) {
+        return [&]<std::size_t... I>(std::index_sequence<I...>)->decltype(auto) {
             return std::invoke(fn, (I < list.size() ? list[I] : kAbsent)...);
-        }(std::make_index_sequence<static_cast<std::size_t>(n)>{});
+        }
+        (std::make_index_sequence<static_cast<std::size_t>(n)>{});
     };
 }
 
 // The same, calling a member function on `scope` (not owned: it must outlive the function).
 template <class C, class M>
 auto spread(M C::*method, C* scope) {
-    return spread([method, scope](const auto&... entries)
-                      -> decltype(std::invoke(method, scope, entries...)) {
+    return spread([method, scope](const auto&... entries) -> decltype(std::invoke(method, scope, entries...)) {
         return std::invoke(method, scope, entries...);
     });
 }
 
-}  // namespace lib
+}

@@ -7,4 +7,4 @@ namespace lib {
 // so what a file or a peer sent is what gets written back.
 using Json = nlohmann::ordered_json;
 
-}  // namespace lib
+}

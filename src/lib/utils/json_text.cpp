@@ -41,9 +41,7 @@ void write(const Json& v, std::string& out) {
         case Json::value_t::number_unsigned:
         case Json::value_t::string:
         case Json::value_t::boolean:
-        case Json::value_t::null:
-            out += v.dump();
-            return;
+        case Json::value_t::null: out += v.dump(); return;
         default:
             // Binary values and the parser's discarded marker have no JSON text.
             out += "null";
@@ -51,7 +49,7 @@ void write(const Json& v, std::string& out) {
     }
 }
 
-}  // namespace
+}
 
 std::string jsonText(const Json& value) {
     std::string out;
@@ -59,4 +57,4 @@ std::string jsonText(const Json& value) {
     return out;
 }
 
-}  // namespace lib
+}

@@ -10,4 +10,4 @@ namespace lib {
 // Used for the `data` and `actions` form fields and for records in log lines.
 std::string jsonText(const Json& value);
 
-}  // namespace lib
+}

@@ -43,7 +43,7 @@ std::filesystem::path moveAside(const std::filesystem::path& file) {
     return ec ? std::filesystem::path() : target;
 }
 
-}  // namespace
+}
 
 LocalData::LocalData(std::string name) : m_name(std::move(name)), m_validName(isValidName(m_name)) {
     if (!m_validName) {
@@ -132,11 +132,12 @@ bool LocalData::clear(Done done) {
         log().error("clear: failed", m_name, "(the stored file could not be read and is kept)");
         return false;
     }
-    platform::removeFileInBackground(pathFor(m_name), [name = m_name, done = std::move(done)](const std::string& error) {
-        if (!error.empty()) log().error("clear: failed", name, error);
-        if (done) done(error);
-    });
+    platform::removeFileInBackground(pathFor(m_name),
+                                     [name = m_name, done = std::move(done)](const std::string& error) {
+                                         if (!error.empty()) log().error("clear: failed", name, error);
+                                         if (done) done(error);
+                                     });
     return true;
 }
 
-}  // namespace lib
+}

@@ -90,4 +90,4 @@ private:
     std::size_t m_lastSaveBytes = 0;
 };
 
-}  // namespace lib
+}

@@ -45,7 +45,7 @@ std::int32_t toInt32(double value) {
     return static_cast<std::int32_t>(bits);
 }
 
-}  // namespace
+}
 
 const double* MathPseudoRandom::s_table = nullptr;
 
@@ -84,4 +84,4 @@ std::int32_t MathPseudoRandom::pseudoRandomInt(std::int32_t low, std::int32_t hi
 
 double MathPseudoRandom::length() { return s_table ? static_cast<double>(kTableSize) : 0.0; }
 
-}  // namespace lib
+}

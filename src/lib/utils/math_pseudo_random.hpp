@@ -53,4 +53,4 @@ private:
     RandomSource m_randomSource;
 };
 
-}  // namespace lib
+}

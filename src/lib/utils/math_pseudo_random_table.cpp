@@ -635,4 +635,4 @@ const std::array<std::uint32_t, kPseudoRandomTableSize> kPseudoRandomNumerators 
 };
 // clang-format on
 
-}  // namespace lib::detail
+}

@@ -11,4 +11,4 @@ inline constexpr std::size_t kPseudoRandomTableSize = 5000;
 // read by MathPseudoRandom and checked entry by entry in its tests.
 extern const std::array<std::uint32_t, kPseudoRandomTableSize> kPseudoRandomNumerators;
 
-}  // namespace lib::detail
+}

@@ -31,7 +31,7 @@ double powUnsigned(double base, std::int64_t exp) {
     return powUnsigned(base * base, exp / 2);
 }
 
-}  // namespace
+}
 
 double MathUtils::random() {
     if (auto& s = source()) return s();
@@ -106,4 +106,4 @@ std::uint32_t MathUtils::toUInt32(double value) {
     return value >= kMax ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(value);
 }
 
-}  // namespace lib
+}

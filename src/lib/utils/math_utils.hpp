@@ -50,4 +50,4 @@ public:
     static std::uint32_t toUInt32(double value);
 };
 
-}  // namespace lib
+}

@@ -40,4 +40,4 @@ std::string numberToString(double value) {
     return sign + out;
 }
 
-}  // namespace lib
+}

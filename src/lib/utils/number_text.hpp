@@ -8,4 +8,4 @@ namespace lib {
 // Every number that becomes text in the game (logs, saved data, URLs) goes through here.
 std::string numberToString(double value);
 
-}  // namespace lib
+}

@@ -127,10 +127,10 @@ private:
     }
 };
 
-}  // namespace
+}
 
 std::optional<Json> ObjectUtils::diff(const Json& oldValue, const Json& newValue) {
     return Differ().diff(&oldValue, &newValue, 0);
 }
 
-}  // namespace lib
+}

@@ -65,4 +65,4 @@ private:
     Factory m_constr;
 };
 
-}  // namespace lib
+}

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "lib/log/log.hpp"
@@ -46,8 +46,10 @@ double textToNumber(const std::string& text) {
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         double v = 0;
         for (char c : s.substr(2)) {
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                  : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) return kNaN;
             v = v * 16 + d;
         }
@@ -160,7 +162,8 @@ void mergeInto(bool deep, Json& target, const Json& source, int depth) {
     auto one = [&](const std::string& key, const Json& value) {
         const std::size_t hint = position++;
         if (tooDeep(deep, value, depth)) return;
-        if (Json* slot = memberSlot(target, index ? &*index : nullptr, key, hint)) mergeMember(deep, *slot, value, depth);
+        if (Json* slot = memberSlot(target, index ? &*index : nullptr, key, hint))
+            mergeMember(deep, *slot, value, depth);
     };
     if (source.is_object()) {
         for (const auto& [key, value] : source.items()) one(key, value);
@@ -185,15 +188,11 @@ std::string indentedText(const Json& instance, const std::string& desc, const st
     return out;
 }
 
-}  // namespace
-
-bool ObjectUtils::isArrayLike(const Json& o) {
-    return o.is_array() || (o.is_object() && o.contains("length"));
 }
 
-bool ObjectUtils::isArrayLike(const Value& o) {
-    return o.isList() || (o.isJson() && isArrayLike(o.json()));
-}
+bool ObjectUtils::isArrayLike(const Json& o) { return o.is_array() || (o.is_object() && o.contains("length")); }
+
+bool ObjectUtils::isArrayLike(const Value& o) { return o.isList() || (o.isJson() && isArrayLike(o.json())); }
 
 bool ObjectUtils::isBasicType(std::type_index type) {
     return type == typeid(bool) || type == typeid(std::int32_t) || type == typeid(std::uint32_t) ||
@@ -264,4 +263,4 @@ std::string ObjectUtils::toIndentedString(const Json& instance, const std::strin
     return indentedText(instance, desc, indent, 0);
 }
 
-}  // namespace lib
+}

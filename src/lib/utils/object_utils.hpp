@@ -56,14 +56,14 @@ public:
     // At least one source is required (checked at compile time). A source must not live
     // inside the target (growing the target would move it): copy such a member first.
     template <class... Sources>
-        requires(sizeof...(Sources) >= 1 && (std::is_same_v<Sources, Json> && ...))
-    static Json& extend(bool deep, Json& target, const Sources&... sources) {
+    requires(sizeof...(Sources) >= 1 && (std::is_same_v<Sources, Json> &&
+                                         ...)) static Json& extend(bool deep, Json& target, const Sources&... sources) {
         const Json* list[] = {&sources...};
         return extendAll(deep, target, std::vector<const Json*>(std::begin(list), std::end(list)));
     }
     template <class... Sources>
-        requires(sizeof...(Sources) >= 1 && (std::is_same_v<Sources, Json> && ...))
-    static Json extend(bool deep, Json&& target, const Sources&... sources) {
+    requires(sizeof...(Sources) >= 1 && (std::is_same_v<Sources, Json> && ...)) static Json
+        extend(bool deep, Json&& target, const Sources&... sources) {
         Json& merged = extend(deep, target, sources...);
         return std::move(merged);
     }
@@ -96,4 +96,4 @@ private:
     struct IsVector<std::vector<E, A>> : std::true_type {};
 };
 
-}  // namespace lib
+}

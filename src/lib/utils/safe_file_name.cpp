@@ -13,4 +13,4 @@ bool isSafeFileName(std::string_view name) {
     return true;
 }
 
-}  // namespace lib
+}

@@ -11,4 +11,4 @@ constexpr std::size_t kMaxFileNameLength = 200;
 // characters, and no "..", so it can neither climb out nor name a folder.
 bool isSafeFileName(std::string_view name);
 
-}  // namespace lib
+}

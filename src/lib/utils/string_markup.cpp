@@ -52,8 +52,10 @@ std::function<std::optional<Open>(const std::string&, const std::string&, std::s
 }
 
 // prefix + characters accepted by `accept` (between min and max of them) + "]".
-std::function<std::optional<Open>(const std::string&, const std::string&, std::size_t)> withArg(
-    std::string prefix, std::size_t min, std::size_t max, int (*accept)(int)) {
+std::function<std::optional<Open>(const std::string&, const std::string&, std::size_t)> withArg(std::string prefix,
+                                                                                                std::size_t min,
+                                                                                                std::size_t max,
+                                                                                                int (*accept)(int)) {
     return [=](const std::string& lower, const std::string& text, std::size_t pos) -> std::optional<Open> {
         if (!startsWith(lower, pos, prefix)) return std::nullopt;
         std::size_t i = pos + prefix.size(), n = 0;
@@ -140,8 +142,8 @@ std::string applyRule(const Rule& rule, const std::string& text) {
             }
             bool found = close != std::string::npos;
             if (found && rule.singleLine)
-                found = std::none_of(text.begin() + static_cast<long>(open->end), text.begin() + static_cast<long>(close),
-                                     isLineBreak);
+                found = std::none_of(text.begin() + static_cast<long>(open->end),
+                                     text.begin() + static_cast<long>(close), isLineBreak);
             if (found) {
                 out += rule.render(open->arg, text.substr(open->end, close - open->end));
                 pos = close + rule.close.size();
@@ -153,7 +155,7 @@ std::string applyRule(const Rule& rule, const std::string& text) {
     return out;
 }
 
-}  // namespace
+}
 
 std::string StringUtils::BBCodeToHTML(std::string_view str) {
     std::string text = htmlspecialchars(str);
@@ -167,4 +169,4 @@ std::string StringUtils::BBCodeToHTML(std::string_view str) {
     return out;
 }
 
-}  // namespace lib
+}

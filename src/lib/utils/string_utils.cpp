@@ -79,8 +79,11 @@ std::string firstCodePoints(const std::string& s, std::size_t n) {
 bool validUtf8(const std::string& s) {
     for (std::size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >= 0xC2 && c < 0xE0) ? 2 : (c >= 0xE0 && c < 0xF0) ? 3
-                        : (c >= 0xF0 && c < 0xF5) ? 4 : 0;
+        std::size_t len = c < 0x80                  ? 1
+                          : (c >= 0xC2 && c < 0xE0) ? 2
+                          : (c >= 0xE0 && c < 0xF0) ? 3
+                          : (c >= 0xF0 && c < 0xF5) ? 4
+                                                    : 0;
         if (len == 0 || i + len > s.size()) return false;
         for (std::size_t j = 1; j < len; ++j)
             if ((static_cast<unsigned char>(s[i + j]) & 0xC0) != 0x80) return false;
@@ -107,7 +110,7 @@ void stringifyAt(Json& o, int depth) {
     }
 }
 
-}  // namespace
+}
 
 std::string StringUtils::numberFormat(double num, const std::string& decimalSeparator,
                                       const std::string& groupSeparator) {
@@ -119,8 +122,8 @@ std::string StringUtils::numberFormat(double num, const std::string& decimalSepa
     return out;
 }
 
-std::string StringUtils::numberFormatShort(double num, const std::string& decimalSeparator,
-                                           const std::string& thousand, const std::string& million) {
+std::string StringUtils::numberFormatShort(double num, const std::string& decimalSeparator, const std::string& thousand,
+                                           const std::string& million) {
     if (!std::isfinite(num)) return numberToString(num);
     const double a = std::fabs(num);
     const double i = std::trunc(a);
@@ -295,4 +298,4 @@ Json& StringUtils::stringifyValues(Json& o) {
     return o;
 }
 
-}  // namespace lib
+}

@@ -56,4 +56,4 @@ public:
     static Json& stringifyValues(Json& o);
 };
 
-}  // namespace lib
+}

@@ -26,7 +26,7 @@ void replaceFirst(std::string& text, char letter, const std::string& by) {
     if (pos != std::string::npos) text.replace(pos, 1, by);
 }
 
-}  // namespace
+}
 
 double TimeUtils::now() { return platform::EventLoop::current().clock().epochMs(); }
 
@@ -83,4 +83,4 @@ std::string TimeUtils::date(double timestamp, const std::string& format) {
     return out;
 }
 
-}  // namespace lib
+}

@@ -21,4 +21,4 @@ public:
     static std::string date(double timestamp, const std::string& format = "d/m/Y H:i");
 };
 
-}  // namespace lib
+}

@@ -42,7 +42,7 @@ std::string jsonText(const Json& j) {
     }
 }
 
-}  // namespace
+}
 
 Value::Value(Error error) : Value(object(std::make_shared<Error>(std::move(error)))) {}
 
@@ -136,4 +136,4 @@ Value exceptionValue(std::exception_ptr error) {
     }
 }
 
-}  // namespace lib
+}

@@ -110,4 +110,4 @@ private:
 // object, a std::exception as an Error with its what(), anything else as an Error.
 Value exceptionValue(std::exception_ptr error);
 
-}  // namespace lib
+}

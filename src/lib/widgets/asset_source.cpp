@@ -17,7 +17,7 @@ bool isSafeName(const std::string& path) {
     }
     return true;
 }
-}  // namespace
+}
 
 Promise DirectoryAssetSource::readBytes(const std::string& path) {
     if (!isSafeName(path)) return Promise::rejectedWith(Value("invalid asset name: " + path));
@@ -35,7 +35,7 @@ SoundLoader::SoundLoader(std::shared_ptr<platform::Audio> audio)
 SoundLoader::~SoundLoader() = default;
 
 std::variant<std::shared_ptr<Sound>, std::string> SoundLoader::decode(const std::string& name,
-                                                                       std::shared_ptr<Bytes> bytes) {
+                                                                      std::shared_ptr<Bytes> bytes) {
     (void)name;
     if (!bytes || bytes->empty()) return std::string("content_null");
     auto decoded = m_format->process(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
@@ -43,4 +43,4 @@ std::variant<std::shared_ptr<Sound>, std::string> SoundLoader::decode(const std:
     return decoded.content.as<Sound>();
 }
 
-}  // namespace lib
+}

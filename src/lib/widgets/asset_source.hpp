@@ -46,10 +46,11 @@ class SoundLoader {
 public:
     explicit SoundLoader(std::shared_ptr<platform::Audio> audio = nullptr);
     virtual ~SoundLoader();
-    virtual std::variant<std::shared_ptr<Sound>, std::string> decode(const std::string& name, std::shared_ptr<Bytes> bytes);
+    virtual std::variant<std::shared_ptr<Sound>, std::string> decode(const std::string& name,
+                                                                     std::shared_ptr<Bytes> bytes);
 
 private:
     std::shared_ptr<const AssetFormatSound> m_format;
 };
 
-}  // namespace lib
+}

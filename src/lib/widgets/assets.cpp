@@ -52,7 +52,7 @@ Value member(const Value& groupValue, const std::string& key) {
     auto group = groupValue.as<PromiseGroup>();
     return group ? group->result(key) : Value();
 }
-}  // namespace
+}
 
 Assets::Assets(std::shared_ptr<AssetSource> folder, std::shared_ptr<platform::FontRegistry> fonts,
                const std::string& dirImages, const std::string& dirSounds, std::shared_ptr<SoundLoader> soundLoader)
@@ -105,30 +105,31 @@ Promise Assets::loadTexture(const std::string& name, double scale) {
     log().info("loadTexture:", key, scale);
     std::weak_ptr<bool> alive = m_alive;
     return loadOnce("loadTexture:", key, m_textures, m_textureDeferreds, true, [=, this](Deferred d) {
-        m_folder->readBytes(key + ".atf").then(
-            [=, this](const Value& v) {
-                if (alive.expired()) return;
-                decodeTexture(AssetSource::bytesOf(v), [=, this](DecodedTexture decoded) {
+        m_folder->readBytes(key + ".atf")
+            .then(
+                [=, this](const Value& v) {
                     if (alive.expired()) return;
-                    m_textureDeferreds.erase(key);
-                    if (auto* error = std::get_if<std::string>(&decoded)) {
-                        log().error("loadTexture:", key, *error);
-                        d.reject(Value(*error));
-                        return;
-                    }
-                    auto texture = std::get<std::shared_ptr<platform::Texture>>(decoded);
-                    m_textures[key] = texture;
+                    decodeTexture(AssetSource::bytesOf(v), [=, this](DecodedTexture decoded) {
+                        if (alive.expired()) return;
+                        m_textureDeferreds.erase(key);
+                        if (auto* error = std::get_if<std::string>(&decoded)) {
+                            log().error("loadTexture:", key, *error);
+                            d.reject(Value(*error));
+                            return;
+                        }
+                        auto texture = std::get<std::shared_ptr<platform::Texture>>(decoded);
+                        m_textures[key] = texture;
+                        log().timeEnd("loadTexture: " + key);
+                        d.resolve(Value::object(texture));
+                    });
+                },
+                [=, this](const Value& reason) {
+                    if (alive.expired()) return;
+                    log().error("loadTexture:", key, "failed", reason);
                     log().timeEnd("loadTexture: " + key);
-                    d.resolve(Value::object(texture));
+                    m_textureDeferreds.erase(key);
+                    d.reject(reason);
                 });
-            },
-            [=, this](const Value& reason) {
-                if (alive.expired()) return;
-                log().error("loadTexture:", key, "failed", reason);
-                log().timeEnd("loadTexture: " + key);
-                m_textureDeferreds.erase(key);
-                d.reject(reason);
-            });
     });
 }
 
@@ -163,7 +164,8 @@ Promise Assets::loadAtlasFrom(const std::string& name, const std::string& imageF
     std::weak_ptr<bool> alive = m_alive;
     return loadOnce(op, key, m_atlases, m_atlasDeferreds, false, [=, this](Deferred d) {
         std::string xmlFile = atlasFile(name) + ".xml";
-        ValueRecord files{{imageFile, Value(m_folder->readBytes(imageFile))}, {xmlFile, Value(m_folder->readBytes(xmlFile))}};
+        ValueRecord files{{imageFile, Value(m_folder->readBytes(imageFile))},
+                          {xmlFile, Value(m_folder->readBytes(xmlFile))}};
         PromiseGroup::when(files).then(
             [=, this](const Value& group) {
                 if (alive.expired()) return;
@@ -218,7 +220,8 @@ std::shared_ptr<platform::Texture> Assets::atlasTextureOrPlaceholder(const std::
     if (m_reportedMissing.insert(atlas + "/" + type).second) {
         log().warn("atlasTextureOrPlaceholder:", atlas, type, "missing, a placeholder is shown");
     }
-    if (!m_placeholder) m_placeholder = platform::Texture::fromColor(kPlaceholderSide, kPlaceholderSide, kPlaceholderColor);
+    if (!m_placeholder)
+        m_placeholder = platform::Texture::fromColor(kPlaceholderSide, kPlaceholderSide, kPlaceholderColor);
     return m_placeholder;
 }
 
@@ -284,28 +287,29 @@ Promise Assets::loadSound(const std::string& name) {
     log().info("loadSound:", key);
     std::weak_ptr<bool> alive = m_alive;
     return loadOnce("loadSound:", key, m_sounds, m_soundDeferreds, true, [=, this](Deferred d) {
-        m_folder->readBytes(key + ".mp3").then(
-            [=, this](const Value& v) {
-                if (alive.expired()) return;
-                m_soundDeferreds.erase(key);
-                auto decoded = m_soundLoader->decode(key, AssetSource::bytesOf(v));
-                if (auto* error = std::get_if<std::string>(&decoded)) {
-                    log().error("loadSound:", key, *error);
-                    d.reject(Value(*error));
-                    return;
-                }
-                auto sound = std::get<std::shared_ptr<Sound>>(decoded);
-                m_sounds[key] = sound;
-                log().timeEnd("loadSound: " + key);
-                d.resolve(Value::object(sound));
-            },
-            [=, this](const Value& reason) {
-                if (alive.expired()) return;
-                log().error("loadSound:", key, "failed", reason);
-                log().timeEnd("loadSound: " + key);
-                m_soundDeferreds.erase(key);
-                d.reject(reason);
-            });
+        m_folder->readBytes(key + ".mp3")
+            .then(
+                [=, this](const Value& v) {
+                    if (alive.expired()) return;
+                    m_soundDeferreds.erase(key);
+                    auto decoded = m_soundLoader->decode(key, AssetSource::bytesOf(v));
+                    if (auto* error = std::get_if<std::string>(&decoded)) {
+                        log().error("loadSound:", key, *error);
+                        d.reject(Value(*error));
+                        return;
+                    }
+                    auto sound = std::get<std::shared_ptr<Sound>>(decoded);
+                    m_sounds[key] = sound;
+                    log().timeEnd("loadSound: " + key);
+                    d.resolve(Value::object(sound));
+                },
+                [=, this](const Value& reason) {
+                    if (alive.expired()) return;
+                    log().error("loadSound:", key, "failed", reason);
+                    log().timeEnd("loadSound: " + key);
+                    m_soundDeferreds.erase(key);
+                    d.reject(reason);
+                });
     });
 }
 
@@ -353,7 +357,9 @@ Promise Assets::loadFont(const std::string& font, double scale) {
 }
 
 Promise Assets::loadFontXML(const std::string& font) {
-    return m_folder->readBytes(m_dirImages + "fonts/" + font + ".xml").then([](const Value& v) { return Value(textOf(v)); });
+    return m_folder->readBytes(m_dirImages + "fonts/" + font + ".xml").then([](const Value& v) {
+        return Value(textOf(v));
+    });
 }
 
 void Assets::registerFont(std::shared_ptr<platform::Texture> texture, const std::string& xml, const std::string& name) {
@@ -367,4 +373,4 @@ void Assets::registerFont(std::shared_ptr<platform::Texture> texture, const std:
     if (m_fonts) m_fonts->add(name, font);
 }
 
-}  // namespace lib
+}

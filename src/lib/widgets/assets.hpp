@@ -52,7 +52,8 @@ public:
     // The same region for a screen's picture or skin: a missing one (or a missing atlas) gives
     // a loud magenta square instead, so a lost picture shows on screen rather than leaving an
     // invisible button; each missing name is logged once.
-    std::shared_ptr<platform::Texture> atlasTextureOrPlaceholder(const std::string& atlas, const std::string& type) const;
+    std::shared_ptr<platform::Texture> atlasTextureOrPlaceholder(const std::string& atlas,
+                                                                 const std::string& type) const;
     static constexpr std::uint32_t kPlaceholderColor = 0xFFFF00FF;
     static constexpr int kPlaceholderSide = 48;
     void unloadAtlas(const std::string& name);
@@ -116,4 +117,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace lib
+}

@@ -12,4 +12,4 @@ bool DisplayUtils::hasVisibility(const platform::DisplayObject* o) {
     return true;
 }
 
-}  // namespace lib
+}

@@ -12,4 +12,4 @@ struct DisplayUtils {
     static bool hasVisibility(const platform::DisplayObject* o);
 };
 
-}  // namespace lib
+}

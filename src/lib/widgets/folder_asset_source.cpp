@@ -16,4 +16,4 @@ Promise FolderAssetSource::readBytes(const std::string& path) {
     });
 }
 
-}  // namespace lib
+}

@@ -23,4 +23,4 @@ private:
     std::shared_ptr<AssetFolder> m_folder;
 };
 
-}  // namespace lib
+}

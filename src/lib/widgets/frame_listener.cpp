@@ -48,4 +48,4 @@ void FrameListener::onRemoved() {
     if (removed) removed();
 }
 
-}  // namespace lib
+}

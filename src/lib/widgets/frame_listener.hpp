@@ -36,4 +36,4 @@ private:
     bool m_onStage = false;
 };
 
-}  // namespace lib
+}

@@ -29,7 +29,8 @@ void SyncClickListener::addListener(platform::DisplayObject* o, std::function<vo
 
 void SyncClickListener::removeListener(platform::DisplayObject* o) {
     auto it = std::find_if(m_items.begin(), m_items.end(), [o](const Item& i) { return i.object.get() == o; });
-    Log::use("SyncClickListener").debug("removeListener:", it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin()));
+    Log::use("SyncClickListener")
+        .debug("removeListener:", it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin()));
     if (it != m_items.end()) m_items.erase(it);
 }
 
@@ -45,4 +46,4 @@ void SyncClickListener::onClick(platform::Point stagePosition) {
     }
 }
 
-}  // namespace lib
+}

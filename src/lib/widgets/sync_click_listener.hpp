@@ -51,4 +51,4 @@ private:
     std::vector<Item> m_items;
 };
 
-}  // namespace lib
+}

@@ -55,10 +55,9 @@ void TouchListener::onTouch(platform::TouchEvent& event) {
             m_distance = 0;
             break;
         }
-        default:
-            break;
+        default: break;
     }
     m_event = nullptr;
 }
 
-}  // namespace lib
+}

@@ -25,4 +25,4 @@ std::shared_ptr<Audio> openAudio(EventLoop& loop, const AudioLog& log) {
     return std::make_shared<SilentAudio>(&loop);
 }
 
-}  // namespace platform
+}

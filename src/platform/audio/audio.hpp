@@ -74,4 +74,4 @@ public:
 // backend with one line in the log. Never fails. `loop` must outlive the output.
 std::shared_ptr<Audio> openAudio(EventLoop& loop, const AudioLog& log = {});
 
-}  // namespace platform
+}

@@ -44,7 +44,7 @@ std::uint32_t be32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-}  // namespace
+}
 
 std::variant<Mp3Info, std::string> Mp3Info::read(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return std::string("empty sound file");
@@ -108,4 +108,4 @@ std::variant<Mp3Info, std::string> Mp3Info::read(std::span<const std::uint8_t> b
     return info;
 }
 
-}  // namespace platform
+}

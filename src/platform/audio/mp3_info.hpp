@@ -29,4 +29,4 @@ struct Mp3Info {
     static std::variant<Mp3Info, std::string> read(std::span<const std::uint8_t> bytes);
 };
 
-}  // namespace platform
+}

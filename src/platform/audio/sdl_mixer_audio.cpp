@@ -62,7 +62,7 @@ void applyTransform(int index, const SoundTransform& t) {
     Mix_SetPanning(index, panLeft(t.pan), panRight(t.pan));
 }
 
-}  // namespace
+}
 
 class SdlChannel final : public AudioChannel {
 public:
@@ -161,7 +161,7 @@ private:
     double m_lengthMs;
 };
 
-}  // namespace
+}
 
 void SdlMixerAudio::State::finished(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= occupants.size()) return;
@@ -238,8 +238,7 @@ std::variant<std::shared_ptr<AudioClip>, std::string> SdlMixerAudio::decode(std:
     if (!rw) return std::string("decode: ") + SDL_GetError();
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
     if (!chunk) return std::string("decode: ") + Mix_GetError();
-    const double lengthMs =
-        1000.0 * chunk->alen / (static_cast<double>(m_state->bytesPerFrame) * m_state->frequency);
+    const double lengthMs = 1000.0 * chunk->alen / (static_cast<double>(m_state->bytesPerFrame) * m_state->frequency);
     return std::make_shared<SdlClip>(m_state, chunk, lengthMs);
 }
 
@@ -255,4 +254,4 @@ void SdlMixerAudio::stopAll() {
     }
 }
 
-}  // namespace platform
+}

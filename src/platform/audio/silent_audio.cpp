@@ -83,7 +83,7 @@ private:
     double m_lengthMs;
 };
 
-}  // namespace
+}
 
 SilentAudio::SilentAudio(EventLoop* loop) : m_state(std::make_shared<State>()) { m_state->loop = loop; }
 
@@ -106,4 +106,4 @@ void SilentAudio::stopAll() {
     for (auto& channel : playing) channel->stop();
 }
 
-}  // namespace platform
+}

@@ -14,10 +14,10 @@ namespace {
 constexpr std::int64_t kMaxMetric = 1 << 20;
 constexpr std::int64_t kMaxCodePoint = 0x10FFFF;
 
-}  // namespace
+}
 
 std::variant<std::shared_ptr<BitmapFont>, std::string> BitmapFont::fromXml(std::shared_ptr<const Texture> page,
-                                                                          std::string_view xml) {
+                                                                           std::string_view xml) {
     if (!page) return std::string("bitmap font without a page texture");
     pugi::xml_document doc;
     auto parsed = doc.load_buffer(xml.data(), xml.size());
@@ -37,8 +37,9 @@ std::variant<std::shared_ptr<BitmapFont>, std::string> BitmapFont::fromXml(std::
                         std::int64_t hi = kMaxMetric) -> std::int64_t {
         if (!node.attribute(name)) return fallback;
         std::optional<std::int64_t> v = detail::xmlWhole(node.attribute(name), lo, hi);
-        if (!v && bad.empty()) bad = std::string("bitmap font XML: <") + node.name() + "> " + name + "=\"" +
-                                     node.attribute(name).value() + "\" is not a whole number in range";
+        if (!v && bad.empty())
+            bad = std::string("bitmap font XML: <") + node.name() + "> " + name + "=\"" + node.attribute(name).value() +
+                  "\" is not a whole number in range";
         return v.value_or(fallback);
     };
     if (whole(common, "pages", 1) > 1) return std::string("bitmap font XML: only one page is supported");
@@ -50,7 +51,8 @@ std::variant<std::shared_ptr<BitmapFont>, std::string> BitmapFont::fromXml(std::
     font->m_lineHeight = static_cast<float>(whole(common, "lineHeight", 0));
     font->m_pageFile = fontNode.child("pages").child("page").attribute("file").as_string();
     if (!bad.empty()) return bad;
-    if (font->m_size <= 0 || font->m_lineHeight <= 0) return std::string("bitmap font XML: size and lineHeight must be positive");
+    if (font->m_size <= 0 || font->m_lineHeight <= 0)
+        return std::string("bitmap font XML: size and lineHeight must be positive");
 
     for (auto node : fontNode.child("chars").children("char")) {
         if (!node.attribute("id") || !node.attribute("xadvance")) {
@@ -97,4 +99,4 @@ float BitmapFont::kerning(char32_t first, char32_t second, float, bool) {
     return it == m_kernings.end() ? 0 : it->second;
 }
 
-}  // namespace platform
+}

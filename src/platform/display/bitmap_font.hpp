@@ -45,4 +45,4 @@ private:
     std::map<std::pair<char32_t, char32_t>, float> m_kernings;
 };
 
-}  // namespace platform
+}

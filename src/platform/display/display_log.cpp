@@ -18,9 +18,11 @@ DisplayLogHook* hook() {
     return loop ? &loop->attachments().get<DisplayLogSettings>().hook : nullptr;
 }
 
-}  // namespace
+}
 
-void setDisplayLogHook(DisplayLogHook h) { EventLoop::current().attachments().get<DisplayLogSettings>().hook = std::move(h); }
+void setDisplayLogHook(DisplayLogHook h) {
+    EventLoop::current().attachments().get<DisplayLogSettings>().hook = std::move(h);
+}
 
 void displayLog(std::string_view component, std::string_view message) {
     if (DisplayLogHook* h = hook(); h && *h) {
@@ -31,4 +33,4 @@ void displayLog(std::string_view component, std::string_view message) {
                  static_cast<int>(message.size()), message.data());
 }
 
-}  // namespace platform
+}

@@ -13,4 +13,4 @@ using DisplayLogHook = std::function<void(std::string_view component, std::strin
 void setDisplayLogHook(DisplayLogHook hook);
 void displayLog(std::string_view component, std::string_view message);
 
-}  // namespace platform
+}

@@ -139,4 +139,4 @@ bool DisplayObject::setTweenProperty(std::string_view name, double value) {
     return true;
 }
 
-}  // namespace platform
+}

@@ -44,7 +44,10 @@ public:
     float y() const { return m_y; }
     void setX(float v) { m_x = v; }
     void setY(float v) { m_y = v; }
-    void setPosition(float x, float y) { m_x = x; m_y = y; }
+    void setPosition(float x, float y) {
+        m_x = x;
+        m_y = y;
+    }
     float pivotX() const { return m_pivotX; }
     float pivotY() const { return m_pivotY; }
     void setPivotX(float v) { m_pivotX = v; }
@@ -132,4 +135,4 @@ private:
     std::string m_name;
 };
 
-}  // namespace platform
+}

@@ -15,7 +15,7 @@ void collect(DisplayObject& object, std::vector<DisplayHandle>& out) {
     }
 }
 
-}  // namespace
+}
 
 DisplayObjectContainer::~DisplayObjectContainer() {
     // Children go first, while their parent is still a container.
@@ -158,4 +158,4 @@ void DisplayObjectContainer::render(Painter& painter, const Matrix& toStage, flo
     if (m_clipRect) painter.popClip();
 }
 
-}  // namespace platform
+}

@@ -66,4 +66,4 @@ private:
     std::optional<Rectangle> m_clipRect;
 };
 
-}  // namespace platform
+}

@@ -98,8 +98,12 @@ void EditableText::editKey(EditKey key) {
             signalChange.dispatch();
             return;
         }
-        case EditKey::Left: caret = m_selectionBegin == m_selectionEnd && caret > 0 ? caret - 1 : m_selectionBegin; break;
-        case EditKey::Right: caret = std::min(chars.size(), m_selectionBegin == m_selectionEnd ? caret + 1 : caret); break;
+        case EditKey::Left:
+            caret = m_selectionBegin == m_selectionEnd && caret > 0 ? caret - 1 : m_selectionBegin;
+            break;
+        case EditKey::Right:
+            caret = std::min(chars.size(), m_selectionBegin == m_selectionEnd ? caret + 1 : caret);
+            break;
         case EditKey::Home: caret = 0; break;
         case EditKey::End: caret = chars.size(); break;
         case EditKey::Enter: return;  // the stage ends the editing
@@ -137,4 +141,4 @@ void EditableText::placeCaret() {
     m_caret->setPosition(std::min(x, std::max(0.0f, m_width - 1)), 0);
 }
 
-}  // namespace platform
+}

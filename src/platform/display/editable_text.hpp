@@ -38,7 +38,7 @@ public:
     bool hasFocus() const { return m_focused; }
     TextField& field() { return *m_field; }
 
-    Signal<> signalChange;    // the player changed the text
+    Signal<> signalChange;  // the player changed the text
     Signal<> signalFocusIn;
     Signal<> signalFocusOut;  // the field lost the keyboard focus
 
@@ -65,4 +65,4 @@ private:
     Quad* m_caret;
 };
 
-}  // namespace platform
+}

@@ -38,4 +38,4 @@ private:
     TextureSmoothing m_smoothing = TextureSmoothing::Bilinear;
 };
 
-}  // namespace platform
+}

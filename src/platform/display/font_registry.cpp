@@ -39,4 +39,4 @@ std::optional<std::string> FontRegistry::addSystemFonts(const std::string& fonts
     return std::nullopt;
 }
 
-}  // namespace platform
+}

@@ -35,4 +35,4 @@ private:
     std::string m_fallback{kArial};
 };
 
-}  // namespace platform
+}

@@ -68,7 +68,7 @@ struct Matrix {
 
     // this ∘ m: first m, then this.
     Matrix operator*(const Matrix& m) const {
-        return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d,
+        return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
                 b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
     }
 
@@ -90,4 +90,4 @@ struct Matrix {
     }
 };
 
-}  // namespace platform
+}

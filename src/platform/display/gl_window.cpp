@@ -43,7 +43,7 @@ int runtimeKeyCode(SDL_Keycode key) {
     return 0;
 }
 
-}  // namespace
+}
 
 GlWindow::GlWindow(std::unique_ptr<Sdl> sdl) : m_sdl(std::move(sdl)) {}
 GlWindow::~GlWindow() = default;
@@ -185,7 +185,8 @@ bool GlWindow::pumpEvents(Stage& stage) {
                 else if (e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerLeft();
                 else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) signalActive.dispatch(false);
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED) signalActive.dispatch(true);
-                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) signalResized.dispatch(e.window.data1, e.window.data2);
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    signalResized.dispatch(e.window.data1, e.window.data2);
                 break;
             default: break;
         }
@@ -216,4 +217,4 @@ Bitmap GlWindow::readPixels() const {
     return bitmap;
 }
 
-}  // namespace platform
+}

@@ -73,4 +73,4 @@ private:
     int m_samples = 0;
 };
 
-}  // namespace platform
+}

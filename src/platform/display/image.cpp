@@ -38,4 +38,4 @@ void Image::render(Painter& painter, const Matrix& toStage, float alpha) {
     localQuad().paint(painter, toStage, alpha, &m_texture->root(), m_smoothing);
 }
 
-}  // namespace platform
+}

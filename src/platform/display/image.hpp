@@ -31,4 +31,4 @@ private:
     TextureSmoothing m_smoothing = TextureSmoothing::Bilinear;
 };
 
-}  // namespace platform
+}

@@ -24,8 +24,8 @@ void Painter::popClip() {
     if (!m_clips.empty()) m_clips.pop_back();
 }
 
-void Painter::addQuad(const std::array<QuadVertex, 4>& corners, const TextureRoot* texture,
-                      TextureSmoothing smoothing, BlendMode blend) {
+void Painter::addQuad(const std::array<QuadVertex, 4>& corners, const TextureRoot* texture, TextureSmoothing smoothing,
+                      BlendMode blend) {
     bool clipped = !m_clips.empty();
     Rectangle clip = clipped ? m_clips.back() : Rectangle{};
     if (texture == nullptr) smoothing = TextureSmoothing::Bilinear;  // irrelevant without a texture
@@ -51,12 +51,10 @@ void Painter::addQuad(const std::array<QuadVertex, 4>& corners, const TextureRoo
 
 std::uint32_t Painter::premultiplied(std::uint32_t rgb, float alpha) {
     float a = std::clamp(alpha, 0.0f, 1.0f);
-    auto channel = [&](int shift) {
-        return static_cast<std::uint32_t>(std::lround(((rgb >> shift) & 0xFF) * a));
-    };
+    auto channel = [&](int shift) { return static_cast<std::uint32_t>(std::lround(((rgb >> shift) & 0xFF) * a)); };
     std::uint32_t r = channel(16), g = channel(8), b = channel(0);
     std::uint32_t av = static_cast<std::uint32_t>(std::lround(a * 255));
     return r | (g << 8) | (b << 16) | (av << 24);
 }
 
-}  // namespace platform
+}

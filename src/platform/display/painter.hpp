@@ -60,4 +60,4 @@ private:
     std::vector<Rectangle> m_clips;
 };
 
-}  // namespace platform
+}

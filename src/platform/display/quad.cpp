@@ -28,4 +28,4 @@ void Quad::render(Painter& painter, const Matrix& toStage, float alpha) {
     localQuad().paint(painter, toStage, alpha, nullptr, TextureSmoothing::Bilinear);
 }
 
-}  // namespace platform
+}

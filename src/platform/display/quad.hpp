@@ -37,7 +37,10 @@ public:
     // The unscaled size; width() and height() include the scale, as for every object.
     float quadWidth() const { return m_width; }
     float quadHeight() const { return m_height; }
-    void setQuadSize(float width, float height) { m_width = width; m_height = height; }
+    void setQuadSize(float width, float height) {
+        m_width = width;
+        m_height = height;
+    }
 
     // The quad in local space, as drawn (an image adds its texture).
     virtual LocalQuad localQuad() const;
@@ -52,4 +55,4 @@ private:
     std::array<std::uint32_t, 4> m_colors;
 };
 
-}  // namespace platform
+}

@@ -33,4 +33,4 @@ Rectangle QuadBatch::localBounds() const {
     return bounds.rectangle();
 }
 
-}  // namespace platform
+}

@@ -35,4 +35,4 @@ private:
     std::vector<Entry> m_quads;
 };
 
-}  // namespace platform
+}

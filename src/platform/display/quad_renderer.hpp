@@ -19,4 +19,4 @@ public:
     virtual std::uint64_t drawCallsMade() const { return 0; }
 };
 
-}  // namespace platform
+}

@@ -51,7 +51,7 @@ void main() {
 }
 )";
 
-}  // namespace
+}
 
 struct QuadRendererGl::Gl {
     GLuint program = 0;
@@ -144,7 +144,8 @@ void QuadRendererGl::upload(const TextureRoot& root) {
     }
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->base.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels->base.data());
     if (root.mipmaps()) {
         int level = 0;
         for (const MipLevel& smaller : pixels->levels) {
@@ -233,4 +234,4 @@ void QuadRendererGl::draw(const RenderList& list, int pixelWidth, int pixelHeigh
     }
 }
 
-}  // namespace platform
+}

@@ -42,4 +42,4 @@ std::size_t QuadRendererNull::quads() const {
     return n;
 }
 
-}  // namespace platform
+}

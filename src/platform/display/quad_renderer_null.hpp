@@ -41,4 +41,4 @@ private:
     std::shared_ptr<std::size_t> m_released;  // also the token that marks this backend's names
 };
 
-}  // namespace platform
+}

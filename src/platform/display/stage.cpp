@@ -18,7 +18,7 @@ void collectFrameListeners(DisplayObject& object, std::vector<DisplayHandle>& ou
     }
 }
 
-}  // namespace
+}
 
 Stage::Stage(float width, float height, std::shared_ptr<FontRegistry> fonts)
     : m_width(width),
@@ -190,4 +190,4 @@ void Stage::render(Painter& painter) {
     if (m_overlay->hasVisibleArea()) m_overlay->render(painter, m_overlay->transformationMatrix(), m_overlay->alpha());
 }
 
-}  // namespace platform
+}

@@ -93,4 +93,4 @@ private:
     Attachments m_attachments;  // last: destroyed first
 };
 
-}  // namespace platform
+}

@@ -116,10 +116,9 @@ void TextField::render(Painter& painter, const Matrix& toStage, float alpha) {
         const Rectangle& r = glyph.rect;
         q.positions = {Point{r.x, r.y}, Point{r.right(), r.y}, Point{r.x, r.bottom()}, Point{r.right(), r.bottom()}};
         Rectangle uv = glyph.texture->uv();
-        q.uvs = {Point{uv.x, uv.y}, Point{uv.right(), uv.y}, Point{uv.x, uv.bottom()},
-                 Point{uv.right(), uv.bottom()}};
+        q.uvs = {Point{uv.x, uv.y}, Point{uv.right(), uv.y}, Point{uv.x, uv.bottom()}, Point{uv.right(), uv.bottom()}};
         q.paint(painter, toStage, alpha, &glyph.texture->root(), smoothing);
     }
 }
 
-}  // namespace platform
+}

@@ -76,4 +76,4 @@ private:
     mutable bool m_warnedMissingFont = false;
 };
 
-}  // namespace platform
+}

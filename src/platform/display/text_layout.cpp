@@ -79,7 +79,7 @@ std::vector<Line> breakLines(const std::u32string& text, const Measurer& m, bool
     return lines;
 }
 
-}  // namespace
+}
 
 TextLayoutResult layoutText(Font& font, std::string_view utf8, const TextLayoutRequest& r) {
     std::u32string text = detail::decodeUtf8(utf8);
@@ -134,8 +134,8 @@ TextLayoutResult layoutText(Font& font, std::string_view utf8, const TextLayoutR
             pen += kern;
             if (g->texture) {
                 result.glyphs.push_back({g->texture.get(),
-                                         {pen + g->xOffset * scale, y + g->yOffset * scale,
-                                          g->texture->width() * scale, g->texture->height() * scale}});
+                                         {pen + g->xOffset * scale, y + g->yOffset * scale, g->texture->width() * scale,
+                                          g->texture->height() * scale}});
             }
             pen += g->xAdvance * scale;
         }
@@ -145,4 +145,4 @@ TextLayoutResult layoutText(Font& font, std::string_view utf8, const TextLayoutR
     return result;
 }
 
-}  // namespace platform
+}

@@ -38,7 +38,7 @@ struct TextLayoutResult {
     Rectangle textBounds;  // the lines' boxes, in the field's space
     float width = 0;       // the field's size after auto-size
     float height = 0;
-    float size = 0;        // the size used, after auto-scale
+    float size = 0;  // the size used, after auto-scale
     int numLines = 0;
 };
 
@@ -48,4 +48,4 @@ inline constexpr float kNativeSize = -1;
 // Missing glyphs show as "?" when the font has one, else they are skipped.
 TextLayoutResult layoutText(Font& font, std::string_view utf8, const TextLayoutRequest& request);
 
-}  // namespace platform
+}

@@ -16,8 +16,7 @@ Texture::Texture(std::shared_ptr<TextureRoot> root, Rectangle region, std::optio
 
 std::shared_ptr<Texture> Texture::fromBitmap(Bitmap bitmap, bool mipmaps) {
     Rectangle region{0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
-    return std::make_shared<Texture>(std::make_shared<TextureRoot>(std::move(bitmap), mipmaps), region,
-                                     std::nullopt);
+    return std::make_shared<Texture>(std::make_shared<TextureRoot>(std::move(bitmap), mipmaps), region, std::nullopt);
 }
 
 std::shared_ptr<Texture> Texture::fromColor(int width, int height, std::uint32_t argb) {
@@ -42,4 +41,4 @@ Rectangle Texture::uv() const {
     return {m_region.x / w, m_region.y / h, m_region.width / w, m_region.height / h};
 }
 
-}  // namespace platform
+}

@@ -51,4 +51,4 @@ private:
     std::optional<Rectangle> m_frame;
 };
 
-}  // namespace platform
+}

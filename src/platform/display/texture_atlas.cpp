@@ -9,13 +9,13 @@
 
 namespace platform {
 
-std::variant<std::shared_ptr<TextureAtlas>, std::string> TextureAtlas::fromXml(
-    std::shared_ptr<const Texture> texture, std::string_view xml) {
+std::variant<std::shared_ptr<TextureAtlas>, std::string> TextureAtlas::fromXml(std::shared_ptr<const Texture> texture,
+                                                                               std::string_view xml) {
     if (!texture) return std::string("atlas without a texture");
     pugi::xml_document doc;
     auto parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) return std::string("atlas XML: ") + parsed.description() + " at offset " +
-                        std::to_string(parsed.offset);
+    if (!parsed)
+        return std::string("atlas XML: ") + parsed.description() + " at offset " + std::to_string(parsed.offset);
     if (!detail::xmlDepthWithin(doc)) {
         return "atlas XML: nested deeper than " + std::to_string(detail::kMaxXmlDepth) + " levels";
     }
@@ -82,4 +82,4 @@ std::vector<std::string> TextureAtlas::names(std::string_view prefix) const {
     return result;
 }
 
-}  // namespace platform
+}

@@ -38,4 +38,4 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> m_regions;
 };
 
-}  // namespace platform
+}

@@ -37,4 +37,4 @@ Bitmap& TextureRoot::editBitmap() {
     return m_bitmap;
 }
 
-}  // namespace platform
+}

@@ -73,4 +73,4 @@ private:
     mutable std::shared_ptr<UploadPixels> m_prepared;
 };
 
-}  // namespace platform
+}

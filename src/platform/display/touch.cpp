@@ -44,4 +44,4 @@ void TouchEvent::bubble() {
     m_currentTarget = nullptr;
 }
 
-}  // namespace platform
+}

@@ -58,4 +58,4 @@ private:
     bool m_stopped = false;
 };
 
-}  // namespace platform
+}

@@ -13,7 +13,7 @@ constexpr int kPageSize = 512;
 constexpr int kPadding = 1;  // keeps bilinear filtering from picking up a neighbour
 constexpr int kMaxPixelSize = 256;
 
-}  // namespace
+}
 
 struct TrueTypeFont::Faces {
     FT_Library library = nullptr;
@@ -106,9 +106,8 @@ const Glyph* TrueTypeFont::glyph(char32_t codepoint, float baseSize, bool bold) 
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-                std::uint8_t coverage = bm.pixel_mode == FT_PIXEL_MODE_MONO
-                                            ? ((row[x / 8] & (0x80 >> (x % 8))) ? 255 : 0)
-                                            : row[x];
+                std::uint8_t coverage =
+                    bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] & (0x80 >> (x % 8))) ? 255 : 0) : row[x];
                 pixels.setPixel(static_cast<int>(region.x) + x, static_cast<int>(region.y) + y,
                                 (std::uint32_t{coverage} << 24) | 0xFFFFFF);
             }
@@ -127,4 +126,4 @@ float TrueTypeFont::kerning(char32_t first, char32_t second, float baseSize, boo
     return static_cast<float>(delta.x) / 64.0f;
 }
 
-}  // namespace platform
+}

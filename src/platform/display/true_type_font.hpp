@@ -17,7 +17,7 @@ namespace platform {
 class TrueTypeFont final : public Font {
 public:
     static std::variant<std::shared_ptr<TrueTypeFont>, std::string> fromFiles(const std::string& regularPath,
-                                                                             const std::string& boldPath = {});
+                                                                              const std::string& boldPath = {});
     ~TrueTypeFont() override;
 
     bool isBitmapFont() const override { return false; }
@@ -47,4 +47,4 @@ private:
     std::map<std::tuple<char32_t, int, bool>, bool> m_missing;
 };
 
-}  // namespace platform
+}

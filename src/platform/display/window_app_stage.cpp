@@ -14,7 +14,7 @@ std::string osText() {
     if (uname(&u) == 0) name += std::string(" ") + u.release;
     return name;
 }
-}  // namespace
+}
 
 WindowAppStage::WindowAppStage(GlWindow& window) : m_window(window), m_os(osText()) {
     // The screen is read once: the services layer picks its quality level from it at start.
@@ -29,10 +29,8 @@ WindowAppStage::WindowAppStage(GlWindow& window) : m_window(window), m_os(osText
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) m_dpi = ddpi;
     m_activity = window.signalActive.add([this](bool active) {
-        if (active)
-            signalActivate.dispatch();
-        else
-            signalDeactivate.dispatch();
+        if (active) signalActivate.dispatch();
+        else signalDeactivate.dispatch();
     });
     m_resize = window.signalResized.add([this](int, int) { signalResize.dispatch(); });
 }
@@ -45,4 +43,4 @@ WindowAppStage::~WindowAppStage() {
 double WindowAppStage::stageWidth() const { return m_window.pixelWidth(); }
 double WindowAppStage::stageHeight() const { return m_window.pixelHeight(); }
 
-}  // namespace platform
+}

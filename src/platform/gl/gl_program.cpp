@@ -34,7 +34,7 @@ std::variant<GLuint, std::string> compile(GLenum type, const char* source, const
            " shader (GLSL ES 3.00) failed to compile: " + log;
 }
 
-}  // namespace
+}
 
 std::variant<GLuint, std::string> buildProgram(const char* vertexSource, const char* fragmentSource,
                                                const std::string& what) {
@@ -59,4 +59,4 @@ std::variant<GLuint, std::string> buildProgram(const char* vertexSource, const c
     return what + " shader program (GLSL ES 3.00) failed to link: " + log;
 }
 
-}  // namespace platform::gl
+}

@@ -12,4 +12,4 @@ namespace platform::gl {
 std::variant<GLuint, std::string> buildProgram(const char* vertexSource, const char* fragmentSource,
                                                const std::string& what);
 
-}  // namespace platform::gl
+}

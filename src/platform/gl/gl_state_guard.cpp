@@ -57,4 +57,4 @@ GlStateGuard::~GlStateGuard() {
 
 void GlStateGuard::set(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
 
-}  // namespace platform::gl
+}

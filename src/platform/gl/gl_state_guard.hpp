@@ -27,4 +27,4 @@ private:
     GLfloat m_clear[4];
 };
 
-}  // namespace platform::gl
+}

@@ -293,8 +293,8 @@ private:
                 code = (code << 6) | (p[i] & 0x3Fu);
             }
             // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
-            if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) ||
-                (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+            if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) ||
+                code > 0x10FFFF) {
                 return false;
             }
             p += extra + 1;
@@ -338,19 +338,15 @@ private:
                 info.undefined = true;
                 out = nullptr;
                 return charge(kValueCost);
-            case kNull:
-                out = nullptr;
-                return charge(kValueCost);
+            case kNull: out = nullptr; return charge(kValueCost);
             case kFalse:
-            case kTrue:
-                out = marker == kTrue;
-                return charge(kValueCost);
+            case kTrue: out = marker == kTrue; return charge(kValueCost);
             case kInteger: {
                 std::uint32_t raw = 0;
                 if (!readU29(raw)) return false;
                 // 29-bit two's complement.
-                std::int32_t value = (raw & 0x10000000u) ? static_cast<std::int32_t>(raw) - 0x20000000
-                                                         : static_cast<std::int32_t>(raw);
+                std::int32_t value =
+                    (raw & 0x10000000u) ? static_cast<std::int32_t>(raw) - 0x20000000 : static_cast<std::int32_t>(raw);
                 out = value;
                 return charge(kValueCost);
             }
@@ -367,30 +363,18 @@ private:
                 out = std::string(text);
                 return true;
             }
-            case kDate:
-                return readDate(out, depth, info);
-            case kArray:
-                return readArray(out, depth, info);
-            case kObject:
-                return readObject(out, depth, info);
-            case kByteArray:
-                return readByteArray(out, depth, info);
+            case kDate: return readDate(out, depth, info);
+            case kArray: return readArray(out, depth, info);
+            case kObject: return readObject(out, depth, info);
+            case kByteArray: return readByteArray(out, depth, info);
             case kXmlDoc:
-            case kXml:
-                --m_pos;
-                return fail("XML values are not accepted");
+            case kXml: --m_pos; return fail("XML values are not accepted");
             case kVectorInt:
             case kVectorUint:
             case kVectorDouble:
-            case kVectorObject:
-                --m_pos;
-                return fail("vector values are not accepted");
-            case kDictionary:
-                --m_pos;
-                return fail("dictionary values are not accepted");
-            default:
-                --m_pos;
-                return fail("unknown type marker");
+            case kVectorObject: --m_pos; return fail("vector values are not accepted");
+            case kDictionary: --m_pos; return fail("dictionary values are not accepted");
+            default: --m_pos; return fail("unknown type marker");
         }
     }
 
@@ -439,20 +423,13 @@ private:
         if (depth + entry.height > m_limits.maxDepth) return fail("values nested too deeply");
         if (!charge(entry.cost)) return false;
         switch (entry.kind) {
-            case ObjectEntry::Kind::Date:
-                out = entry.date;
-                break;
+            case ObjectEntry::Kind::Date: out = entry.date; break;
             case ObjectEntry::Kind::Bytes:
                 out = Json::binary(Json::binary_t::container_type(entry.bytes.begin(), entry.bytes.end()));
                 break;
-            case ObjectEntry::Kind::Array:
-                out = Json(*entry.array);
-                break;
-            case ObjectEntry::Kind::Object:
-                out = Json(*entry.object);
-                break;
-            case ObjectEntry::Kind::Pending:
-                break;
+            case ObjectEntry::Kind::Array: out = Json(*entry.array); break;
+            case ObjectEntry::Kind::Object: out = Json(*entry.object); break;
+            case ObjectEntry::Kind::Pending: break;
         }
         info.height = entry.height;
         return true;
@@ -635,7 +612,7 @@ private:
     std::deque<MemberScratch> m_scratch;
 };
 
-}  // namespace
+}
 
 // [SECTION] Entry points
 
@@ -664,4 +641,4 @@ Amf3Decoded Amf3Decoder::decode(std::string_view bytes, const Amf3Limits& limits
     return decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), limits);
 }
 
-}  // namespace platform
+}

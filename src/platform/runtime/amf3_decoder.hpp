@@ -27,8 +27,8 @@ struct Amf3Limits {
 };
 
 struct Amf3Decoded {
-    Json value;         // null when decoding failed
-    std::string error;  // empty on success
+    Json value;                 // null when decoding failed
+    std::string error;          // empty on success
     std::size_t costBytes = 0;  // the heap the decode was charged for
     bool ok() const { return error.empty(); }
 };
@@ -47,10 +47,8 @@ struct Amf3Decoded {
 // references (a JSON tree cannot hold a cycle) and bytes left over after the value.
 class Amf3Decoder {
 public:
-    [[nodiscard]] static Amf3Decoded decode(std::span<const std::uint8_t> bytes,
-                                            const Amf3Limits& limits = {});
-    [[nodiscard]] static Amf3Decoded decode(std::string_view bytes,
-                                            const Amf3Limits& limits = {});
+    [[nodiscard]] static Amf3Decoded decode(std::span<const std::uint8_t> bytes, const Amf3Limits& limits = {});
+    [[nodiscard]] static Amf3Decoded decode(std::string_view bytes, const Amf3Limits& limits = {});
 };
 
-}  // namespace platform
+}

@@ -12,7 +12,7 @@ constexpr std::int64_t kIntMax = (1 << 28) - 1;
 // Lengths and counts travel as U29 with a flag bit: 28 bits remain.
 constexpr std::size_t kMaxLength = (1u << 28) - 1;
 
-}  // namespace
+}
 
 std::optional<std::vector<std::uint8_t>> Amf3Encoder::encode(const Json& value) {
     Amf3Encoder encoder;
@@ -81,12 +81,8 @@ bool Amf3Encoder::writeBytesHeader(std::size_t length) {
 bool Amf3Encoder::writeValue(const Json& value, int depth) {
     switch (value.type()) {
         case Json::value_t::null:
-        case Json::value_t::discarded:
-            m_out.push_back(0x01);
-            return true;
-        case Json::value_t::boolean:
-            m_out.push_back(value.get<bool>() ? 0x03 : 0x02);
-            return true;
+        case Json::value_t::discarded: m_out.push_back(0x01); return true;
+        case Json::value_t::boolean: m_out.push_back(value.get<bool>() ? 0x03 : 0x02); return true;
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned: {
             double asDouble = 0;
@@ -107,9 +103,7 @@ bool Amf3Encoder::writeValue(const Json& value, int depth) {
             m_out.push_back(0x05);
             writeDouble(value.get<double>());
             return true;
-        case Json::value_t::string:
-            m_out.push_back(0x06);
-            return writeString(value.get_ref<const std::string&>());
+        case Json::value_t::string: m_out.push_back(0x06); return writeString(value.get_ref<const std::string&>());
         case Json::value_t::binary: {
             const auto& bytes = value.get_binary();
             m_out.push_back(0x0C);
@@ -151,4 +145,4 @@ bool Amf3Encoder::writeValue(const Json& value, int depth) {
     return false;
 }
 
-}  // namespace platform
+}

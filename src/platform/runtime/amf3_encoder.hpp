@@ -45,4 +45,4 @@ private:
     bool m_sentAnonymousTraits = false;
 };
 
-}  // namespace platform
+}

@@ -40,4 +40,4 @@ public:
     Signal<> signalOrientationChange;
 };
 
-}  // namespace platform
+}

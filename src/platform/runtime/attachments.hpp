@@ -46,4 +46,4 @@ private:
     std::map<std::type_index, void*> m_byType;
 };
 
-}  // namespace platform
+}

@@ -6,7 +6,7 @@ namespace {
 
 bool sidesFit(int w, int h) { return w > 0 && h > 0 && w <= Bitmap::kMaxSide && h <= Bitmap::kMaxSide; }
 
-}  // namespace
+}
 
 Bitmap::Bitmap(int w, int h, std::uint32_t argb) {
     if (!sidesFit(w, h)) return;
@@ -43,4 +43,4 @@ void Bitmap::setPixel(int x, int y, std::uint32_t argb) {
     p[3] = static_cast<std::uint8_t>(argb >> 24);
 }
 
-}  // namespace platform
+}

@@ -26,4 +26,4 @@ struct Bitmap {
     void setPixel(int x, int y, std::uint32_t argb);
 };
 
-}  // namespace platform
+}

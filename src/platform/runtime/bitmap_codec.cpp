@@ -93,7 +93,7 @@ std::size_t jpegScans(std::span<const std::uint8_t> bytes, std::size_t limit) {
         }
         const std::uint8_t marker = bytes[at + 1];
         at += 2;
-        if (marker == 0xD9) break;                                                  // end of picture
+        if (marker == 0xD9) break;                                                             // end of picture
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
         if (at + 2 > bytes.size()) break;
         const std::size_t length = std::size_t(bytes[at]) << 8 | bytes[at + 1];
@@ -132,7 +132,7 @@ BitmapResult decodeJpeg(std::span<const std::uint8_t> bytes, PictureBudget budge
     return bitmap;
 }
 
-}  // namespace
+}
 
 BitmapResult decodeBitmap(std::span<const std::uint8_t> bytes, PictureBudget budget) {
     if (bytes.empty()) return std::string("empty picture data");
@@ -167,4 +167,4 @@ bool saveBitmapPng(const Bitmap& bitmap, const std::string& path, std::string* e
     return true;
 }
 
-}  // namespace platform
+}

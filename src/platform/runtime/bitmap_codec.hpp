@@ -34,4 +34,4 @@ BitmapResult loadBitmapFile(const std::string& path, PictureBudget budget = kPac
 // Writes a PNG; false with `error` filled when the file cannot be written.
 bool saveBitmapPng(const Bitmap& bitmap, const std::string& path, std::string* error = nullptr);
 
-}  // namespace platform
+}

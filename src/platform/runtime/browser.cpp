@@ -20,4 +20,4 @@ bool openInBrowser(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
-}  // namespace platform
+}

@@ -11,4 +11,4 @@ bool isBrowsableUrl(const std::string& url);
 // other address or when the system has no opener.
 bool openInBrowser(const std::string& url);
 
-}  // namespace platform
+}

@@ -12,4 +12,4 @@ double RealClock::epochMs() const {
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace platform
+}

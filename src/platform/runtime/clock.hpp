@@ -39,4 +39,4 @@ private:
     double m_now = 0;
 };
 
-}  // namespace platform
+}

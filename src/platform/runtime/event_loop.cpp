@@ -22,7 +22,7 @@ void printUncaught(std::exception_ptr error) {
     }
 }
 
-}  // namespace
+}
 
 EventLoop::EventLoop(Clock& clock) : m_clock(clock) {}
 
@@ -212,4 +212,4 @@ void EventLoop::advance(double ms) {
     runUntilIdle();
 }
 
-}  // namespace platform
+}

@@ -122,4 +122,4 @@ private:
     UncaughtErrorHook m_uncaughtHook;
 };
 
-}  // namespace platform
+}

@@ -6,12 +6,12 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kSecretFields = {
-    "sid", "c", "facebookauth", "access_token", "signature", "signeddata", "receipt", "pushtoken"};
+constexpr std::array<std::string_view, 8> kSecretFields = {"sid",       "c",          "facebookauth", "access_token",
+                                                           "signature", "signeddata", "receipt",      "pushtoken"};
 
 bool unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.' || c == '~';
 }
 
 int hexValue(char c) {
@@ -50,7 +50,7 @@ bool isSecret(std::string_view name) {
     return false;
 }
 
-}  // namespace
+}
 
 std::string encodeFormComponent(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -126,4 +126,4 @@ std::string redactUrl(std::string_view url) {
     return out;
 }
 
-}  // namespace platform
+}

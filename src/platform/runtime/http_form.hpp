@@ -26,4 +26,4 @@ std::string redactUrl(std::string_view url);
 // A copy of a record (a server reply) with the same fields' values, at any depth, as "***".
 nlohmann::ordered_json redactRecord(const nlohmann::ordered_json& record);
 
-}  // namespace platform
+}

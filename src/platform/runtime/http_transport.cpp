@@ -116,7 +116,7 @@ HttpReply replyFor(CURLcode code, const std::string& curlText, bool tooLarge, bo
     return reply;
 }
 
-}  // namespace
+}
 
 struct HttpTransport::Pending {
     Completion done;  // emptied once run or cancelled
@@ -168,7 +168,7 @@ std::size_t readHeader(char*, std::size_t size, std::size_t count, void* user) {
     return size * count;
 }
 
-}  // namespace
+}
 
 // The helper thread and the curl multi handle it alone uses. The loop thread only hands
 // it transfers and cancellations, under the mutex, and wakes it.
@@ -257,7 +257,8 @@ private:
             if (message->msg != CURLMSG_DONE) continue;
             char* data = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
-            if (auto* transfer = reinterpret_cast<Transfer*>(data)) finished.emplace_back(transfer->id, message->data.result);
+            if (auto* transfer = reinterpret_cast<Transfer*>(data))
+                finished.emplace_back(transfer->id, message->data.result);
         }
         for (auto [id, code] : finished) {
             auto it = m_transfers.find(id);
@@ -282,9 +283,9 @@ private:
     CURLM* const m_multi;
     std::thread m_thread;
     std::mutex m_mutex;
-    bool m_stop = false;                               // guarded by m_mutex
-    std::vector<std::unique_ptr<Transfer>> m_added;    // guarded by m_mutex
-    std::vector<RequestId> m_removed;                  // guarded by m_mutex
+    bool m_stop = false;                                         // guarded by m_mutex
+    std::vector<std::unique_ptr<Transfer>> m_added;              // guarded by m_mutex
+    std::vector<RequestId> m_removed;                            // guarded by m_mutex
     std::map<RequestId, std::unique_ptr<Transfer>> m_transfers;  // worker thread only
 };
 
@@ -358,8 +359,8 @@ HttpTransport::RequestId HttpTransport::send(HttpRequest request, Completion don
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                                static_cast<curl_off_t>(m_options.maxReplyBytes)) == CURLE_OK;
+    ok = ok && curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_options.maxReplyBytes)) ==
+                   CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str()) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
@@ -426,4 +427,4 @@ void HttpTransport::complete(RequestId id, HttpReply reply) {
     if (done) done(std::move(reply));
 }
 
-}  // namespace platform
+}

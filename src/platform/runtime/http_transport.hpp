@@ -34,8 +34,8 @@ enum class HttpErrorKind {
 };
 
 struct HttpReply {
-    long status = 0;    // 0 when no exchange took place
-    std::string body;   // the bytes as received, text or binary
+    long status = 0;   // 0 when no exchange took place
+    std::string body;  // the bytes as received, text or binary
     HttpErrorKind error = HttpErrorKind::None;
     std::string errorText;  // curl's own text for a transport failure
     bool ok() const { return error == HttpErrorKind::None && status >= 200 && status < 300; }
@@ -92,4 +92,4 @@ private:
     std::unique_ptr<Worker> m_worker;
 };
 
-}  // namespace platform
+}

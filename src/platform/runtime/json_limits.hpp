@@ -22,4 +22,4 @@ struct JsonLimits {
 // JsonReader::check: empty when `text` is JSON within `limits`, else why not.
 [[nodiscard]] std::string checkJsonText(std::string_view text, const JsonLimits& limits);
 
-}  // namespace platform
+}

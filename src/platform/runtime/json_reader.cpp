@@ -152,7 +152,7 @@ std::string run(std::string_view text, const JsonLimits& limits, BoundedHandler&
     return handler.error().empty() ? std::string("not valid JSON") : handler.error();
 }
 
-}  // namespace
+}
 
 JsonRead JsonReader::read(std::string_view text, const JsonLimits& limits) {
     BoundedHandler handler(limits, true);
@@ -224,4 +224,4 @@ bool JsonReader::isUtf8(std::string_view s) {
     return true;
 }
 
-}  // namespace platform
+}

@@ -35,4 +35,4 @@ public:
     [[nodiscard]] static bool isUtf8(std::string_view text);
 };
 
-}  // namespace platform
+}

@@ -82,27 +82,18 @@ public:
             }
             case Json::value_t::string:
                 return text(v.get_ref<const std::string&>(), "a text is longer than the limit") && roomLeft();
-            case Json::value_t::boolean:
-                m_out += v.get<bool>() ? "true" : "false";
-                return true;
-            case Json::value_t::number_integer:
-                return number(v.get<std::int64_t>());
-            case Json::value_t::number_unsigned:
-                return number(v.get<std::uint64_t>());
-            case Json::value_t::number_float:
-                return real(v.get<double>());
+            case Json::value_t::boolean: m_out += v.get<bool>() ? "true" : "false"; return true;
+            case Json::value_t::number_integer: return number(v.get<std::int64_t>());
+            case Json::value_t::number_unsigned: return number(v.get<std::uint64_t>());
+            case Json::value_t::number_float: return real(v.get<double>());
             case Json::value_t::binary:  // never in a stored value; written as nothing, like null
             case Json::value_t::discarded:
-            case Json::value_t::null:
-                m_out += "null";
-                return true;
+            case Json::value_t::null: m_out += "null"; return true;
         }
         return true;
     }
 
-    bool roomLeft() {
-        return m_out.size() <= m_limits.maxBytes || refuse("the text is larger than the limit");
-    }
+    bool roomLeft() { return m_out.size() <= m_limits.maxBytes || refuse("the text is larger than the limit"); }
     std::string take() { return std::move(m_out); }
     const std::string& error() const { return m_error; }
 
@@ -191,7 +182,7 @@ private:
     std::string m_error;
 };
 
-}  // namespace
+}
 
 JsonWrite JsonWriter::write(const Json& value, const JsonLimits& limits, std::size_t sizeHint) {
     Writer writer(limits, std::min(sizeHint, limits.maxBytes));
@@ -204,4 +195,4 @@ JsonWrite JsonWriter::write(const Json& value, const JsonLimits& limits, std::si
     return result;
 }
 
-}  // namespace platform
+}

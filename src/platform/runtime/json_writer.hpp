@@ -25,4 +25,4 @@ public:
     [[nodiscard]] static JsonWrite write(const Json& value, const JsonLimits& limits, std::size_t sizeHint = 0);
 };
 
-}  // namespace platform
+}

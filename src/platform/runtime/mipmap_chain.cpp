@@ -29,7 +29,7 @@ MipLevel halve(const std::uint8_t* src, int width, int height) {
     return level;
 }
 
-}  // namespace
+}
 
 std::vector<MipLevel> mipmapChain(const std::uint8_t* rgba, int width, int height) {
     std::vector<MipLevel> levels;
@@ -45,4 +45,4 @@ std::vector<MipLevel> mipmapChain(const std::uint8_t* rgba, int width, int heigh
     return levels;
 }
 
-}  // namespace platform
+}

@@ -17,4 +17,4 @@ struct MipLevel {
 // first time it is asked for mipmaps, which the first menu frame would wait for.
 std::vector<MipLevel> mipmapChain(const std::uint8_t* rgba, int width, int height);
 
-}  // namespace platform
+}

@@ -28,7 +28,7 @@ BitmapResult decodeGuarded(const PictureDecoder::Bytes* bytes, PictureBudget bud
     }
 }
 
-}  // namespace
+}
 
 PictureDecoder::PictureDecoder(EventLoop& loop, unsigned workers) : m_loop(&loop) {
     for (unsigned i = 0; i < std::max(1u, workers); ++i) m_workers.emplace_back([this] { run(); });
@@ -202,4 +202,4 @@ void PictureDecoder::close() {
     m_ahead.clear();
 }
 
-}  // namespace platform
+}

@@ -64,7 +64,7 @@ private:
         std::shared_ptr<const Bytes> bytes;
         PictureBudget budget;
         std::optional<std::filesystem::path> file;  // a read-ahead
-        std::optional<BitmapResult> decoded;  // set when the job is only to prepare
+        std::optional<BitmapResult> decoded;        // set when the job is only to prepare
         Prepare prepare;
         std::optional<BitmapResult> result;
         std::vector<PreparedDone> waiting;  // callers on the loop, answered when the result is there
@@ -87,4 +87,4 @@ private:
     std::vector<std::thread> m_workers;
 };
 
-}  // namespace platform
+}

@@ -28,7 +28,6 @@ std::filesystem::path& configuredDirectory() { return settings().directory; }
 
 std::function<bool(AtomicWriteStep)>& writeFault() { return settings().fault; }
 
-
 std::string errnoText(const char* what, int code) {
     return std::string(what) + ": " + std::generic_category().message(code);
 }
@@ -54,7 +53,7 @@ void syncDirectory(const std::filesystem::path& directory) {
     ::close(fd);
 }
 
-}  // namespace
+}
 
 std::filesystem::path defaultStorageDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -185,4 +184,4 @@ std::string removeFile(const std::filesystem::path& path) {
     return ec ? "remove " + path.string() + ": " + ec.message() : std::string();
 }
 
-}  // namespace platform
+}

@@ -58,4 +58,4 @@ void setAtomicWriteFaultForTesting(std::function<bool(AtomicWriteStep)> fault);
 [[nodiscard]] std::string writeFileAtomicallyWithFault(const std::filesystem::path& path, std::string_view bytes,
                                                        const std::function<bool(AtomicWriteStep)>& fault);
 
-}  // namespace platform
+}

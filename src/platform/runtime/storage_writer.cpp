@@ -14,7 +14,7 @@ struct WriterSlot {
     std::unique_ptr<StorageWriter> writer;
 };
 
-}  // namespace
+}
 
 StorageWriter::StorageWriter(EventLoop& loop) : m_loop(&loop) {
     m_thread = std::thread([this] { run(); });
@@ -35,8 +35,7 @@ StorageWriter* StorageWriter::existing() {
     return loop ? loop->attachments().get<WriterSlot>().writer.get() : nullptr;
 }
 
-void StorageWriter::write(const std::filesystem::path& path, std::optional<std::string> bytes, Done done,
-                          Fault fault) {
+void StorageWriter::write(const std::filesystem::path& path, std::optional<std::string> bytes, Done done, Fault fault) {
     std::unique_lock lock(m_mutex);
     if (m_stopping) {
         // The loop is closing (a save from a service going down with it): written here, as
@@ -88,8 +87,8 @@ void StorageWriter::run() {
         m_running.emplace(path, job.bytes);
         lock.unlock();
 
-        const std::string error = job.bytes ? writeFileAtomicallyWithFault(path, *job.bytes, job.fault)
-                                            : removeFile(path);
+        const std::string error =
+            job.bytes ? writeFileAtomicallyWithFault(path, *job.bytes, job.fault) : removeFile(path);
 
         lock.lock();
         m_running.reset();
@@ -119,4 +118,4 @@ void StorageWriter::close() {
     if (m_thread.joinable()) m_thread.join();
 }
 
-}  // namespace platform
+}

@@ -70,4 +70,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace platform
+}

@@ -47,4 +47,4 @@ std::optional<glm::vec2> Camera::project(const glm::vec3& point, const glm::vec2
     return glm::vec2((ndc.x + 1) * 0.5f * viewportSize.x, (1 - ndc.y) * 0.5f * viewportSize.y);
 }
 
-}  // namespace platform::scene
+}

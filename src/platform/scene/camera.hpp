@@ -46,4 +46,4 @@ private:
     float m_far = 3000.0f;
 };
 
-}  // namespace platform::scene
+}

@@ -23,16 +23,17 @@ float maxScale(const glm::mat4& m) {
 
 // The vertex loop's matrix product, written out so it inlines (it is most of a frame's work).
 inline glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p) {
-    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0], m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+            m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
             m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
 }
 
 glm::vec4 unpackColour(std::uint32_t abgr) {
-    return glm::vec4(float(abgr & 0xFF), float((abgr >> 8) & 0xFF), float((abgr >> 16) & 0xFF),
-                     float(abgr >> 24)) / 255.0f;
+    return glm::vec4(float(abgr & 0xFF), float((abgr >> 8) & 0xFF), float((abgr >> 16) & 0xFF), float(abgr >> 24)) /
+           255.0f;
 }
 
-}  // namespace
+}
 
 const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera, const glm::ivec4& viewport,
                                           std::uint32_t clearColour, const SkyBox* sky) {
@@ -68,7 +69,8 @@ const RenderFrame& DrawListBuilder::build(SceneNode& root, const Camera& camera,
         draw.geometry = sky->geometry();
         draw.indexCount = std::uint32_t(sky->geometry()->indices.size());
         // Half the far plane keeps even the corners of the box (at sqrt(3) of it) inside.
-        draw.model = glm::scale(glm::translate(glm::mat4(1.0f), camera.position()), glm::vec3(camera.farPlane() * 0.5f));
+        draw.model =
+            glm::scale(glm::translate(glm::mat4(1.0f), camera.position()), glm::vec3(camera.farPlane() * 0.5f));
         draw.texture = sky->material().texture();
         // First and without depth: a whole tile it covers costs the software rasteriser less
         // than testing it against the depth of what stands in front (measured on llvmpipe).
@@ -120,7 +122,8 @@ void DrawListBuilder::sortOpaqueRunsFrontToBack(std::vector<DrawCommand>& draws)
     auto runStart = draws.begin();
     while (runStart != draws.end()) {
         auto runEnd = std::find_if(runStart, draws.end(), [](const DrawCommand& d) { return d.blend; });
-        std::stable_sort(runStart, runEnd, [](const DrawCommand& a, const DrawCommand& b) { return a.nearest < b.nearest; });
+        std::stable_sort(runStart, runEnd,
+                         [](const DrawCommand& a, const DrawCommand& b) { return a.nearest < b.nearest; });
         runStart = runEnd == draws.end() ? runEnd : runEnd + 1;
     }
 }
@@ -251,4 +254,4 @@ void DrawListBuilder::emitEntry(const Entry& entry) {
     for (std::uint32_t i = 0; i < sub.indexCount; ++i) to[i] = indices[i] + shift;
 }
 
-}  // namespace platform::scene
+}

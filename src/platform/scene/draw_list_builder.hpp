@@ -88,4 +88,4 @@ private:
     std::vector<glm::mat4> m_scratch;
 };
 
-}  // namespace platform::scene
+}

@@ -87,4 +87,4 @@ double FrameRangePlayer::progress() const {
     return length > 0 ? (m_frame - m_current->first) / length : 0;
 }
 
-}  // namespace platform::scene
+}

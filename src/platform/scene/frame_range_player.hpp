@@ -65,4 +65,4 @@ private:
     bool m_playing = false;
 };
 
-}  // namespace platform::scene
+}

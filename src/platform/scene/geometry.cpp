@@ -33,4 +33,4 @@ std::string Geometry::validate(std::size_t jointCount) const {
     return {};
 }
 
-}  // namespace platform::scene
+}

@@ -23,11 +23,11 @@ struct SubMesh {
 // mesh merge) and then shared, read-only, by every clone of the mesh: clones never copy it.
 struct Geometry {
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec2> uvs;                // empty, or one per position
-    std::vector<glm::u16vec4> joints;          // skinned meshes: four joints per vertex...
-    std::vector<glm::vec4> weights;            // ...and their weights
-    std::vector<std::uint32_t> indices;        // triangles
-    std::vector<SubMesh> subMeshes;            // one per material slot of the mesh
+    std::vector<glm::vec2> uvs;          // empty, or one per position
+    std::vector<glm::u16vec4> joints;    // skinned meshes: four joints per vertex...
+    std::vector<glm::vec4> weights;      // ...and their weights
+    std::vector<std::uint32_t> indices;  // triangles
+    std::vector<SubMesh> subMeshes;      // one per material slot of the mesh
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }
@@ -39,4 +39,4 @@ struct Geometry {
     std::string validate(std::size_t jointCount = 0) const;
 };
 
-}  // namespace platform::scene
+}

@@ -99,7 +99,7 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
 // an image's buffer view without checking that it lies inside its buffer, so the view is
 // checked here, against the model being parsed, before a byte of it is read.
 struct ImageContext {
-    const tinygltf::Model* model;    // being parsed: its buffers and views are already read
+    const tinygltf::Model* model;  // being parsed: its buffers and views are already read
     std::int64_t pixelsLeft = kMaxModelPixels;
 };
 
@@ -208,8 +208,8 @@ void placeNode(const tinygltf::Node& from, SceneNode& to) {
         to.setPosition(glm::vec3(m[3]));
         to.setScale(scale);
         if (scale.x > 0 && scale.y > 0 && scale.z > 0)
-            to.setRotation(glm::normalize(glm::quat_cast(glm::mat3(glm::vec3(m[0]) / scale.x, glm::vec3(m[1]) / scale.y,
-                                                                   glm::vec3(m[2]) / scale.z))));
+            to.setRotation(glm::normalize(glm::quat_cast(
+                glm::mat3(glm::vec3(m[0]) / scale.x, glm::vec3(m[1]) / scale.y, glm::vec3(m[2]) / scale.z))));
         return;
     }
     if (from.translation.size() == 3)
@@ -217,7 +217,8 @@ void placeNode(const tinygltf::Node& from, SceneNode& to) {
     if (from.rotation.size() == 4)
         to.setRotation(glm::normalize(glm::quat(float(from.rotation[3]), float(from.rotation[0]),
                                                 float(from.rotation[1]), float(from.rotation[2]))));
-    if (from.scale.size() == 3) to.setScale(glm::vec3(float(from.scale[0]), float(from.scale[1]), float(from.scale[2])));
+    if (from.scale.size() == 3)
+        to.setScale(glm::vec3(float(from.scale[0]), float(from.scale[1]), float(from.scale[2])));
 }
 
 std::string Builder::node(int index, SceneNode& parent, int depth) {
@@ -247,7 +248,8 @@ std::string Builder::node(int index, SceneNode& parent, int depth) {
                 if (!made) return made.error;
                 cached = std::move(made.value);
             }
-            if (auto e = geometry->validate(cached->jointNames.size()); !e.empty()) return "node \"" + n.name + "\": " + e;
+            if (auto e = geometry->validate(cached->jointNames.size()); !e.empty())
+                return "node \"" + n.name + "\": " + e;
             skin = cached;
         }
         auto mesh = std::make_unique<Mesh>(n.name, geometry, std::move(materials), skin);
@@ -312,7 +314,7 @@ std::string Builder::build(SceneNode& root) {
     return {};
 }
 
-}  // namespace
+}
 
 LoadResult<std::unique_ptr<SceneNode>> loadGlb(std::span<const std::uint8_t> bytes, const std::string& name) {
     if (auto e = checkGlb(bytes); !e.empty()) return Result::failure(name + ": " + e);
@@ -347,4 +349,4 @@ LoadResult<std::unique_ptr<SceneNode>> loadGlbFile(const std::string& path, cons
     return loadGlb(bytes, name);
 }
 
-}  // namespace platform::scene
+}

@@ -19,4 +19,4 @@ class SceneNode;
 LoadResult<std::unique_ptr<SceneNode>> loadGlb(std::span<const std::uint8_t> bytes, const std::string& name);
 LoadResult<std::unique_ptr<SceneNode>> loadGlbFile(const std::string& path, const std::string& name);
 
-}  // namespace platform::scene
+}

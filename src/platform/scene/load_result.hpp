@@ -17,4 +17,4 @@ struct [[nodiscard]] LoadResult {
     explicit operator bool() const { return ok(); }
 };
 
-}  // namespace platform::scene
+}

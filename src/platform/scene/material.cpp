@@ -29,4 +29,4 @@ std::uint32_t Material::packedColourAbgr() const {
     return a << 24 | b << 16 | g << 8 | r;
 }
 
-}  // namespace platform::scene
+}

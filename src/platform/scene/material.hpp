@@ -13,8 +13,8 @@ class Texture;
 // clones of a model's material with another texture.
 class Material {
 public:
-    explicit Material(std::string name, std::shared_ptr<const Texture> texture = {},
-                      std::uint32_t colour = 0xFFFFFF, float alpha = 1.0f);
+    explicit Material(std::string name, std::shared_ptr<const Texture> texture = {}, std::uint32_t colour = 0xFFFFFF,
+                      float alpha = 1.0f);
 
     std::shared_ptr<Material> clone() const;
     std::shared_ptr<Material> cloneWithTexture(std::shared_ptr<const Texture> texture) const;
@@ -52,4 +52,4 @@ private:
     std::optional<float> m_alphaMask;
 };
 
-}  // namespace platform::scene
+}

@@ -7,9 +7,11 @@
 
 namespace platform::scene {
 
-Mesh::Mesh(std::string name, std::shared_ptr<const Geometry> geometry,
-           std::vector<std::shared_ptr<Material>> materials, std::shared_ptr<const Skin> skin)
-    : SceneNode(std::move(name)), m_geometry(std::move(geometry)), m_materials(std::move(materials)),
+Mesh::Mesh(std::string name, std::shared_ptr<const Geometry> geometry, std::vector<std::shared_ptr<Material>> materials,
+           std::shared_ptr<const Skin> skin)
+    : SceneNode(std::move(name)),
+      m_geometry(std::move(geometry)),
+      m_materials(std::move(materials)),
       m_skin(std::move(skin)) {
     assert(m_geometry && "a mesh needs geometry");
     assert(m_materials.size() == m_geometry->subMeshes.size() && "one material slot per sub-mesh");
@@ -71,4 +73,4 @@ void Mesh::remapClone(const CloneMap& map) {
     for (auto& joint : m_joints) joint = map.node(joint);
 }
 
-}  // namespace platform::scene
+}

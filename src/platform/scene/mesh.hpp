@@ -19,8 +19,8 @@ struct Skin;
 // hung on them (the end of an animation range, a shadow that follows the hips) goes on.
 class Mesh final : public SceneNode {
 public:
-    Mesh(std::string name, std::shared_ptr<const Geometry> geometry,
-         std::vector<std::shared_ptr<Material>> materials, std::shared_ptr<const Skin> skin = {});
+    Mesh(std::string name, std::shared_ptr<const Geometry> geometry, std::vector<std::shared_ptr<Material>> materials,
+         std::shared_ptr<const Skin> skin = {});
     ~Mesh() override;
 
     Mesh* asMesh() override { return this; }
@@ -41,7 +41,9 @@ public:
 
     // --- Skeleton.
     const Skin* skin() const { return m_skin.get(); }
-    const std::vector<SceneNode*>& joints() const { return m_joints; }  // not owned; null when cut off by a partial copy
+    const std::vector<SceneNode*>& joints() const {
+        return m_joints;
+    }  // not owned; null when cut off by a partial copy
     void setJoints(std::vector<SceneNode*> joints);
     int boneIndex(std::string_view name) const;
     // The bone's matrix relative to the mesh (as of the last drawn frame); the mesh's
@@ -70,4 +72,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace platform::scene
+}

@@ -22,7 +22,7 @@ struct Part {
     glm::mat4 matrix;
 };
 
-}  // namespace
+}
 
 LoadResult<std::unique_ptr<Mesh>> mergeMeshes(std::string name, std::span<const Mesh* const> sources) {
     using Result = LoadResult<std::unique_ptr<Mesh>>;
@@ -74,4 +74,4 @@ LoadResult<std::unique_ptr<Mesh>> mergeMeshes(std::string name, std::span<const 
     return Result::success(std::make_unique<Mesh>(std::move(name), std::move(geometry), std::move(materials)));
 }
 
-}  // namespace platform::scene
+}

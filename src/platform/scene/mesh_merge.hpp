@@ -17,4 +17,4 @@ class Mesh;
 // sources are left as they were; skinned meshes cannot be merged.
 LoadResult<std::unique_ptr<Mesh>> mergeMeshes(std::string name, std::span<const Mesh* const> sources);
 
-}  // namespace platform::scene
+}

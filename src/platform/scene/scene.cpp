@@ -85,4 +85,4 @@ void Scene::stop() {
     m_renderer.releaseGpuMemory();
 }
 
-}  // namespace platform::scene
+}

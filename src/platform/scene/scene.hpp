@@ -101,4 +101,4 @@ private:
     std::uint64_t m_renderedFrames = 0;
 };
 
-}  // namespace platform::scene
+}

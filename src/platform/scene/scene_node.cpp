@@ -59,9 +59,7 @@ std::unique_ptr<SceneNode> SceneNode::removeChild(SceneNode& child) {
     return owned;
 }
 
-std::unique_ptr<SceneNode> SceneNode::detach() {
-    return m_parent ? m_parent->removeChild(*this) : nullptr;
-}
+std::unique_ptr<SceneNode> SceneNode::detach() { return m_parent ? m_parent->removeChild(*this) : nullptr; }
 
 SceneNode* SceneNode::childByName(std::string_view name) const {
     for (const auto& c : m_children)
@@ -159,4 +157,4 @@ void SceneNode::poseAtFrame(double frame) {
     }
 }
 
-}  // namespace platform::scene
+}

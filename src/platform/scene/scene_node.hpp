@@ -130,4 +130,4 @@ private:
     glm::mat4 m_drawnMatrix{1.0f};
 };
 
-}  // namespace platform::scene
+}

@@ -26,27 +26,27 @@ struct DrawCommand {
         Batch,   // a range of the frame's batch indices, vertices already in the scene
     };
     Kind kind = Kind::Batch;
-    int layer = 0;                              // -1 for the sky
-    std::shared_ptr<const Geometry> geometry;   // Sky and Static
+    int layer = 0;                             // -1 for the sky
+    std::shared_ptr<const Geometry> geometry;  // Sky and Static
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     glm::mat4 model{1.0f};
-    glm::vec4 colour{1.0f};                     // Sky and Static: the material's colour and alpha
-    std::shared_ptr<const Texture> texture;     // null draws the plain colour
+    glm::vec4 colour{1.0f};                  // Sky and Static: the material's colour and alpha
+    std::shared_ptr<const Texture> texture;  // null draws the plain colour
     bool blend = false;
     bool depthTest = true;
     bool depthWrite = true;
-    bool cullBack = true;                       // false for two-sided materials
-    float alphaCut = 0;                         // pixels with a lower alpha are cut away (0: none)
-    float nearest = 0;                          // distance from the camera, for the draw order
+    bool cullBack = true;  // false for two-sided materials
+    float alphaCut = 0;    // pixels with a lower alpha are cut away (0: none)
+    float nearest = 0;     // distance from the camera, for the draw order
 };
 
 // Everything one rendered frame draws, in order.
 struct RenderFrame {
-    glm::ivec4 viewport{0, 0, 1, 1};            // x, y, width, height in pixels
-    std::uint32_t clearColour = 0;              // 0xRRGGBB
+    glm::ivec4 viewport{0, 0, 1, 1};  // x, y, width, height in pixels
+    std::uint32_t clearColour = 0;    // 0xRRGGBB
     glm::mat4 viewProjection{1.0f};
-    bool mirrored = false;                      // the view mirrors x: front faces turn clockwise
+    bool mirrored = false;  // the view mirrors x: front faces turn clockwise
     std::vector<DrawCommand> draws;
     std::vector<BatchVertex> batchVertices;
     std::vector<std::uint32_t> batchIndices;
@@ -65,4 +65,4 @@ public:
     virtual std::uint64_t drawCallsMade() const { return 0; }
 };
 
-}  // namespace platform::scene
+}

@@ -19,7 +19,8 @@ namespace platform::scene {
 
 namespace {
 
-static_assert(sizeof(GLuint) == sizeof(unsigned) && sizeof(GLint) == sizeof(int), "GL names are kept as plain integers");
+static_assert(sizeof(GLuint) == sizeof(unsigned) && sizeof(GLint) == sizeof(int),
+              "GL names are kept as plain integers");
 
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
@@ -89,7 +90,7 @@ void bindVertexLayout(GLsizei stride, std::size_t uvOffset, bool colours) {
     }
 }
 
-}  // namespace
+}
 
 LoadResult<std::unique_ptr<SceneRendererGl>> SceneRendererGl::create(int samples) {
     using Result = LoadResult<std::unique_ptr<SceneRendererGl>>;
@@ -308,8 +309,7 @@ void SceneRendererGl::render(const RenderFrame& frame) {
     // The resolve: each pixel becomes the mean of its samples, as a multisampled window's
     // swap would make it.
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
     glBlitFramebuffer(0, 0, v.z, v.w, v.x, v.y, v.x + v.z, v.y + v.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     const bool resolved = glGetError() == GL_NO_ERROR;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
@@ -369,4 +369,4 @@ void SceneRendererGl::drawFrame(const RenderFrame& frame, const glm::ivec4& view
     }
 }
 
-}  // namespace platform::scene
+}

@@ -84,4 +84,4 @@ private:
     std::uint64_t m_drawCalls = 0;
 };
 
-}  // namespace platform::scene
+}

@@ -9,9 +9,10 @@ void SceneRendererNull::render(const RenderFrame& frame) {
     m_clearColour = frame.clearColour;
     m_mirrored = frame.mirrored;
     for (const auto& d : frame.draws) {
-        m_draws.push_back({d.kind, d.layer, d.texture.get(), d.indexCount / 3, d.blend, d.depthWrite, d.cullBack, d.alphaCut});
+        m_draws.push_back(
+            {d.kind, d.layer, d.texture.get(), d.indexCount / 3, d.blend, d.depthWrite, d.cullBack, d.alphaCut});
         m_triangles += d.indexCount / 3;
     }
 }
 
-}  // namespace platform::scene
+}

@@ -40,4 +40,4 @@ private:
     int m_releases = 0;
 };
 
-}  // namespace platform::scene
+}

@@ -20,4 +20,4 @@ struct Skin {
     }
 };
 
-}  // namespace platform::scene
+}

@@ -16,15 +16,15 @@ struct Face {
     glm::vec3 corners[4];
 };
 constexpr Face kFaces[] = {
-    {1, 1, {{-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}}},        // front, +z
-    {2, 1, {{1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {1, -1, 1}}},        // right, +x
-    {3, 1, {{1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}}},    // back, -z
-    {0, 1, {{-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {-1, -1, -1}}},    // left, -x
-    {1, 0, {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}}},        // top, +y
-    {1, 2, {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}}},    // bottom, -y
+    {1, 1, {{-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}}},      // front, +z
+    {2, 1, {{1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {1, -1, 1}}},      // right, +x
+    {3, 1, {{1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}}},  // back, -z
+    {0, 1, {{-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {-1, -1, -1}}},  // left, -x
+    {1, 0, {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}}},      // top, +y
+    {1, 2, {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}}},  // bottom, -y
 };
 
-}  // namespace
+}
 
 SkyBox::SkyBox(std::shared_ptr<const Geometry> geometry, std::shared_ptr<Material> material)
     : m_geometry(std::move(geometry)), m_material(std::move(material)) {}
@@ -34,8 +34,8 @@ LoadResult<std::unique_ptr<SkyBox>> SkyBox::fromCross(std::shared_ptr<Texture> c
     if (!cross) return Result::failure("sky box without a picture");
     const int cell = cross->width() / 4;
     if (cell == 0 || cross->width() != cell * 4 || cross->height() != cell * 3)
-        return Result::failure("sky picture " + std::to_string(cross->width()) + "x" +
-                               std::to_string(cross->height()) + " is not a 4 x 3 cross of square cells");
+        return Result::failure("sky picture " + std::to_string(cross->width()) + "x" + std::to_string(cross->height()) +
+                               " is not a 4 x 3 cross of square cells");
     cross->setRepeats(false);
 
     auto geometry = std::make_shared<Geometry>();
@@ -59,4 +59,4 @@ LoadResult<std::unique_ptr<SkyBox>> SkyBox::fromCross(std::shared_ptr<Texture> c
     return Result::success(std::unique_ptr<SkyBox>(new SkyBox(std::move(geometry), std::move(material))));
 }
 
-}  // namespace platform::scene
+}

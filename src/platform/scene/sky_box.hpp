@@ -27,4 +27,4 @@ private:
     std::shared_ptr<Material> m_material;
 };
 
-}  // namespace platform::scene
+}

@@ -11,7 +11,7 @@ namespace platform::scene {
 namespace {
 // Pictures larger than this are refused rather than decoded (a shirt is 512 x 512).
 constexpr std::size_t kMaxFileBytes = 64u << 20;
-}  // namespace
+}
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     : m_width(width), m_height(height), m_rgba(std::move(rgba)) {
@@ -43,8 +43,9 @@ LoadResult<std::shared_ptr<Texture>> Texture::fromFile(const std::string& path) 
 }
 
 std::shared_ptr<Texture> Texture::solid(std::uint32_t rgba) {
-    return std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{
-        std::uint8_t(rgba >> 24), std::uint8_t(rgba >> 16), std::uint8_t(rgba >> 8), std::uint8_t(rgba)});
+    return std::make_shared<Texture>(1, 1,
+                                     std::vector<std::uint8_t>{std::uint8_t(rgba >> 24), std::uint8_t(rgba >> 16),
+                                                               std::uint8_t(rgba >> 8), std::uint8_t(rgba)});
 }
 
 std::uint32_t Texture::pixel(int x, int y) const {
@@ -53,4 +54,4 @@ std::uint32_t Texture::pixel(int x, int y) const {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
-}  // namespace platform::scene
+}

@@ -41,4 +41,4 @@ private:
     bool m_repeat = true;
 };
 
-}  // namespace platform::scene
+}

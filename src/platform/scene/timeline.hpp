@@ -27,4 +27,4 @@ struct Timeline {
     std::vector<Track> tracks;
 };
 
-}  // namespace platform::scene
+}

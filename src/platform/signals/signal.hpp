@@ -107,4 +107,4 @@ private:
     std::function<void()> m_disconnect;
 };
 
-}  // namespace platform
+}

@@ -89,4 +89,4 @@ void Animation::restart(bool includeDelay) {
 
 void Animation::kill() { m_killed = true; }
 
-}  // namespace platform
+}

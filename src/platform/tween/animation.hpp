@@ -83,4 +83,4 @@ private:
     bool m_registered = false;
 };
 
-}  // namespace platform
+}

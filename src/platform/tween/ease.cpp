@@ -21,14 +21,16 @@ double elasticOut(double t) {
 
 // In and in-out forms built from the out form, so every family is symmetric by construction.
 template <class Out>
-double inFromOut(Out out, double t) { return 1 - out(1 - t); }
+double inFromOut(Out out, double t) {
+    return 1 - out(1 - t);
+}
 
 template <class Out>
 double inOutFromOut(Out out, double t) {
     return t < 0.5 ? (1 - out(1 - 2 * t)) / 2 : (1 + out(2 * t - 1)) / 2;
 }
 
-}  // namespace
+}
 
 double applyEase(Ease ease, double t) {
     if (t <= 0) return 0;
@@ -55,4 +57,4 @@ double applyEase(Ease ease, double t) {
     return t;
 }
 
-}  // namespace platform
+}

@@ -25,4 +25,4 @@ enum class Ease {
 // (back and elastic overshoot in between).
 double applyEase(Ease ease, double t);
 
-}  // namespace platform
+}

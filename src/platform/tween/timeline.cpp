@@ -71,4 +71,4 @@ void Timeline::onRestart() {
     }
 }
 
-}  // namespace platform
+}

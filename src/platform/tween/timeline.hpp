@@ -47,4 +47,4 @@ private:
     std::vector<Child> m_children;
 };
 
-}  // namespace platform
+}

@@ -16,7 +16,7 @@ std::shared_ptr<Tween> make(TweenTarget* target, double duration, std::vector<Tw
     return std::make_shared<Tween>(target, duration, std::move(channels), std::move(options));
 }
 
-}  // namespace
+}
 
 Tween::Tween(TweenTarget* target, double durationSeconds, std::vector<Channel> channels, TweenOptions options)
     : Animation(durationSeconds, options.delaySeconds, options.repeat, options.yoyo, options.paused),
@@ -104,4 +104,4 @@ void Tween::applyAt(double eased) {
     }
 }
 
-}  // namespace platform
+}

@@ -71,4 +71,4 @@ private:
     double m_progress = 0;
 };
 
-}  // namespace platform
+}

@@ -118,4 +118,4 @@ std::size_t TweenManager::numAnimations() const {
     }));
 }
 
-}  // namespace platform
+}

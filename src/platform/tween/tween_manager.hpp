@@ -34,8 +34,8 @@ public:
                               TweenOptions options = {});
     std::shared_ptr<Tween> from(TweenTarget* target, double durationSeconds, TweenProperties from,
                                 TweenOptions options = {});
-    std::shared_ptr<Tween> fromTo(TweenTarget* target, double durationSeconds, TweenProperties from,
-                                  TweenProperties to, TweenOptions options = {});
+    std::shared_ptr<Tween> fromTo(TweenTarget* target, double durationSeconds, TweenProperties from, TweenProperties to,
+                                  TweenOptions options = {});
     std::shared_ptr<Tween> delayedCall(double delaySeconds, std::function<void()> call);
     std::shared_ptr<Timeline> timeline(TimelineOptions options = {});
     // Starts driving an animation made with the factories of Tween or Timeline.
@@ -57,4 +57,4 @@ private:
     double m_lastFrameMs = -1;
 };
 
-}  // namespace platform
+}

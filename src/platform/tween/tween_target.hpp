@@ -26,4 +26,4 @@ private:
     std::shared_ptr<char> m_lifeToken;
 };
 
-}  // namespace platform
+}

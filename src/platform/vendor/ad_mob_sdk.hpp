@@ -28,4 +28,4 @@ public:
     Signal<> signalLeaveApplication;
 };
 
-}  // namespace platform
+}

@@ -36,4 +36,4 @@ public:
     }
 };
 
-}  // namespace platform
+}

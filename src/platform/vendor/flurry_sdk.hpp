@@ -25,4 +25,4 @@ public:
     virtual void logError(const std::string& errorId, const std::string& message) { (void)errorId, (void)message; }
 };
 
-}  // namespace platform
+}

@@ -26,4 +26,4 @@ public:
     Signal<const std::vector<std::string>&> signalInvoke;
 };
 
-}  // namespace platform
+}

@@ -27,4 +27,4 @@ public:
     void launch(const std::vector<std::string>& arguments) { signalInvoke.dispatch(arguments); }
 };
 
-}  // namespace platform
+}

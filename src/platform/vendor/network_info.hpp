@@ -13,4 +13,4 @@ public:
     virtual bool isConnectedWifi() { return false; }
 };
 
-}  // namespace platform
+}

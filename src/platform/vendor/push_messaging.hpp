@@ -32,4 +32,4 @@ public:
     Signal<const std::string&> signalNotificationOpened;
 };
 
-}  // namespace platform
+}

@@ -47,4 +47,4 @@ public:
     void openFrom(const std::string& messageJson) { signalNotificationOpened.dispatch(messageJson); }
 };
 
-}  // namespace platform
+}

@@ -38,4 +38,4 @@ public:
     Signal<const std::string&> signalPurchaseFailed;
 };
 
-}  // namespace platform
+}

@@ -18,13 +18,13 @@ public:
     using Json = nlohmann::ordered_json;
 
     std::vector<std::pair<std::string, std::string>> products;  // id, the store's price text
-    std::vector<Json> unconsumed;                                // purchase records still held
+    std::vector<Json> unconsumed;                               // purchase records still held
     std::vector<std::string> initKeys;
     std::vector<bool> initDebug;
     std::vector<std::vector<std::string>> detailsAsked;
     std::vector<std::string> purchasesAsked;
     std::vector<std::pair<std::string, std::string>> consumed;  // product id, receipt key
-    bool purchasesAsText = false;  // the library hands the record as its JSON text
+    bool purchasesAsText = false;                               // the library hands the record as its JSON text
     int orders = 0;
 
     void init(const std::string& licenseKey, bool debug) override {
@@ -80,4 +80,4 @@ private:
     }
 };
 
-}  // namespace platform
+}

@@ -68,4 +68,4 @@ public:
     Signal<const TapJoyEvent&> signalEvent;
 };
 
-}  // namespace platform
+}

@@ -35,10 +35,8 @@ public:
         EventLoop::current().callLater([this, alive, answer] {
             if (alive.expired()) return;
             contentAvailable = answer.ok && answer.available;
-            if (answer.ok)
-                signalRequestSucceeded.dispatch(answer.available);
-            else
-                signalRequestFailed.dispatch(answer.error);
+            if (answer.ok) signalRequestSucceeded.dispatch(answer.available);
+            else signalRequestFailed.dispatch(answer.error);
         });
     }
     bool isContentAvailable() const override { return contentAvailable; }
@@ -114,4 +112,4 @@ public:
     }
 };
 
-}  // namespace platform
+}

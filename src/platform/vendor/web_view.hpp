@@ -23,4 +23,4 @@ public:
     Signal<const std::string&> signalError;
 };
 
-}  // namespace platform
+}

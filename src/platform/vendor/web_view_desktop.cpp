@@ -36,7 +36,7 @@ std::string decodeEntities(std::string_view s) {
     }
     return out;
 }
-}  // namespace
+}
 
 WebViewDesktop::WebViewDesktop(FetchPage fetch) : m_fetch(std::move(fetch)) {}
 
@@ -91,12 +91,10 @@ WebViewDesktop::FetchPage WebViewDesktop::fetchWith(HttpTransport& transport) {
         request.url = url;
         request.timeoutMs = 10000;
         transport.send(std::move(request), [done = std::move(done)](HttpReply reply) {
-            if (reply.ok())
-                done(true, std::move(reply.body));
-            else
-                done(false, reply.errorText.empty() ? "status " + std::to_string(reply.status) : reply.errorText);
+            if (reply.ok()) done(true, std::move(reply.body));
+            else done(false, reply.errorText.empty() ? "status " + std::to_string(reply.status) : reply.errorText);
         });
     };
 }
 
-}  // namespace platform
+}

@@ -32,4 +32,4 @@ TEST(C3DScene, ShirtIdsOfTheConfigurationAreReadSafely) {
     }
 }
 
-}  // namespace
+}

@@ -122,4 +122,4 @@ TEST(C3DScene, TheWarmUpRunsOnceAndThePreviewedShirtsAreReleasedButTheWornOne) {
     game::G::c3d = game::RegistrySnapshot::initial().c3d;
 }
 
-}  // namespace
+}

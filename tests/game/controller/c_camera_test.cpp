@@ -39,9 +39,12 @@ TEST(CCamera, FramingBySpeedAndLane) {
         float cameraX, cameraZ, fov;
     };
     const Case cases[] = {
-        {"slow", 0, 300, 0, -190, 93},       {"base speed", 0, 400, 0, -190, 93},
-        {"half way", 0, 475, 0, -175, 98},   {"top speed", 0, 550, 0, -160, 103},
-        {"beyond top", 0, 700, 0, -160, 103}, {"right lane", 100, 400, 66.6667f, -190, 93},
+        {"slow", 0, 300, 0, -190, 93},
+        {"base speed", 0, 400, 0, -190, 93},
+        {"half way", 0, 475, 0, -175, 98},
+        {"top speed", 0, 550, 0, -160, 103},
+        {"beyond top", 0, 700, 0, -160, 103},
+        {"right lane", 100, 400, 66.6667f, -190, 93},
         {"left lane", -100, 550, -66.6667f, -160, 103},
     };
     for (const Case& c : cases) {
@@ -71,7 +74,7 @@ TEST(CCamera, RunnerNearTheLowerMiddleAndLaneChangesShiftTheLook) {
         EXPECT_GT(feet->y, screen.y * 0.6f);  // lower part of the screen
         EXPECT_LT(feet->y, screen.y);
         EXPECT_NEAR(feet->x, screen.x / 2, screen.x * 0.2f);  // near the middle
-        EXPECT_GT(feet->x, previousX);  // lane +1 is screen-right
+        EXPECT_GT(feet->x, previousX);                        // lane +1 is screen-right
         previousX = feet->x;
     }
 }
@@ -94,5 +97,5 @@ TEST(CCamera, MenuPositionKeepsTheTarget) {
     EXPECT_EQ(w.scene.camera().position(), glm::vec3(30, 75, -100));
 }
 
-}  // namespace
-}  // namespace game
+}
+}

@@ -242,4 +242,4 @@ TEST_F(CollisionsTest, GoalSteersToTheMiddleAndShootsWithin500) {
     EXPECT_FALSE(runner->isDead);
 }
 
-}  // namespace
+}

@@ -8,8 +8,8 @@
 #include "game/controller/c_world_cup.hpp"
 #include "game/g.hpp"
 #include "game/model/member.hpp"
-#include "game/model/worldcup/world_cup_episode.hpp"
 #include "game/model/run_tuning.hpp"
+#include "game/model/worldcup/world_cup_episode.hpp"
 #include "game/view/ui/worldcup/v_world_cup_balls_dialog.hpp"
 #include "lib/minigames/social_world.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_friends_dialog.hpp"
@@ -134,10 +134,14 @@ TEST_F(GameCFacebook, EpisodeHelpCountsFromFriendsForTheEpisodeBeingUnlocked) {
     };
     const std::vector<Case> cases = {
         {"three friends unlock", true, {{"send_episode", "1"}, {"send_episode", "2"}, {"send_episode", "3"}}, -1},
-        {"with the year, from another client", true,
-         {{"send_episode:2018", "1"}, {"send_episode", "2"}, {"send_episode:2018", "3"}}, -1},
-        {"no episode asked yet: the first locked one", false,
-         {{"send_episode", "1"}, {"send_episode", "2"}, {"send_episode", "3"}}, -1},
+        {"with the year, from another client",
+         true,
+         {{"send_episode:2018", "1"}, {"send_episode", "2"}, {"send_episode:2018", "3"}},
+         -1},
+        {"no episode asked yet: the first locked one",
+         false,
+         {{"send_episode", "1"}, {"send_episode", "2"}, {"send_episode", "3"}},
+         -1},
         {"one friend twice counts once", true, {{"send_episode", "1"}, {"send_episode:2018", "1"}}, 1},
         {"a sender who is no friend", true, {{"send_episode", "9"}}, 0},
         {"the player's own id", true, {{"send_episode", "100"}}, 0},
@@ -209,9 +213,9 @@ TEST_F(GameCFacebook, CanHaveFreeLivesTable) {
     };
     const double never = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"30 friends", 30, never, true, 0, true},         {"29 friends", 29, never, true, 0, false},
+        {"30 friends", 30, never, true, 0, true},           {"29 friends", 29, never, true, 0, false},
         {"13 hours since the last", 30, 13, true, 0, true}, {"11 hours since the last", 30, 11, true, 0, false},
-        {"no network", 30, never, false, 0, false},        {"one life left", 30, never, true, 1, false},
+        {"no network", 30, never, false, 0, false},         {"one life left", 30, never, true, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,9 +299,12 @@ TEST_F(GameCFacebook, AskForBallsLinkNamesThePlayerEncoded) {
 
 TEST_F(GameCFacebook, ShareTextureTable) {
     const std::pair<const char*, const char*> cases[] = {
-        {"highscore", "player_success"},     {"highscoreWorldcup", "player_success"},
-        {"skinUnlock", "player_success"},    {"worldcupHelpNeeded", "worldcup_gate"},
-        {"worldcupUnlock", "worldcup_unlocked"}, {"balls", "balls"},
+        {"highscore", "player_success"},
+        {"highscoreWorldcup", "player_success"},
+        {"skinUnlock", "player_success"},
+        {"worldcupHelpNeeded", "worldcup_gate"},
+        {"worldcupUnlock", "worldcup_unlocked"},
+        {"balls", "balls"},
         {"friendBeaten", "balls"},
     };
     for (const auto& [type, texture] : cases) {
@@ -319,4 +326,4 @@ TEST_F(GameCFacebook, TakesTheShellsPlaceOnTheGameObject) {
     EXPECT_TRUE(dynamic_cast<game::GameSocial*>(w.game.facebook));
 }
 
-}  // namespace
+}

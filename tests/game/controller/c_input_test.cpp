@@ -60,13 +60,27 @@ TEST(SwipeInput, StrokesRepeatsAndChanges) {
         std::vector<Move> moves;
         std::vector<std::string> expected;
     } cases[] = {
-        {"one stroke, one input", {{Phase::Began, 0, 0, 0}, {Phase::Moved, 10, 0, 0.01}, {Phase::Moved, 10, 0, 0.02}, {Phase::Ended, 0, 0, 0.03}}, {"right"}},
+        {"one stroke, one input",
+         {{Phase::Began, 0, 0, 0},
+          {Phase::Moved, 10, 0, 0.01},
+          {Phase::Moved, 10, 0, 0.02},
+          {Phase::Ended, 0, 0, 0.03}},
+         {"right"}},
         {"right then left at once", {{Phase::Moved, 10, 0, 0}, {Phase::Moved, -10, 0, 0.01}}, {"right", "left"}},
         {"right, right 0.1 s later", {{Phase::Moved, 10, 0, 0}, {Phase::Moved, 10, 0, 0.1}}, {"right"}},
         {"right, pause 0.3 s, right", {{Phase::Moved, 10, 0, 0}, {Phase::Moved, 10, 0, 0.3}}, {"right", "right"}},
-        {"slow drag never swipes", {{Phase::Moved, 5, 0, 0}, {Phase::Moved, 4, 0, 0.1}, {Phase::Moved, 5, 0, 0.2}, {Phase::Moved, 3, 3, 0.3}}, {}},
-        {"counting moves keep the gap short", {{Phase::Moved, 10, 0, 0}, {Phase::Moved, 10, 0, 0.15}, {Phase::Moved, 10, 0, 0.3}}, {"right"}},
-        {"a new stroke starts afresh", {{Phase::Moved, 0, -10, 0}, {Phase::Ended, 0, 0, 0.05}, {Phase::Began, 0, 0, 0.06}, {Phase::Moved, 0, -10, 0.07}}, {"up", "up"}},
+        {"slow drag never swipes",
+         {{Phase::Moved, 5, 0, 0}, {Phase::Moved, 4, 0, 0.1}, {Phase::Moved, 5, 0, 0.2}, {Phase::Moved, 3, 3, 0.3}},
+         {}},
+        {"counting moves keep the gap short",
+         {{Phase::Moved, 10, 0, 0}, {Phase::Moved, 10, 0, 0.15}, {Phase::Moved, 10, 0, 0.3}},
+         {"right"}},
+        {"a new stroke starts afresh",
+         {{Phase::Moved, 0, -10, 0},
+          {Phase::Ended, 0, 0, 0.05},
+          {Phase::Began, 0, 0, 0.06},
+          {Phase::Moved, 0, -10, 0.07}},
+         {"up", "up"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,8 +96,8 @@ TEST(KeyInput, ArrowKeysAndAutoRepeat) {
     r.input.keys.keyDown(KeyInput::KEY_UP);
     r.input.keys.keyDown(KeyInput::KEY_RIGHT);
     r.input.keys.keyDown(KeyInput::KEY_DOWN);
-    r.input.keys.keyDown(65);                          // 'A'
-    r.input.keys.keyDown(KeyInput::KEY_RIGHT, true);   // held down: repeats are ignored
+    r.input.keys.keyDown(65);                         // 'A'
+    r.input.keys.keyDown(KeyInput::KEY_RIGHT, true);  // held down: repeats are ignored
     EXPECT_EQ(r.got, (std::vector<std::string>{"left", "up", "right", "down"}));
 }
 
@@ -171,4 +185,4 @@ TEST(CInput, HearsArrowKeysAndStopsListening) {
     EXPECT_EQ(r.got.size(), 1u);
 }
 
-}  // namespace
+}

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "support/game/level_files.hpp"
 #include "game/controller/c_map.hpp"
 #include "game/g.hpp"
 #include "game/model/level/level.hpp"
@@ -16,6 +15,7 @@
 #include "game/model/map/elements/obstacle.hpp"
 #include "game/model/map/map.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
+#include "support/game/level_files.hpp"
 #include "support/game/scoped_registry.hpp"
 #include "support/manual_loop.hpp"
 
@@ -96,9 +96,9 @@ TEST_F(CLevelTest, ElementsFallingBehindAreSwept) {
 }
 
 TEST_F(CLevelTest, CoinLinesTurnAThirdOfARadianPer100UnitsAndRestartAfterSetup) {
-    Level level({{"coin", "", 0, 100, 0}, {"coin", "", 0, 100, 0}, {"obstacle", "plot", 0, 50, 0},
-                 {"coin", "", 1, 250, 0}},
-                Level::MODE_STORY);
+    Level level(
+        {{"coin", "", 0, 100, 0}, {"coin", "", 0, 100, 0}, {"obstacle", "plot", 0, 50, 0}, {"coin", "", 1, 250, 0}},
+        Level::MODE_STORY);
     streamer.setup(level);
     streamer.update(0);
     std::vector<double> angles;
@@ -132,8 +132,8 @@ TEST_F(CLevelTest, PlacementByClass) {
                 Level::MODE_STORY);
     streamer.setup(level);
     streamer.update(0);
-    EXPECT_EQ(onMap(), (std::vector<std::string>{"goal 340", "bonus 100", "defender 250", "defender 240",
-                                                 "stretcher 290"}));
+    EXPECT_EQ(onMap(),
+              (std::vector<std::string>{"goal 340", "bonus 100", "defender 250", "defender 240", "stretcher 290"}));
     const Element* bonus = map.elements()[1];
     EXPECT_EQ(bonus->x, -100);
     EXPECT_EQ(bonus->y, 60);
@@ -179,4 +179,4 @@ TEST_F(CLevelTest, DistanceBannersAtTheMarksOnePerFrame) {
     }
 }
 
-}  // namespace
+}

@@ -63,4 +63,4 @@ TEST(CMain, ReadyPutsTheRunsViewsOnTheAssetManagersSceneAndFillsAssetsAndC3D) {
     lib::setPackagedDirectory({});
 }
 
-}  // namespace
+}

@@ -12,15 +12,15 @@
 #include "game/model/member.hpp"
 #include "lib/minigames/fake_game_server.hpp"
 #include "lib/minigames/mini_game_server.hpp"
+#include "lib/minigames/model/mini_game_tutorial.hpp"
 #include "lib/minigames/server_fixture.hpp"
 #include "lib/multiplatform/external_api.hpp"
-#include "lib/minigames/model/mini_game_tutorial.hpp"
 #include "lib/portal/member.hpp"
 #include "support/fake_app_stage.hpp"
 #include "support/game/level_files.hpp"
+#include "support/game/rest_server.hpp"
 #include "support/game/scoped_registry.hpp"
 #include "support/http_test_transport.hpp"
-#include "support/game/rest_server.hpp"
 #include "support/manual_loop.hpp"
 
 using game::CMain;
@@ -40,7 +40,7 @@ void boot(CMain& main) {
     main.ready();
 }
 
-}  // namespace
+}
 
 TEST(CMain, IsTheRegistrysGameObjectAndFillsTheRunInOrder) {
     testing_support::ManualLoop loop;
@@ -133,9 +133,7 @@ TEST(CMain, ProfileSaveThroughTheRestClientSendsTheDifference) {
     testing_support::TempStorage storage;  // after the loop: the storage folder is its setting
     testing_support::ScopedRegistry registry;
     testing_support::FakeAppStage stage;
-    auto settled = [&](const Promise& p) {
-        return transport.loop.runUntil([&] { return !p.isPending(); }, 10'000);
-    };
+    auto settled = [&](const Promise& p) { return transport.loop.runUntil([&] { return !p.isPending(); }, 10'000); };
 
     CMain main(CMain::kBuild, stage);
     main.external().network = std::make_unique<ConnectedNetwork>();

@@ -202,11 +202,16 @@ TEST_F(CMapTest, ViewKindByClass) {
         ElementClass cls;
         ViewKind kind;
     } cases[] = {
-        {ElementClass::PlayerShop, ViewKind::PlayerShop}, {ElementClass::Stretcher, ViewKind::Stretcher},
-        {ElementClass::MainPlayer, ViewKind::Player},     {ElementClass::Defender, ViewKind::Player},
-        {ElementClass::Referee, ViewKind::Player},        {ElementClass::Streaker, ViewKind::Player},
-        {ElementClass::Goal, ViewKind::Goal},             {ElementClass::Obstacle, ViewKind::Obstacle},
-        {ElementClass::Bonus, ViewKind::Bonus},           {ElementClass::Coin, ViewKind::Coin},
+        {ElementClass::PlayerShop, ViewKind::PlayerShop},
+        {ElementClass::Stretcher, ViewKind::Stretcher},
+        {ElementClass::MainPlayer, ViewKind::Player},
+        {ElementClass::Defender, ViewKind::Player},
+        {ElementClass::Referee, ViewKind::Player},
+        {ElementClass::Streaker, ViewKind::Player},
+        {ElementClass::Goal, ViewKind::Goal},
+        {ElementClass::Obstacle, ViewKind::Obstacle},
+        {ElementClass::Bonus, ViewKind::Bonus},
+        {ElementClass::Coin, ViewKind::Coin},
         {ElementClass::Element, ViewKind::Element},
     };
     for (const auto& c : cases) {
@@ -222,4 +227,4 @@ TEST_F(CMapTest, AddingACharacterStartsItsFirstAnimation) {
     EXPECT_EQ(d->state(), "wounded");
 }
 
-}  // namespace
+}

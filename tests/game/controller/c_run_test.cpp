@@ -238,8 +238,8 @@ TEST_F(CRunTest, ContinueOfferOfALeftRunNeverActsOnTheNextRun) {
     frames(61);
     ASSERT_TRUE(cui.offer);
     lib::Deferred oldOffer = *cui.offer;
-    const int prompts = static_cast<int>(std::count_if(cui.log.calls.begin(), cui.log.calls.end(),
-                                                       [](const std::string& c) { return c.starts_with("showConfirm"); }));
+    const int prompts = static_cast<int>(std::count_if(
+        cui.log.calls.begin(), cui.log.calls.end(), [](const std::string& c) { return c.starts_with("showConfirm"); }));
     run().pauseGame();
     EXPECT_EQ(std::count_if(cui.log.calls.begin(), cui.log.calls.end(),
                             [](const std::string& c) { return c.starts_with("showConfirm"); }),
@@ -403,4 +403,4 @@ TEST_F(CRunTest, FailedRunAssetsGoBackToTheMenu) {
     G::c3d = RegistrySnapshot::initial().c3d;
 }
 
-}  // namespace
+}

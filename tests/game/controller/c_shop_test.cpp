@@ -27,13 +27,18 @@ TEST_F(GameCShop, BuySkinTable) {
         std::uint32_t skin;
         std::uint32_t tokens;
         bool premiumPays;
-        bool bought;             // owned afterwards when it was not before
+        bool bought;  // owned afterwards when it was not before
         std::uint32_t tokensLeft;
         std::vector<std::string> expected;  // calls in order (prefixes)
     };
     const std::vector<Case> cases = {
         {"short of tokens", 1, 4999, false, false, 4999, {"ui showBuyTokens"}},
-        {"exact tokens", 1, 5000, false, true, 0,
+        {"exact tokens",
+         1,
+         5000,
+         false,
+         true,
+         0,
          {"addAction /log", "trackEvent consumeTokens skin", "save ", "3d unloadSkins", "ui showMenu",
           "fb openGraphSkinUnlocked 1", "fb shareSkinUnlocked 1", "achievement skinFirst"}},
         // Selected and kept on the device at once (no server request).
@@ -41,7 +46,12 @@ TEST_F(GameCShop, BuySkinTable) {
         {"off the list (catalogue record 2)", 2, 100000, false, false, 100000, {}},
         {"off the list (catalogue record 10)", 10, 100000, false, false, 100000, {}},
         {"unknown id", 42, 100000, false, false, 100000, {}},
-        {"premium, paid", 11, 0, true, true, 0,
+        {"premium, paid",
+         11,
+         0,
+         true,
+         true,
+         0,
          {"consumePremium 60 skin \"11\"", "save ", "3d unloadSkins", "ui showMenu", "fb openGraphSkinUnlocked 11",
           "fb shareSkinUnlocked 11", "achievement skinFirst"}},
         {"premium, short", 11, 100000, false, false, 100000, {"consumePremium 60 skin \"11\""}},
@@ -210,4 +220,4 @@ TEST_F(GameCShop, WithoutAProfileNothingIsSold) {
     EXPECT_TRUE(calls().empty());
 }
 
-}  // namespace
+}

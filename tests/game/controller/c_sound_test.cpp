@@ -22,9 +22,9 @@ struct CSoundTest : ::testing::Test {
     CSound sound;
 
     CSoundTest() {
-        names = {std::string(CSound::BG_MUSIC),      std::string(CSound::SOUND_SLIDE),
-                                          std::string(CSound::SOUND_GOAL),    std::string(CSound::SOUND_WHISTLE),
-                                          std::string(CSound::SOUND_CRY),     std::string(CSound::SOUND_CLICK),
+        names = {std::string(CSound::BG_MUSIC),        std::string(CSound::SOUND_SLIDE),
+                 std::string(CSound::SOUND_GOAL),      std::string(CSound::SOUND_WHISTLE),
+                 std::string(CSound::SOUND_CRY),       std::string(CSound::SOUND_CLICK),
                  std::string(CSound::SOUND_MULTI_COIN)};
         for (auto list : {std::span<const std::string_view>(CSound::SOUND_COIN),
                           std::span<const std::string_view>(CSound::SOUND_JUMP),
@@ -43,7 +43,7 @@ struct CSoundTest : ::testing::Test {
     std::vector<std::string> names;
 };
 
-}  // namespace
+}
 
 TEST_F(CSoundTest, PowerUpsByType) {
     struct Case {
@@ -51,9 +51,8 @@ TEST_F(CSoundTest, PowerUpsByType) {
         std::string_view name;
         double volume;
     };
-    const Case cases[] = {{"bonus", "sounds/powerup2", 0.5},
-                          {"boots", "sounds/powerup_boots", 0.5},
-                          {"magnet", "sounds/magnet", 1.0}};
+    const Case cases[] = {
+        {"bonus", "sounds/powerup2", 0.5}, {"boots", "sounds/powerup_boots", 0.5}, {"magnet", "sounds/magnet", 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         sound.playPowerup(c.type);

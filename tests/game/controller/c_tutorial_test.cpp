@@ -12,9 +12,9 @@
 #include "game/model/map/behaviours/behaviour_main_player.hpp"
 #include "game/model/map/elements/main_player.hpp"
 #include "game/view/ui/tutorial/v_tutorial.hpp"
-#include "game/view/ui_texts.hpp"
 #include "game/view/ui/tutorial/v_tutorial_key.hpp"
 #include "game/view/ui/tutorial/v_tutorial_keys.hpp"
+#include "game/view/ui_texts.hpp"
 #include "lib/minigames/server_fixture.hpp"
 #include "lib/widgets/controls/button.hpp"
 #include "lib/widgets/display/image.hpp"
@@ -75,8 +75,8 @@ TEST_P(TutorialTest, LessonWindowsByDistance) {
     struct Case {
         double distance;
         const char* starts;
-    } cases[] = {{800, nullptr},    {801, "left"},    {849.5, "left"},  {850, nullptr},  {2000, nullptr},
-                 {2001, "right"},   {3600.5, "jump"}, {4649, "slide"},  {4650, nullptr}, {1200, nullptr}};
+    } cases[] = {{800, nullptr},  {801, "left"},    {849.5, "left"}, {850, nullptr},  {2000, nullptr},
+                 {2001, "right"}, {3600.5, "jump"}, {4649, "slide"}, {4650, nullptr}, {1200, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         startLevel0();
@@ -107,8 +107,8 @@ TEST_P(TutorialTest, LeftLessonWaitsForTheMoveAndIgnoresOthers) {
     const std::size_t noTarget = logged("pixelZone: no target");
     runToLesson();
     // The hole and the arrow are on what the lesson asks for: the swipe, or its key.
-    platform::DisplayObject* asked = GetParam() ? static_cast<platform::DisplayObject*>(overlay()->gesture())
-                                                : overlay()->keys()->keys()[2];
+    platform::DisplayObject* asked =
+        GetParam() ? static_cast<platform::DisplayObject*>(overlay()->gesture()) : overlay()->keys()->keys()[2];
     EXPECT_EQ(overlay()->target(), asked);
     const platform::Rectangle zone = overlay()->getPixelZone();
     const platform::Rectangle bounds = asked->bounds(overlay());
@@ -270,4 +270,4 @@ TEST_F(MenuHintsTest, FreeRefillOnlyWhileTheConfigurationAllowsIt) {
     EXPECT_FALSE(tutorial->balls(&button)) << "the second time the screen flow offers lives";
 }
 
-}  // namespace
+}

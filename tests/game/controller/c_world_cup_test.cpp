@@ -265,7 +265,8 @@ TEST_F(CWorldCupTest, CurrentStepTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         profile->unlockedLevel = c.unlockedLevel;
-        profile->episode = c.episodeYear ? std::make_shared<WorldCupEpisode>(c.episodeYear, c.episodeUnlocked) : nullptr;
+        profile->episode =
+            c.episodeYear ? std::make_shared<WorldCupEpisode>(c.episodeYear, c.episodeUnlocked) : nullptr;
         const auto& items = wc.generateWorldCupItems();
         const std::size_t step = wc.currentStep();
         ASSERT_LT(step, items.size());
@@ -274,8 +275,8 @@ TEST_F(CWorldCupTest, CurrentStepTable) {
             continue;
         }
         const WorldCupItem& item = items[step];
-        const std::string got = item.level ? "level " + std::to_string(item.level->id)
-                                           : "gate " + std::to_string(item.episode->year);
+        const std::string got =
+            item.level ? "level " + std::to_string(item.level->id) : "gate " + std::to_string(item.episode->year);
         EXPECT_EQ(got, c.step);
         EXPECT_TRUE(item.highlighted);
     }
@@ -340,4 +341,4 @@ TEST(CWorldCup, BestCountryIsTheStrongestAndTheEarlierOfEquals) {
     EXPECT_EQ(CWorldCup::bestCountry({}), "");
 }
 
-}  // namespace
+}

@@ -37,4 +37,4 @@ TEST(RunAssembly, ReadsTheTuningAtSetUpAndPutsThePackagedRecordBack) {
     EXPECT_EQ(G::tuning, &RunTuning::packaged());
 }
 
-}  // namespace
+}

@@ -56,10 +56,12 @@ TEST_F(RunBotTest, PlaysAStoryLevelToItsGoalShot) {
     world.loop.drain();
     ASSERT_NE(G::runner(), nullptr);
     bool shot = false;
-    play([&] {
-        shot = shot || (G::runner() && G::runner()->shooting);
-        return world.crun->phase() == CRun::RunPhase::Menu;
-    }, 60 * 120);
+    play(
+        [&] {
+            shot = shot || (G::runner() && G::runner()->shooting);
+            return world.crun->phase() == CRun::RunPhase::Menu;
+        },
+        60 * 120);
     EXPECT_TRUE(shot);
     ASSERT_TRUE(world.crun->lastScore());
     EXPECT_TRUE(world.crun->lastScore()->success);
@@ -70,4 +72,4 @@ TEST_F(RunBotTest, PlaysAStoryLevelToItsGoalShot) {
     EXPECT_EQ(world.scene.frameSpeed, 1);
 }
 
-}  // namespace
+}

@@ -80,9 +80,8 @@ Outcome replay(std::uint64_t seed, const std::vector<ScriptedInput::Entry>& inpu
 constexpr auto Up = game::RunnerCommand::Up, Down = game::RunnerCommand::Down;
 constexpr auto Left = game::RunnerCommand::Left, Right = game::RunnerCommand::Right;
 const std::vector<ScriptedInput::Entry> kInputs = {
-    {400, Left},  {900, Up},    {1300, Right}, {1320, Right}, {2000, Down},
-    {2600, Up},   {2650, Up},   {3100, Left},  {3900, Down},  {4200, Up},
-    {5000, Right}, {5800, Left}, {6400, Up},   {7000, Down},  {7600, Left},
+    {400, Left},  {900, Up},  {1300, Right}, {1320, Right}, {2000, Down}, {2600, Up},   {2650, Up},   {3100, Left},
+    {3900, Down}, {4200, Up}, {5000, Right}, {5800, Left},  {6400, Up},   {7000, Down}, {7600, Left},
 };
 
 TEST(RunReplay, SameDataSeedAndInputsGiveTheSameRun) {
@@ -117,4 +116,4 @@ TEST(RunReplay, StoryLevelReplaysAlike) {
     EXPECT_EQ(a.score, b.score);
 }
 
-}  // namespace
+}

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "lib/meta/json_utils.hpp"
 #include "game/model/profile_fixture.hpp"
+#include "lib/meta/json_utils.hpp"
 
 namespace {
 
@@ -16,9 +16,10 @@ using testing_support::ProfileTest;
 
 // The stored keys, in their stored order.
 const std::vector<std::string> kStoredKeys = {
-    "lives",         "liveTimerStart", "freeLivesDate", "receivededRequest", "tokens",   "runs",
-    "tutoLivesRefill", "unlockedLevel", "selectedSkin", "skins",             "stars",    "totalStars",
-    "highScores",    "arcadeHighScore", "powerups",    "episode",
+    "lives",   "liveTimerStart",  "freeLivesDate", "receivededRequest", "tokens",
+    "runs",    "tutoLivesRefill", "unlockedLevel", "selectedSkin",      "skins",
+    "stars",   "totalStars",      "highScores",    "arcadeHighScore",   "powerups",
+    "episode",
 };
 
 std::vector<std::string> keysOf(const Json& object) {
@@ -69,12 +70,9 @@ TEST_F(GameMember, RefillsOneLifePerWholePeriod) {
         double startMovedPeriods;
     };
     const Case cases[] = {
-        {"3.5 periods at 2 of 7", 2, 3.5, 5, 3},
-        {"more periods than room", 5, 10, 7, 2},
-        {"less than a period", 6, 0.99, 6, 0},
-        {"full stock", 7, 10, 7, 0},
-        {"above the maximum after gifts", 9, 10, 9, 0},
-        {"far above the maximum", 4000000000u, 10, 4000000000u, 0},
+        {"3.5 periods at 2 of 7", 2, 3.5, 5, 3},        {"more periods than room", 5, 10, 7, 2},
+        {"less than a period", 6, 0.99, 6, 0},          {"full stock", 7, 10, 7, 0},
+        {"above the maximum after gifts", 9, 10, 9, 0}, {"far above the maximum", 4000000000u, 10, 4000000000u, 0},
         {"start in the future", 2, -3, 2, 0},
     };
     for (const auto& c : cases) {
@@ -358,9 +356,8 @@ TEST_F(GameMember, WornShirtMustBeOwnedAndListed) {
 }
 
 TEST_F(GameMember, OldGiftTimesAreDroppedOnRead) {
-    Member m(Json{{"receivededRequest", Json{{"old", now() - 21600001},
-                                             {"new", now() - 21599000},
-                                             {"bad", "yesterday"}}}});
+    Member m(
+        Json{{"receivededRequest", Json{{"old", now() - 21600001}, {"new", now() - 21599000}, {"bad", "yesterday"}}}});
     EXPECT_EQ(m.receivededRequest, Json({{"new", now() - 21599000}}));
 
     Member corrupt(Json{{"receivededRequest", "nobody"}});
@@ -376,4 +373,4 @@ TEST_F(GameMember, SaveIsDroppedWhenTheSocialIdentityChanged) {
     EXPECT_EQ(count("localSave"), 0u);
 }
 
-}  // namespace
+}

@@ -17,7 +17,10 @@ TEST(Powerup, DurationsByLevel) {
         std::uint32_t level;
         double seconds;
     } cases[] = {
-        {"level 0", 7, 1, 0, 7}, {"level 5", 7, 1, 5, 12}, {"level 9", 7, 1, 9, 16}, {"invincibility", 2, 0, 3, 2},
+        {"level 0", 7, 1, 0, 7},
+        {"level 5", 7, 1, 5, 12},
+        {"level 9", 7, 1, 9, 16},
+        {"invincibility", 2, 0, 3, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,4 +127,4 @@ TEST(CPowerup, MalformedConfigurationIsIgnored) {
     EXPECT_TRUE(c.defaultPowerups().empty());
 }
 
-}  // namespace
+}

@@ -63,4 +63,4 @@ protected:
     std::unique_ptr<game::Member> profile;
 };
 
-}  // namespace testing_support
+}

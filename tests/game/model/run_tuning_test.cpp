@@ -29,14 +29,20 @@ struct Field {
 
 // Every number of the record with the configuration path it is read from.
 const Field kFields[] = {
-    {"speed.arcade.min", nullptr, [](const RunTuning& t) { return t.arcadeSpeed.min; }, Json::json_pointer("/speed/arcade/min")},
-    {"speed.arcade.max", nullptr, [](const RunTuning& t) { return t.arcadeSpeed.max; }, Json::json_pointer("/speed/arcade/max")},
+    {"speed.arcade.min", nullptr, [](const RunTuning& t) { return t.arcadeSpeed.min; },
+     Json::json_pointer("/speed/arcade/min")},
+    {"speed.arcade.max", nullptr, [](const RunTuning& t) { return t.arcadeSpeed.max; },
+     Json::json_pointer("/speed/arcade/max")},
     {"speed.arcade.acceleration", nullptr, [](const RunTuning& t) { return t.arcadeSpeed.acceleration; },
      Json::json_pointer("/speed/arcade/acceleration")},
-    {"speed.story.minBase", nullptr, [](const RunTuning& t) { return t.storySpeed.minBase; }, Json::json_pointer("/speed/story/minBase")},
-    {"speed.story.minRate", nullptr, [](const RunTuning& t) { return t.storySpeed.minRate; }, Json::json_pointer("/speed/story/minRate")},
-    {"speed.story.maxBase", nullptr, [](const RunTuning& t) { return t.storySpeed.maxBase; }, Json::json_pointer("/speed/story/maxBase")},
-    {"speed.story.maxRate", nullptr, [](const RunTuning& t) { return t.storySpeed.maxRate; }, Json::json_pointer("/speed/story/maxRate")},
+    {"speed.story.minBase", nullptr, [](const RunTuning& t) { return t.storySpeed.minBase; },
+     Json::json_pointer("/speed/story/minBase")},
+    {"speed.story.minRate", nullptr, [](const RunTuning& t) { return t.storySpeed.minRate; },
+     Json::json_pointer("/speed/story/minRate")},
+    {"speed.story.maxBase", nullptr, [](const RunTuning& t) { return t.storySpeed.maxBase; },
+     Json::json_pointer("/speed/story/maxBase")},
+    {"speed.story.maxRate", nullptr, [](const RunTuning& t) { return t.storySpeed.maxRate; },
+     Json::json_pointer("/speed/story/maxRate")},
     {"speed.story.accelerationBase", nullptr, [](const RunTuning& t) { return t.storySpeed.accelerationBase; },
      Json::json_pointer("/speed/story/accelerationBase")},
     {"speed.story.accelerationRate", nullptr, [](const RunTuning& t) { return t.storySpeed.accelerationRate; },
@@ -49,7 +55,8 @@ const Field kFields[] = {
      Json::json_pointer("/score/tackleReferee")},
     {"score.tackleStreaker", nullptr, [](const RunTuning& t) { return t.score.tackleStreaker; },
      Json::json_pointer("/score/tackleStreaker")},
-    {"score.highJump", nullptr, [](const RunTuning& t) { return t.score.highJump; }, Json::json_pointer("/score/highJump")},
+    {"score.highJump", nullptr, [](const RunTuning& t) { return t.score.highJump; },
+     Json::json_pointer("/score/highJump")},
     {"multiplier.score.meter", nullptr, [](const RunTuning& t) { return t.scoreMultiplier.meter; },
      Json::json_pointer("/multiplier/score/meter")},
     {"multiplier.score.min", nullptr, [](const RunTuning& t) { return t.scoreMultiplier.min; },
@@ -66,23 +73,34 @@ const Field kFields[] = {
     {"consumeLivesAtLevel", &RunTuning::consumeLivesAtLevel, nullptr, Json::json_pointer("/consumeLivesAtLevel")},
     {"endBonusTokensPerLevel", nullptr, [](const RunTuning& t) { return t.endBonus.perLevel; },
      Json::json_pointer("/endBonusTokensPerLevel")},
-    {"endBonusTokensBase", nullptr, [](const RunTuning& t) { return t.endBonus.base; }, Json::json_pointer("/endBonusTokensBase")},
+    {"endBonusTokensBase", nullptr, [](const RunTuning& t) { return t.endBonus.base; },
+     Json::json_pointer("/endBonusTokensBase")},
     {"replayBonusTokensPerLevel", nullptr, [](const RunTuning& t) { return t.replayBonus.perLevel; },
      Json::json_pointer("/replayBonusTokensPerLevel")},
     {"replayBonusTokensBase", nullptr, [](const RunTuning& t) { return t.replayBonus.base; },
      Json::json_pointer("/replayBonusTokensBase")},
-    {"costs.episodeBase", nullptr, [](const RunTuning& t) { return t.costs.episodeBase; }, Json::json_pointer("/costs/episodeBase")},
-    {"costs.episodeRate", nullptr, [](const RunTuning& t) { return t.costs.episodeRate; }, Json::json_pointer("/costs/episodeRate")},
-    {"costs.episodePow", nullptr, [](const RunTuning& t) { return t.costs.episodePow; }, Json::json_pointer("/costs/episodePow")},
-    {"costs.powerupBase", nullptr, [](const RunTuning& t) { return t.costs.powerupBase; }, Json::json_pointer("/costs/powerupBase")},
-    {"costs.powerupRate", nullptr, [](const RunTuning& t) { return t.costs.powerupRate; }, Json::json_pointer("/costs/powerupRate")},
-    {"costs.powerupPow", nullptr, [](const RunTuning& t) { return t.costs.powerupPow; }, Json::json_pointer("/costs/powerupPow")},
-    {"items.continueRun", nullptr, [](const RunTuning& t) { return t.premium.continueRun; }, Json::json_pointer("/items/continueRun")},
+    {"costs.episodeBase", nullptr, [](const RunTuning& t) { return t.costs.episodeBase; },
+     Json::json_pointer("/costs/episodeBase")},
+    {"costs.episodeRate", nullptr, [](const RunTuning& t) { return t.costs.episodeRate; },
+     Json::json_pointer("/costs/episodeRate")},
+    {"costs.episodePow", nullptr, [](const RunTuning& t) { return t.costs.episodePow; },
+     Json::json_pointer("/costs/episodePow")},
+    {"costs.powerupBase", nullptr, [](const RunTuning& t) { return t.costs.powerupBase; },
+     Json::json_pointer("/costs/powerupBase")},
+    {"costs.powerupRate", nullptr, [](const RunTuning& t) { return t.costs.powerupRate; },
+     Json::json_pointer("/costs/powerupRate")},
+    {"costs.powerupPow", nullptr, [](const RunTuning& t) { return t.costs.powerupPow; },
+     Json::json_pointer("/costs/powerupPow")},
+    {"items.continueRun", nullptr, [](const RunTuning& t) { return t.premium.continueRun; },
+     Json::json_pointer("/items/continueRun")},
     {"items.lives", nullptr, [](const RunTuning& t) { return t.premium.lives; }, Json::json_pointer("/items/lives")},
-    {"items.episode", nullptr, [](const RunTuning& t) { return t.premium.episode; }, Json::json_pointer("/items/episode")},
+    {"items.episode", nullptr, [](const RunTuning& t) { return t.premium.episode; },
+     Json::json_pointer("/items/episode")},
     {"items.video", nullptr, [](const RunTuning& t) { return t.premium.video; }, Json::json_pointer("/items/video")},
-    {"livesPerRequest", nullptr, [](const RunTuning& t) { return t.socialLives.perRequest; }, Json::json_pointer("/livesPerRequest")},
-    {"freeLives", nullptr, [](const RunTuning& t) { return t.socialLives.freeLives; }, Json::json_pointer("/freeLives")},
+    {"livesPerRequest", nullptr, [](const RunTuning& t) { return t.socialLives.perRequest; },
+     Json::json_pointer("/livesPerRequest")},
+    {"freeLives", nullptr, [](const RunTuning& t) { return t.socialLives.freeLives; },
+     Json::json_pointer("/freeLives")},
     {"freeLivesDelay", nullptr, [](const RunTuning& t) { return t.socialLives.freeLivesDelayMs; },
      Json::json_pointer("/freeLivesDelay")},
     {"freeLivesMinFriends", nullptr, [](const RunTuning& t) { return t.socialLives.freeLivesMinFriends; },
@@ -100,7 +118,7 @@ const Field kFields[] = {
 
 double valueOf(const Field& f, const RunTuning& t) { return f.outer ? t.*(f.outer) : f.get(t); }
 
-}  // namespace
+}
 
 TEST(RunTuning, EveryDefaultIsThePackagedFilesNumber) {
     const Json file = packagedFile();
@@ -137,7 +155,8 @@ TEST(RunTuning, ANumberOverridesAnythingElseKeepsThePackagedValue) {
 
 TEST(RunTuning, ACountdownThatIsNotAboveZeroKeepsThePackagedOne) {
     const double packaged = packagedFile()["gameOverTimer"].get<double>();
-    for (double bad : {0.0, -8000.0}) EXPECT_EQ(RunTuning::read(Json{{"gameOverTimer", bad}}).gameOverTimerMs, packaged);
+    for (double bad : {0.0, -8000.0})
+        EXPECT_EQ(RunTuning::read(Json{{"gameOverTimer", bad}}).gameOverTimerMs, packaged);
 }
 
 // The World Cup's level count is the configuration's alone: without a number there, no levels.

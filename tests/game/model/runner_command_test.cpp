@@ -5,8 +5,8 @@
 using game::RunnerCommand;
 
 TEST(RunnerCommand, RecordedMoveNamesReadBackAsTheirMoveAndUnknownNamesAsNothing) {
-    for (RunnerCommand c : {RunnerCommand::None, RunnerCommand::Up, RunnerCommand::Down, RunnerCommand::Left,
-                            RunnerCommand::Right}) {
+    for (RunnerCommand c :
+         {RunnerCommand::None, RunnerCommand::Up, RunnerCommand::Down, RunnerCommand::Left, RunnerCommand::Right}) {
         EXPECT_EQ(game::runnerCommandNamed(game::runnerCommandName(c)), c);
     }
     EXPECT_EQ(game::runnerCommandName(RunnerCommand::Left), "left");

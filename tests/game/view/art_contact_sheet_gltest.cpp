@@ -5,8 +5,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -72,7 +72,7 @@ struct Placed {
     float x, y, scale;
 };
 
-}  // namespace
+}
 
 TEST_F(ArtContactSheet, EveryAtlasWholeAndEveryFontInFiveLanguages) {
     if (!window) return;
@@ -105,12 +105,13 @@ TEST_F(ArtContactSheet, EveryAtlasWholeAndEveryFontInFiveLanguages) {
         auto xml = lib::BitmapFontUtils::adjustXML(readText(assetPath("fonts/" + std::string(spec.name) + ".xml")),
                                                    {spec.advance, spec.offset});
         auto built = platform::BitmapFont::fromXml(region, xml);
-        ASSERT_TRUE(std::holds_alternative<std::shared_ptr<platform::BitmapFont>>(built)) << std::get<std::string>(built);
+        ASSERT_TRUE(std::holds_alternative<std::shared_ptr<platform::BitmapFont>>(built))
+            << std::get<std::string>(built);
         auto font = std::get<std::shared_ptr<platform::BitmapFont>>(built);
         fonts->add(std::string(spec.name), font);
         float line = font->lineHeight(0, false);
-        auto* text = stage.addChild(std::make_unique<platform::TextField>(fonts, kWidth - 20, line + 4, kSample,
-                                                                          std::string(spec.name)));
+        auto* text = stage.addChild(
+            std::make_unique<platform::TextField>(fonts, kWidth - 20, line + 4, kSample, std::string(spec.name)));
         text->setFontSize(platform::kNativeSize);
         text->setColor(0xFFFFFF);  // a bitmap font keeps its own colours under a white tint
         text->setWordWrap(false);
@@ -157,8 +158,8 @@ TEST_F(ArtContactSheet, EveryAtlasWholeAndEveryFontInFiveLanguages) {
         {sheets[2], ui::starBig(1), gold, "a gold star"},
         {sheets[3], ui::flag("jp"), red, "Japan's red disc"},
         {sheets[3], ui::flag("nl"), [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }, "the Dutch white band"},
-        {sheets[4], ui::shopRowIcon(ui::powerupRowType("magnet")), [](Rgb c) { return c.g > c.r + 60 && c.g > c.b + 40; },
-         "the magnet's green badge"},
+        {sheets[4], ui::shopRowIcon(ui::powerupRowType("magnet")),
+         [](Rgb c) { return c.g > c.r + 60 && c.g > c.b + 40; }, "the magnet's green badge"},
     };
     for (const auto& p : probes) {
         auto [px, py] = centre(p.sheet, p.region);

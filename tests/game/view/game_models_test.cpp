@@ -44,8 +44,8 @@ float maxY(const Mesh& mesh) {
 }
 
 TEST(GameModels, EveryModelLoadsAndStaysSmall) {
-    for (auto name : {names::kPlayerModel, names::kPlayerShopModel, names::kPropsModel, names::kGoalModel,
-                      names::kFieldModel}) {
+    for (auto name :
+         {names::kPlayerModel, names::kPlayerShopModel, names::kPropsModel, names::kGoalModel, names::kFieldModel}) {
         SCOPED_TRACE(std::string(name));
         const auto path = assetPath(name) + std::string(names::kModelExtension);
         ASSERT_TRUE(std::filesystem::exists(path));
@@ -84,11 +84,13 @@ TEST(GameModels, FootballerBodyIsSkinnedWithTheReferenceBoneAndWearsTheShirt) {
         std::vector<std::string_view> wearers;
     };
     std::vector<std::string_view> run(names::kShirtWearers.begin(), names::kShirtWearers.end());
-    for (const Case& c : {Case{names::kPlayerModel, run}, Case{names::kPlayerShopModel, {"player_body", "3001", "Ears"}}}) {
+    for (const Case& c :
+         {Case{names::kPlayerModel, run}, Case{names::kPlayerShopModel, {"player_body", "3001", "Ears"}}}) {
         SCOPED_TRACE(std::string(c.model));
         auto model = loadModel(c.model);
         ASSERT_NE(model, nullptr);
-        Mesh* body = model->childByName(names::kPlayerBody) ? model->childByName(names::kPlayerBody)->asMesh() : nullptr;
+        Mesh* body =
+            model->childByName(names::kPlayerBody) ? model->childByName(names::kPlayerBody)->asMesh() : nullptr;
         ASSERT_NE(body, nullptr);
         ASSERT_NE(body->skin(), nullptr);
         EXPECT_GE(body->boneIndex(names::kReferenceBone), 0);
@@ -291,5 +293,5 @@ TEST(GameModels, SkyIsAFourByThreeCross) {
     EXPECT_TRUE(sky) << sky.error;
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

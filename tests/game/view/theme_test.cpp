@@ -93,9 +93,9 @@ TEST_F(ThemeTest, RequestRowPictureByType) {
     struct Case {
         const char* type;
         std::string_view picture;
-    } cases[] = {{"ask_lives", ui::kFbRequestBalls},   {"send_lives2", ui::kFbRequestBalls},
-                 {"ask_lives2", ui::kFbRequestBalls},  {"send_episode", ui::kFbRequestKey},
-                 {"ask_episode", ui::kFbRequestKey},   {"send_shirt", ui::kFacebookPicture},
+    } cases[] = {{"ask_lives", ui::kFbRequestBalls},  {"send_lives2", ui::kFbRequestBalls},
+                 {"ask_lives2", ui::kFbRequestBalls}, {"send_episode", ui::kFbRequestKey},
+                 {"ask_episode", ui::kFbRequestKey},  {"send_shirt", ui::kFacebookPicture},
                  {"", ui::kFacebookPicture}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -123,4 +123,4 @@ TEST_F(ThemeTest, MissingPictureIsAPlaceholderReportedOnce) {
     EXPECT_NE(bare.createButtonClose(), nullptr);
 }
 
-}  // namespace
+}

@@ -40,7 +40,8 @@ public:
         std::shared_ptr<platform::TextureAtlas> atlas;
         auto page = platform::Texture::fromFile(assetPath("atlases/" + std::string(name) + ".png"), false);
         if (auto* texture = std::get_if<std::shared_ptr<platform::Texture>>(&page)) {
-            auto built = platform::TextureAtlas::fromXml(*texture, readText(assetPath("atlases/" + std::string(name) + ".xml")));
+            auto built =
+                platform::TextureAtlas::fromXml(*texture, readText(assetPath("atlases/" + std::string(name) + ".xml")));
             if (auto* a = std::get_if<std::shared_ptr<platform::TextureAtlas>>(&built)) atlas = *a;
             else ADD_FAILURE() << name << ": " << std::get<std::string>(built);
         } else {
@@ -85,7 +86,8 @@ std::set<char32_t> languageCharacters() {
                 auto c = static_cast<unsigned char>(s[i]);
                 int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
                 char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
-                for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+                for (int k = 1; k < n && i + k < s.size(); ++k)
+                    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
                 if (cp != '\n' && cp != '\r') out.insert(cp);
                 i += static_cast<std::size_t>(n);
             }
@@ -94,7 +96,7 @@ std::set<char32_t> languageCharacters() {
     return out;
 }
 
-}  // namespace
+}
 
 TEST(UiAssets, EveryRegionTheScreensNameIsInItsAtlas) {
     Atlases atlases;
@@ -138,8 +140,10 @@ TEST(UiAssets, FontsSitOnTheirAtlasRegionsAndCoverEveryLanguage) {
         auto page = atlases.region(spec.atlas, spec.name);
         ASSERT_TRUE(page) << "no glyph page in " << spec.atlas;
         EXPECT_FALSE(page->frame()) << "a font page must not be trimmed: glyphs count from its corner";
-        auto built = platform::BitmapFont::fromXml(page, readText(assetPath("fonts/" + std::string(spec.name) + ".xml")));
-        ASSERT_TRUE(std::holds_alternative<std::shared_ptr<platform::BitmapFont>>(built)) << std::get<std::string>(built);
+        auto built =
+            platform::BitmapFont::fromXml(page, readText(assetPath("fonts/" + std::string(spec.name) + ".xml")));
+        ASSERT_TRUE(std::holds_alternative<std::shared_ptr<platform::BitmapFont>>(built))
+            << std::get<std::string>(built);
         auto font = std::get<std::shared_ptr<platform::BitmapFont>>(built);
         std::string missing;
         for (char32_t c : characters) {
@@ -154,8 +158,8 @@ TEST(UiAssets, FontsSitOnTheirAtlasRegionsAndCoverEveryLanguage) {
         ASSERT_TRUE(m);
         EXPECT_GT(m->xAdvance + static_cast<float>(spec.advance), 0);
     }
-    for (const char* licence : {"fonts/LICENSE-Lato.txt", "fonts/LICENSE-BebasNeue.txt",
-                                "fonts/LICENSE-LiberationSans.txt"}) {
+    for (const char* licence :
+         {"fonts/LICENSE-Lato.txt", "fonts/LICENSE-BebasNeue.txt", "fonts/LICENSE-LiberationSans.txt"}) {
         EXPECT_TRUE(std::filesystem::exists(assetPath(licence))) << licence;
     }
 }

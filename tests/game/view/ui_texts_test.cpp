@@ -34,7 +34,8 @@ const std::map<std::string, nlohmann::ordered_json>& languages() {
     static const auto tables = [] {
         std::map<std::string, nlohmann::ordered_json> out;
         for (auto code : texts::kLanguages) {
-            out[std::string(code)] = nlohmann::ordered_json::parse(readText(assetPath("lang/" + std::string(code) + ".json")));
+            out[std::string(code)] =
+                nlohmann::ordered_json::parse(readText(assetPath("lang/" + std::string(code) + ".json")));
         }
         return out;
     }();
@@ -50,7 +51,7 @@ std::multiset<std::string> placeholders(const std::string& text) {
     return out;
 }
 
-}  // namespace
+}
 
 TEST(UiTexts, EveryKeyTheGameNamesIsInEveryLanguageAndNothingElse) {
     auto keys = texts::allKeys();
@@ -145,12 +146,13 @@ TEST(UiTexts, ButtonLabelsFitTheirButtons) {
         auto& atlas = atlases[std::string(spec.atlas)];
         if (!atlas) {
             auto page = platform::Texture::fromFile(assetPath("atlases/" + std::string(spec.atlas) + ".png"), false);
-            atlas = std::get<std::shared_ptr<platform::TextureAtlas>>(platform::TextureAtlas::fromXml(
-                std::get<std::shared_ptr<platform::Texture>>(page),
-                readText(assetPath("atlases/" + std::string(spec.atlas) + ".xml"))));
+            atlas = std::get<std::shared_ptr<platform::TextureAtlas>>(
+                platform::TextureAtlas::fromXml(std::get<std::shared_ptr<platform::Texture>>(page),
+                                                readText(assetPath("atlases/" + std::string(spec.atlas) + ".xml"))));
         }
-        font = std::get<std::shared_ptr<platform::BitmapFont>>(platform::BitmapFont::fromXml(
-            atlas->texture(std::string(spec.name) + ".png"), readText(assetPath("fonts/" + std::string(spec.name) + ".xml"))));
+        font = std::get<std::shared_ptr<platform::BitmapFont>>(
+            platform::BitmapFont::fromXml(atlas->texture(std::string(spec.name) + ".png"),
+                                          readText(assetPath("fonts/" + std::string(spec.name) + ".xml"))));
         return font;
     };
     for (const auto& box : boxes) {
@@ -162,7 +164,9 @@ TEST(UiTexts, ButtonLabelsFitTheirButtons) {
             for (std::size_t i = 0; i < text.size();) {  // UTF-8, two-byte forms are all the files hold
                 auto c = static_cast<unsigned char>(text[i]);
                 if (c < 0x80) line += c, i += 1;
-                else line += static_cast<char32_t>(((c & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F)), i += 2;
+                else
+                    line += static_cast<char32_t>(((c & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F)),
+                        i += 2;
             }
             float width = 0;
             for (std::size_t i = 0; i < line.size(); ++i) {

@@ -99,11 +99,12 @@ TEST(GameModelsGl, RunnerAndDefenderInTheirShirtsOnThePitchUnderTheSky) {
         }
         auto player = model(names::kPlayerModel);
         ASSERT_NE(player, nullptr);
-        auto& runner = scene.root().addChild(
-            footballer(*player, 3, {"player_body", "3000", "Ears", "Shadow_Player", "Ball_LD"}));
+        auto& runner =
+            scene.root().addChild(footballer(*player, 3, {"player_body", "3000", "Ears", "Shadow_Player", "Ball_LD"}));
         runner.setYawDegrees(180);  // the runner's heading
         runner.poseAtFrame(734);    // running
-        auto& defender = scene.root().addChild(footballer(*player, 100, {"ennemy_body", "3000", "Ears", "Shadow_Player"}));
+        auto& defender =
+            scene.root().addChild(footballer(*player, 100, {"ennemy_body", "3000", "Ears", "Shadow_Player"}));
         defender.setPosition({-100, 0, 250});
         defender.poseAtFrame(240);  // standing, facing the runner
         scene.frame(0);
@@ -141,5 +142,5 @@ TEST(GameModelsGl, RunnerAndDefenderInTheirShirtsOnThePitchUnderTheSky) {
     renderer.value.reset();  // frees its GL objects while the context is current
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

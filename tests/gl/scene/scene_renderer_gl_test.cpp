@@ -70,7 +70,8 @@ std::unique_ptr<Mesh> wall(const std::string& name, std::shared_ptr<Material> ma
     auto g = std::make_shared<Geometry>();
     g->positions = {{-20, 0, 0}, {20, 0, 0}, {20, 60, 0}, {-20, 60, 0}};
     g->uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    g->indices = facingCamera ? std::vector<std::uint32_t>{0, 3, 2, 0, 2, 1} : std::vector<std::uint32_t>{0, 2, 3, 0, 1, 2};
+    g->indices =
+        facingCamera ? std::vector<std::uint32_t>{0, 3, 2, 0, 2, 1} : std::vector<std::uint32_t>{0, 2, 3, 0, 1, 2};
     g->subMeshes = {{0, 6}};
     return std::make_unique<Mesh>(name, g, std::vector<std::shared_ptr<Material>>{std::move(material)});
 }
@@ -81,7 +82,8 @@ std::unique_ptr<Mesh> pitch(float size, int cells) {
     auto g = std::make_shared<Geometry>();
     for (int z = 0; z <= cells; ++z)
         for (int x = 0; x <= cells; ++x) {
-            g->positions.push_back({(float(x) / float(cells) - 0.5f) * size, 0, (float(z) / float(cells) - 0.5f) * size});
+            g->positions.push_back(
+                {(float(x) / float(cells) - 0.5f) * size, 0, (float(z) / float(cells) - 0.5f) * size});
             g->uvs.push_back({float(x) / float(cells), float(z) / float(cells)});
         }
     const auto row = std::uint32_t(cells + 1);
@@ -130,8 +132,12 @@ struct SceneGl : ::testing::Test {
 
 TEST_F(SceneGl, SkyAboveGroundBelowAndTheRunnerWhereTheCameraLooks) {
     // The runner stand-in on lane +1, 300 ahead; a wall turned away on lane -1 is culled.
-    scene->root().addChild(wall("runner", std::make_shared<Material>("Player", nullptr, 0xE00000), true)).setPosition({100, 0, 300});
-    scene->root().addChild(wall("away", std::make_shared<Material>("Back", nullptr, 0x0000E0), false)).setPosition({-100, 0, 300});
+    scene->root()
+        .addChild(wall("runner", std::make_shared<Material>("Player", nullptr, 0xE00000), true))
+        .setPosition({100, 0, 300});
+    scene->root()
+        .addChild(wall("away", std::make_shared<Material>("Back", nullptr, 0x0000E0), false))
+        .setPosition({-100, 0, 300});
     scene->frame(0);
 
     EXPECT_TRUE(near(pixel(kWidth / 2, 2), kSkyColour));
@@ -169,7 +175,8 @@ TEST_F(SceneGl, EdgesAreSmoothedOnASingleSampledWindow) {
 TEST_F(SceneGl, SkyBoxFillsTheTopAndTwoSidedShowsBothFaces) {
     // A cross whose every cell is one deep blue.
     std::vector<std::uint8_t> cross(std::size_t(64 * 48 * 4));
-    for (std::size_t i = 0; i < cross.size(); i += 4) cross[i + 0] = 0x20, cross[i + 1] = 0x40, cross[i + 2] = 0xC0, cross[i + 3] = 255;
+    for (std::size_t i = 0; i < cross.size(); i += 4)
+        cross[i + 0] = 0x20, cross[i + 1] = 0x40, cross[i + 2] = 0xC0, cross[i + 3] = 255;
     auto sky = SkyBox::fromCross(std::make_shared<Texture>(64, 48, cross));
     ASSERT_TRUE(sky) << sky.error;
     scene->setSkyBox(std::move(sky.value));
@@ -198,11 +205,13 @@ TEST_F(SceneGl, SkyBoxFacesSitWhereTheCrossPutsThem) {
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
                 auto* p = &cross[(std::size_t((c.row * kCell + y) * kCell * 4 + c.column * kCell + x)) * 4];
-                p[0] = std::uint8_t(c.rgb >> 16), p[1] = std::uint8_t(c.rgb >> 8), p[2] = std::uint8_t(c.rgb), p[3] = 255;
+                p[0] = std::uint8_t(c.rgb >> 16), p[1] = std::uint8_t(c.rgb >> 8), p[2] = std::uint8_t(c.rgb),
+                p[3] = 255;
             }
     // Darker halves tell a face from its mirror image: the front's right half, the top's far half.
     for (int y = 0; y < kCell; ++y)
-        for (int x = kCell / 2; x < kCell; ++x) cross[std::size_t(((kCell + y) * kCell * 4 + kCell + x) * 4 + 1)] = 0x80;
+        for (int x = kCell / 2; x < kCell; ++x)
+            cross[std::size_t(((kCell + y) * kCell * 4 + kCell + x) * 4 + 1)] = 0x80;
     for (int y = 0; y < kCell / 2; ++y)
         for (int x = 0; x < kCell; ++x) {
             auto* p = &cross[std::size_t((y * kCell * 4 + kCell + x) * 4)];
@@ -218,8 +227,10 @@ TEST_F(SceneGl, SkyBoxFacesSitWhereTheCrossPutsThem) {
         const char* name;
         glm::vec3 direction;
         std::uint32_t centre;
-    } looks[] = {{"right", {1, 0, 0}, 0x0000C0}, {"back", {0, 0, -1}, 0xC0C000},
-                 {"left", {-1, 0, 0}, 0xC00000}, {"bottom", {0, -1, 0}, 0xC000C0}};
+    } looks[] = {{"right", {1, 0, 0}, 0x0000C0},
+                 {"back", {0, 0, -1}, 0xC0C000},
+                 {"left", {-1, 0, 0}, 0xC00000},
+                 {"bottom", {0, -1, 0}, 0xC000C0}};
     for (const auto& look : looks) {
         SCOPED_TRACE(look.name);
         scene->camera().lookAt(look.direction);
@@ -266,8 +277,8 @@ TEST_F(SceneGl, LoadedModelDrawsItsTextureAndFollowsItsPose) {
 }
 
 TEST_F(SceneGl, ShadowLayerBlendsOverThePitch) {
-    auto& shadow = scene->root().addChild(
-        testing_support::squareMesh("Shadow_Player", std::make_shared<Material>("Shadow", nullptr, 0x000000, 0.5f), 80));
+    auto& shadow = scene->root().addChild(testing_support::squareMesh(
+        "Shadow_Player", std::make_shared<Material>("Shadow", nullptr, 0x000000, 0.5f), 80));
     shadow.setPosition({0, 1, 200});
     shadow.setLayer(5);
     scene->frame(0);
@@ -320,5 +331,5 @@ TEST_F(SceneGl, ReleasedGpuCopiesUploadAgain) {
     EXPECT_TRUE(near(pixel(5, kHeight - 3), 0x00A000));
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

@@ -33,7 +33,7 @@ void restRoutes(LoopbackServer&, httplib::Server& s) {
     });
 }
 
-}  // namespace
+}
 
 TEST(HttpServerLoopback, FormGoesOutAndTheEnvelopeComesBack) {
     LoopbackServer server(restRoutes);

@@ -26,7 +26,7 @@ Json fieldsOf(const platform::HttpRequest& request) {
     return out;
 }
 
-}  // namespace
+}
 
 TEST(Server, BaseKeepsItsParamsAndSendsNothing) {
     Server none;
@@ -51,7 +51,8 @@ TEST(HttpServer, PostsTheMergedFormAndDropsNullParams) {
     EXPECT_EQ(request.url, "http://rest.test/load");
     Json fields = fieldsOf(request);
     fields.erase("time");
-    EXPECT_EQ(fields, Json({{"method", "POST"}, {"amf", "1"}, {"b", "2"}, {"nested", R"({"x":1,"y":2})"}, {"sid", "S"}}));
+    EXPECT_EQ(fields,
+              Json({{"method", "POST"}, {"amf", "1"}, {"b", "2"}, {"nested", R"({"x":1,"y":2})"}, {"sid", "S"}}));
     EXPECT_EQ(request.fields.back().first, "time");
 }
 
@@ -82,7 +83,11 @@ TEST(HttpServer, ReadsTheEnvelope) {
     const std::vector<Case> cases = {
         {"data", true, false, ok(amf({{"data", {{"coins", 3}}}})), true, {{"coins", 3}}},
         {"data null", true, false, ok(amf({{"data", nullptr}})), true, nullptr},
-        {"error record", true, false, ok(amf({{"error", {{"message", "member.unknown"}}}})), false,
+        {"error record",
+         true,
+         false,
+         ok(amf({{"error", {{"message", "member.unknown"}}}})),
+         false,
          {{"message", "member.unknown"}}},
         {"neither", true, false, ok(amf(Json::object())), false, noData},
         {"root data", true, true, ok(amf({{"data", nullptr}, {"x", 1}})), true, {{"data", nullptr}, {"x", 1}}},

@@ -9,9 +9,9 @@
 #include "lib/log/log.hpp"
 #include "lib/utils/number_text.hpp"
 #include "support/amf_body.hpp"
+#include "support/log_capture.hpp"
 #include "support/manual_loop.hpp"
 #include "support/scripted_http_sender.hpp"
-#include "support/log_capture.hpp"
 
 using lib::Http;
 using lib::Json;
@@ -35,7 +35,7 @@ std::string fieldsText(const HttpFields& fields) {
 
 const Json& typeOf(const Promise& p) { return p.result().json()["type"]; }
 
-}  // namespace
+}
 
 TEST(Http, BuildsTheFormFromTheData) {
     ManualLoop m;
@@ -46,8 +46,13 @@ TEST(Http, BuildsTheFormFromTheData) {
     (void)Http::request("POST", "http://game.test/save", Value(nullptr));
     (void)Http::request("post", "http://game.test/save", Value(Json::object()));
     (void)Http::request("POST", "http://game.test/save",
-                        Value(Json{{"time", 5}, {"amf", 1}, {"name", "Zoë"}, {"ok", true}, {"ratio", 0.5},
-                                   {"list", {1, 2}}, {"none", nullptr}}));
+                        Value(Json{{"time", 5},
+                                   {"amf", 1},
+                                   {"name", "Zoë"},
+                                   {"ok", true},
+                                   {"ratio", 0.5},
+                                   {"list", {1, 2}},
+                                   {"none", nullptr}}));
     (void)Http::request("POST", "http://game.test/raw", Value("a=1&b=2"));
     (void)Http::request("get", "http://graph.test/me?fields=id", Value(Json{{"access_token", "T"}}));
     (void)Http::request("GET", "http://graph.test/me?fields=id", Value("x=1"));
@@ -57,8 +62,7 @@ TEST(Http, BuildsTheFormFromTheData) {
     EXPECT_TRUE(http.calls[0].request.body.empty());
     EXPECT_EQ(http.calls[0].request.method, HttpMethod::Post);
     EXPECT_EQ(fieldsText(http.calls[1].request.fields), time);
-    EXPECT_EQ(fieldsText(http.calls[2].request.fields),
-              "amf=1;name=Zoë;ok=true;ratio=0.5;list=[1,2];none=null;" + time)
+    EXPECT_EQ(fieldsText(http.calls[2].request.fields), "amf=1;name=Zoë;ok=true;ratio=0.5;list=[1,2];none=null;" + time)
         << "the caller's time is replaced by the clock's, sent last";
     EXPECT_EQ(http.calls[3].request.body, "a=1&b=2");
     EXPECT_EQ(http.calls[4].request.method, HttpMethod::Get);
@@ -85,7 +89,7 @@ TEST(Http, SettlesWithTheReplyOrItsFailure) {
         const char* name;
         bool amf;
         HttpReply reply;
-        Json fulfilled;       // expected value when fulfilled
+        Json fulfilled;        // expected value when fulfilled
         const char* rejected;  // expected type when rejected
     };
     const std::vector<Case> cases = {
@@ -124,7 +128,8 @@ TEST(Http, TimeOutRejectsOnTimeAndTheLateReplyIsIgnored) {
     ManualLoop m;
     ScriptedHttpSender http;
     const testing_support::LogCapture logCapture;
-    Promise p = Http::request("POST", "http://game.test/save?sid=S1", Value(Json{{"sid", "S2"}, {"c", "C"}}), false, 3000);
+    Promise p =
+        Http::request("POST", "http://game.test/save?sid=S1", Value(Json{{"sid", "S2"}, {"c", "C"}}), false, 3000);
     m.advance(2999);
     EXPECT_TRUE(p.isPending());
     m.advance(1);

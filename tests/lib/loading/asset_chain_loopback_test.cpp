@@ -24,7 +24,8 @@ void routes(LoopbackServer& self, httplib::Server& s) {
     });
     s.Get("/assets/missing.json", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     s.Get("/assets/broken.json", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
-    s.Get("/assets/empty.json", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    s.Get("/assets/empty.json",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     s.Get("/assets/garbage.json", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("\x89PNG not json at all", "application/json");
     });
@@ -76,11 +77,8 @@ TEST_F(AssetChainLoopbackTest, FaultsOfTheServer) {
         const char* reason;  // the rejection's text, or its type
         int requests;        // a failed exchange is tried once more
     } cases[] = {
-        {"missing.json", "ioError", 2},
-        {"broken.json", "ioError", 2},
-        {"empty.json", "content_null", 1},
-        {"garbage.json", "content_null", 1},
-        {"slow.json", "timeout", 1},
+        {"missing.json", "ioError", 2},      {"broken.json", "ioError", 2}, {"empty.json", "content_null", 1},
+        {"garbage.json", "content_null", 1}, {"slow.json", "timeout", 1},
     };
     auto folder = cache(400);
     for (const auto& c : cases) {
@@ -96,4 +94,4 @@ TEST_F(AssetChainLoopbackTest, FaultsOfTheServer) {
     }
 }
 
-}  // namespace
+}

@@ -210,4 +210,4 @@ TEST_F(AssetChainTest, AMissingPackagedVersionsFileIsAnError) {
     }
 }
 
-}  // namespace
+}

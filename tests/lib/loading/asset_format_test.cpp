@@ -43,7 +43,8 @@ TEST(AssetFormat, JsonIsParsedWithinItsBounds) {
 }
 
 TEST(AssetFormat, XmlGivesADocument) {
-    auto decoded = lib::AssetFormatXML().process(R"(<TextureAtlas imagePath="a.png"><SubTexture name="x"/></TextureAtlas>)");
+    auto decoded =
+        lib::AssetFormatXML().process(R"(<TextureAtlas imagePath="a.png"><SubTexture name="x"/></TextureAtlas>)");
     ASSERT_TRUE(decoded.content.is<pugi::xml_document>());
     auto doc = decoded.content.as<pugi::xml_document>();
     EXPECT_STREQ(doc->child("TextureAtlas").attribute("imagePath").value(), "a.png");

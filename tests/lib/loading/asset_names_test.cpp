@@ -50,9 +50,18 @@ TEST(AssetNames, OnlyPlainSegmentsMakePaths) {
         const char* path;
         bool safe;
     } cases[] = {
-        {"data/levels_8144.json", true}, {"config.json", true}, {"../x", false},   {"a/../b", false},
-        {"/etc/passwd", false},          {"a//b", false},       {"a b", false},    {"a\\b", false},
-        {"x=1", false},                  {"", false},           {"a..b", false},   {"trailing/", false},
+        {"data/levels_8144.json", true},
+        {"config.json", true},
+        {"../x", false},
+        {"a/../b", false},
+        {"/etc/passwd", false},
+        {"a//b", false},
+        {"a b", false},
+        {"a\\b", false},
+        {"x=1", false},
+        {"", false},
+        {"a..b", false},
+        {"trailing/", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -76,4 +76,4 @@ TEST(DownloadQueue, ATransferOutlivingItsQueueReportsNothing) {
     EXPECT_TRUE(outcomes.seen.empty());
 }
 
-}  // namespace
+}

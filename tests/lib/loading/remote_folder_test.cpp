@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
 #include "support/fake_asset_fetcher.hpp"
@@ -182,4 +182,4 @@ TEST_F(RemoteFolderTest, LoadAllLoadsEachUriOnceKeyedByUri) {
     EXPECT_EQ(group->results().size(), 2u);
 }
 
-}  // namespace
+}

@@ -42,7 +42,9 @@ TEST(Lang, PlaceholdersAndFilters) {
         Json params;
         const char* expected;
     } cases[] = {
-        {"story text", "fb.og.goal.text", {{"score", lang.number(12500)}, {"level", 3}},
+        {"story text",
+         "fb.og.goal.text",
+         {{"score", lang.number(12500)}, {"level", 3}},
          "I just scored 12,500 points on level 3!"},
         {"Number filter", "count", {{"count", 1234567}}, "1,234,567 coins"},
         {"Number filter on zero", "count", {{"count", 0}}, "0 coins"},
@@ -74,7 +76,8 @@ TEST(Lang, PlaceholdersAndFilters) {
 
 TEST(Lang, DeepChainsOfLangPlaceholdersStop) {
     Json data = Json::object();
-    for (int i = 0; i < 20; ++i) data["k" + std::to_string(i)] = std::to_string(i) + "{k" + std::to_string(i + 1) + ":Lang}";
+    for (int i = 0; i < 20; ++i)
+        data["k" + std::to_string(i)] = std::to_string(i) + "{k" + std::to_string(i + 1) + ":Lang}";
     Lang lang("en", data);
     std::string text = lang.t("k0", Json::object());
     EXPECT_EQ(text.rfind("0123", 0), 0u);
@@ -139,7 +142,7 @@ TEST(Lang, DeviceLanguageFromTheSystem) {
     }
 }
 
-}  // namespace
+}
 
 TEST(Lang, AMissingKeyShowsItsNameAndIsReportedOncePerTable) {
     Lang lang("en", Json{{"menus.shop", "Shop"}, {"empty", ""}});

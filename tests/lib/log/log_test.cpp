@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "lib/err.hpp"
-#include "support/manual_loop.hpp"
 #include "support/log_capture.hpp"
+#include "support/manual_loop.hpp"
 
 using lib::Err;
 using lib::Json;
@@ -19,13 +19,13 @@ namespace {
 
 using LogMark = testing_support::LogCapture;
 
-}  // namespace
+}
 
 TEST(Log, LineIsTimeTagNameThenArguments) {
     LogMark mark;
     Log::use("CRun").info("speed", 1.5, 3, true, Json{{"a", 1}, {"b", 2.0}}, Json::array({1, "x"}));
-    EXPECT_TRUE(std::regex_match(mark.added(),
-                                 std::regex(R"(\d\d:\d\d:\d\d \[info \]\[CRun\] speed 1.5 3 true \{"a":1,"b":2\} 1,x\n)")))
+    EXPECT_TRUE(std::regex_match(
+        mark.added(), std::regex(R"(\d\d:\d\d:\d\d \[info \]\[CRun\] speed 1.5 3 true \{"a":1,"b":2\} 1,x\n)")))
         << mark.added();
 }
 

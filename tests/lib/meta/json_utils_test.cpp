@@ -284,4 +284,4 @@ TEST(JSONUtils, DeepNestingStopsWithAnError) {
     EXPECT_EQ(depth, 32);
 }
 
-}  // namespace
+}

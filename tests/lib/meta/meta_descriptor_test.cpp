@@ -68,4 +68,4 @@ TEST(MetaDescriptor, ClassAndPropertyTags) {
     EXPECT_TRUE(MetaDescriptor::of<testrecords::Untagged>().storedAttributes().empty());
 }
 
-}  // namespace
+}

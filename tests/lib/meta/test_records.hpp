@@ -109,4 +109,4 @@ inline const lib::MetaDescriptor& Node::metaDescriptor() {
     return meta;
 }
 
-}  // namespace testrecords
+}

@@ -61,4 +61,4 @@ struct AssetsWorld {
     }
 };
 
-}  // namespace testing_support
+}

@@ -55,4 +55,4 @@ struct ClientHarness {
     const std::map<std::string, std::string>& lastForm() const { return net.server.forms.back(); }
 };
 
-}  // namespace testing_support
+}

@@ -18,14 +18,14 @@ namespace testing_support {
 
 enum class Fault {
     None,
-    Drop,             // no reply; nothing applied
-    TimeoutLateApply, // applied, but the reply comes too late (or never)
-    EmptyBody,        // applied; an empty body
-    BadAmf,           // applied; bytes that are no AMF3
-    EmptyRecord,      // applied; {}
-    ErrorCode,        // refused: {"error": {"message": "server.busy"}}
-    OtherMember,      // applied; the reply names another account
-    NonObjectData,    // applied; the reply's `data` member is a number
+    Drop,              // no reply; nothing applied
+    TimeoutLateApply,  // applied, but the reply comes too late (or never)
+    EmptyBody,         // applied; an empty body
+    BadAmf,            // applied; bytes that are no AMF3
+    EmptyRecord,       // applied; {}
+    ErrorCode,         // refused: {"error": {"message": "server.busy"}}
+    OtherMember,       // applied; the reply names another account
+    NonObjectData,     // applied; the reply's `data` member is a number
 };
 
 struct FakeAccount {
@@ -38,8 +38,8 @@ struct FakeAccount {
 class FakeGameServer {
 public:
     struct Answer {
-        bool reply = true;   // false: no reply at all
-        bool late = false;   // a reply only after the client gave up
+        bool reply = true;  // false: no reply at all
+        bool late = false;  // a reply only after the client gave up
         long status = 200;
         std::string body;
     };
@@ -63,7 +63,8 @@ public:
             if (id > 0 && accounts.count(id) && accounts[id].c == f["c"]) account = &accounts[id];
             if (!account) {
                 double fresh = ++m_lastId;
-                accounts[fresh] = FakeAccount{fresh, "c" + std::to_string(static_cast<long>(fresh)), lib::Json::object()};
+                accounts[fresh] =
+                    FakeAccount{fresh, "c" + std::to_string(static_cast<long>(fresh)), lib::Json::object()};
                 account = &accounts[fresh];
             }
             m_sessions["s" + std::to_string(++m_lastSession)] = account->memberId;
@@ -77,7 +78,10 @@ public:
 
         lib::Json payload = lib::Json::object();
         if (path == "/connect" || path == "/load") {
-            payload = {{"memberId", account->memberId}, {"c", account->c}, {"pseudo", "Player"}, {"premium", account->premium}};
+            payload = {{"memberId", account->memberId},
+                       {"c", account->c},
+                       {"pseudo", "Player"},
+                       {"premium", account->premium}};
             payload.update(accountExtra);
             if (path == "/connect") payload["sid"] = m_lastSid;
             payload["data"] = account->data;
@@ -109,7 +113,7 @@ public:
     std::vector<Fault> faults;  // taken one per request, in order
     std::vector<std::string> paths;
     std::vector<std::map<std::string, std::string>> forms;
-    bool sendDataBack = false;  // "/save" replies bring the whole data
+    bool sendDataBack = false;                     // "/save" replies bring the whole data
     lib::Json accountExtra = lib::Json::object();  // more account fields in "/connect" and "/load" replies
 
 private:
@@ -171,4 +175,4 @@ private:
     std::map<std::string, double> m_sessions;
 };
 
-}  // namespace testing_support
+}

@@ -8,13 +8,13 @@
 #include "lib/loading/local_folder.hpp"
 #include "lib/loading/local_save_folder.hpp"
 #include "lib/minigames/assets_fixture.hpp"
-#include "platform/runtime/storage.hpp"
-#include "support/temp_dir.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/runtime/storage.hpp"
 #include "platform/scene/material.hpp"
 #include "platform/scene/mesh.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/texture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -274,4 +274,4 @@ TEST(MiniGame3DAssets, ANewerModelFromTheServerDecodesThroughTheWholeChain) {
     }
 }
 
-}  // namespace
+}

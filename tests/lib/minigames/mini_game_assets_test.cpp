@@ -8,11 +8,11 @@
 #include "lib/minigames/assets_fixture.hpp"
 #include "lib/minigames/view/v_mini_game_display_root.hpp"
 #include "lib/multiplatform/facebook/facebook_api.hpp"
-#include "platform/display/texture.hpp"
-#include "platform/runtime/bitmap.hpp"
 #include "platform/display/quad.hpp"
 #include "platform/display/quad_renderer_null.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/runtime/bitmap.hpp"
 
 namespace {
 
@@ -50,10 +50,10 @@ TEST(MiniGameAssets, ScalesTheLogicalScreenUniformly) {
         double scale;
     };
     const Case cases[] = {
-        {640, 960, 640, 960, 640, 960, 1},           {480, 800, 640, 960, 640, 1066, 0.75},
-        {720, 1280, 640, 960, 640, 1137, 1.125},     {800, 1280, 640, 960, 640, 1024, 1.25},
-        {1080, 1920, 640, 960, 640, 1137, 1.6875},   {1536, 2048, 640, 960, 720, 960, 2048.0 / 960},
-        {1280, 720, 960, 640, 1137, 640, 1.125},     {1000, 1000, 640, 960, 959, 960, 1000.0 / 960},
+        {640, 960, 640, 960, 640, 960, 1},         {480, 800, 640, 960, 640, 1066, 0.75},
+        {720, 1280, 640, 960, 640, 1137, 1.125},   {800, 1280, 640, 960, 640, 1024, 1.25},
+        {1080, 1920, 640, 960, 640, 1137, 1.6875}, {1536, 2048, 640, 960, 720, 960, 2048.0 / 960},
+        {1280, 720, 960, 640, 1137, 640, 1.125},   {1000, 1000, 640, 960, 959, 960, 1000.0 / 960},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)));
@@ -257,7 +257,8 @@ TEST(MiniGameAssets, FriendsPicturesAreCachedAsTexturesPerIdAndSize) {
 TEST(MiniGameAssets, AFrameDrawsTheDisplayThenTheRuntimeLayerAndNothingWhilePaused) {
     World w;
     platform::QuadRendererNull renderer;
-    w.assets = std::make_unique<lib::MiniGameAssets>(lib::MiniGameAssetsContext{w.loop.loop, w.tweens, w.fonts, &renderer});
+    w.assets =
+        std::make_unique<lib::MiniGameAssets>(lib::MiniGameAssetsContext{w.loop.loop, w.tweens, w.fonts, &renderer});
     w.boot();
     w.assets->displayRoot()->layerViews->addChild(std::make_unique<platform::Quad>(10, 10, 0xFF0000));
     w.assets->nativeLayer().addChild(std::make_unique<platform::Quad>(10, 10, 0x00FF00));
@@ -272,7 +273,8 @@ TEST(MiniGameAssets, AFrameDrawsTheDisplayThenTheRuntimeLayerAndNothingWhilePaus
 TEST(MiniGameAssets, TheStatisticsShowFrameRateFrameTimeAndDrawCallsWhileOn) {
     World w;
     platform::QuadRendererNull renderer;
-    w.assets = std::make_unique<lib::MiniGameAssets>(lib::MiniGameAssetsContext{w.loop.loop, w.tweens, w.fonts, &renderer});
+    w.assets =
+        std::make_unique<lib::MiniGameAssets>(lib::MiniGameAssetsContext{w.loop.loop, w.tweens, w.fonts, &renderer});
     w.boot();
     w.assets->displayRoot()->layerViews->addChild(std::make_unique<platform::Quad>(10, 10, 0xFF0000));
     w.assets->drawDisplayFrame(1.0 / 60);
@@ -309,4 +311,4 @@ TEST(MiniGameAssets, KeyFTogglesTheStatistics) {
     EXPECT_FALSE(w.assets->displayShowStats);
 }
 
-}  // namespace
+}

@@ -84,7 +84,7 @@ struct BootWorld {
     }
     std::shared_ptr<AssetFolder> chain;
 };
-}  // namespace
+}
 
 TEST(MiniGameBoot, FirstStartShowsTheLoginScreenAndTheGuestChoiceReachesTheGame) {
     BootWorld w;
@@ -196,7 +196,8 @@ struct ExternalShop : PaymentAPI {
 struct CountingServer : MiniGameServerLocal {
     int reloads = 0;
     Promise connection() override {
-        if (game && game->config().value("facebookConnect", false) == true) return Promise::rejectedWith("login.failed");
+        if (game && game->config().value("facebookConnect", false) == true)
+            return Promise::rejectedWith("login.failed");
         return MiniGameServerLocal::connection();
     }
     Promise reload(bool save) override {
@@ -204,7 +205,7 @@ struct CountingServer : MiniGameServerLocal {
         return MiniGameServerLocal::reload(save);
     }
 };
-}  // namespace
+}
 
 TEST(MiniGameBoot, ShellAnswersOfTheExternalShopAndTheCanvasLogin) {
     struct Case {
@@ -244,8 +245,9 @@ TEST(MiniGameBoot, ShellAnswersOfTheExternalShopAndTheCanvasLogin) {
         VMiniGameDisplayRoot* root = game.assets->displayRoot();
         for (std::size_t i = 0; i < root->numChildren(); ++i) {
             auto* d = dynamic_cast<VMiniGameDialogMessage*>(root->childAt(i));
-            loginError = loginError || (d && d->message() &&
-                                        d->message()->text().find(game.lang->t("lib.login.failed")) != std::string::npos);
+            loginError =
+                loginError ||
+                (d && d->message() && d->message()->text().find(game.lang->t("lib.login.failed")) != std::string::npos);
         }
         EXPECT_EQ(loginError, c.loginError);
     }

@@ -24,13 +24,14 @@ struct GiftsSocial : MiniGameFacebook {
 };
 
 using SocialWorld = testing_support::SocialWorldOf<GiftsSocial>;
-}  // namespace
+}
 
 TEST(MiniGameFacebook, AcceptingAnAskAndAnAnswerConfirmsAndAnswersTheAskers) {
     SocialWorld w;
-    Json accepted = Json::array({SocialWorld::request("r1", "ask_lives", "1"), SocialWorld::request("r2", "send_lives", "2"),
-                                 SocialWorld::request("r3", "ask_lives", "3"), SocialWorld::request("r4", "ask_unknown", "3"),
-                                 Json{{"id", "r5"}}});
+    Json accepted =
+        Json::array({SocialWorld::request("r1", "ask_lives", "1"), SocialWorld::request("r2", "send_lives", "2"),
+                     SocialWorld::request("r3", "ask_lives", "3"), SocialWorld::request("r4", "ask_unknown", "3"),
+                     Json{{"id", "r5"}}});
     Promise done = w.facebook.acceptRequests(accepted);
     w.loop.drain();
     auto confirms = w.actions("/facebook/confirm");
@@ -151,12 +152,10 @@ TEST(MiniGameFacebook, RequestDataTable) {
 
 TEST(MiniGameFacebook, AnAskWithADetailIsAnsweredWithTheSameDetail) {
     SocialWorld w;
-    Json accepted = Json::array({SocialWorld::request("r1", "ask_episode:2018", "1"),
-                                 SocialWorld::request("r2", "ask_episode:2022", "2"),
-                                 SocialWorld::request("r3", "ask_episode:2018", "3"),
-                                 SocialWorld::request("r4", "ask_episode", "3"),
-                                 SocialWorld::request("r5", "ask_episode:20 18", "2"),
-                                 SocialWorld::request("r6", "send_episode:2018", "2")});
+    Json accepted = Json::array(
+        {SocialWorld::request("r1", "ask_episode:2018", "1"), SocialWorld::request("r2", "ask_episode:2022", "2"),
+         SocialWorld::request("r3", "ask_episode:2018", "3"), SocialWorld::request("r4", "ask_episode", "3"),
+         SocialWorld::request("r5", "ask_episode:20 18", "2"), SocialWorld::request("r6", "send_episode:2018", "2")});
     w.facebook.acceptRequests(accepted);
     std::vector<std::pair<std::string, std::string>> sent;
     for (int i = 0; i < 10; ++i) {

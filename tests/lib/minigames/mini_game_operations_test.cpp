@@ -14,8 +14,8 @@
 #include "platform/vendor/mobile_device_fake.hpp"
 #include "platform/vendor/push_messaging_fake.hpp"
 #include "shell_game_world.hpp"
-#include "support/scripted_http_sender.hpp"
 #include "support/log_capture.hpp"
+#include "support/scripted_http_sender.hpp"
 
 namespace {
 
@@ -113,4 +113,4 @@ TEST(MiniGameOperations, TheOfferwallCreditIsLogged) {
     EXPECT_TRUE(log.has("offerwallItemsReceived: 25"));
 }
 
-}  // namespace
+}

@@ -5,13 +5,13 @@
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/minigames/view/dialogs/v_mini_game_dialog.hpp"
 #include "lib/minigames/view/dialogs/v_mini_game_dialog_message.hpp"
-#include "lib/widgets/text/text.hpp"
 #include "lib/minigames/view/misc/v_mini_game_loading.hpp"
 #include "lib/minigames/view/payments/v_mini_game_payment_dialog.hpp"
 #include "lib/minigames/view/v_mini_game_dialog_view_stack.hpp"
 #include "lib/multiplatform/external_api.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/widgets/controls/button.hpp"
+#include "lib/widgets/text/text.hpp"
 #include "shell_game_world.hpp"
 
 using namespace lib;
@@ -55,7 +55,7 @@ Value onePack() {
     pack->quantity = 10;
     return Value::list({Value::object(pack)});
 }
-}  // namespace
+}
 
 TEST(MiniGamePayments, SpendingChecksTheBalanceWithoutWrapping) {
     struct Case {

@@ -31,7 +31,7 @@ struct LocalBoot {
     }
 };
 
-}  // namespace
+}
 
 TEST(MiniGameServerLocal, PlaysWithoutAServerAndLosesNothingAcrossRestarts) {
     LocalBoot b;
@@ -68,7 +68,8 @@ TEST(MiniGameServerLocal, PlaysWithoutAServerAndLosesNothingAcrossRestarts) {
 TEST(MiniGameServerLocal, SaveThatCannotBeStoredIsRejected) {
     LocalBoot b;
     b.client->connection();
-    platform::setAtomicWriteFaultForTesting([](platform::AtomicWriteStep s) { return s == platform::AtomicWriteStep::Write; });
+    platform::setAtomicWriteFaultForTesting(
+        [](platform::AtomicWriteStep s) { return s == platform::AtomicWriteStep::Write; });
     Promise saved = b.client->save();
     b.loop.drain();
     ASSERT_TRUE(saved.isRejected());

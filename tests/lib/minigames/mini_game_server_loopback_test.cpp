@@ -16,8 +16,8 @@
 
 using lib::Json;
 using lib::Promise;
-using testing_support::Fault;
 using testing_support::FakeGameServer;
+using testing_support::Fault;
 using testing_support::LoopbackServer;
 using testing_support::RealLoop;
 
@@ -48,7 +48,7 @@ struct RestServer {
     }
 };
 
-}  // namespace
+}
 
 TEST(MiniGameServerLoopback, EveryFaultIsSurvivedAndTheServerEndsWithTheClientsData) {
     RestServer server;

@@ -22,7 +22,7 @@ namespace {
 std::filesystem::path fastStorage() {
     std::error_code ec;
     return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                           : std::filesystem::path(::testing::TempDir());
+                                                         : std::filesystem::path(::testing::TempDir());
 }
 
 // Member order is not part of the saved data's meaning.
@@ -69,8 +69,8 @@ public:
     }
 
     Fault fault() {
-        static const Fault some[] = {Fault::Drop,       Fault::TimeoutLateApply, Fault::EmptyBody,    Fault::BadAmf,
-                                     Fault::EmptyRecord, Fault::ErrorCode,       Fault::NonObjectData};
+        static const Fault some[] = {Fault::Drop,        Fault::TimeoutLateApply, Fault::EmptyBody,    Fault::BadAmf,
+                                     Fault::EmptyRecord, Fault::ErrorCode,        Fault::NonObjectData};
         return roll(2) ? Fault::None : some[roll(static_cast<int>(std::size(some)))];
     }
 
@@ -112,7 +112,7 @@ private:
     ClientHarness& m_h;
 };
 
-}  // namespace
+}
 
 TEST(MiniGameServerProperty, ServerCopyMatchesAndEveryActionAppliesOnce) {
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {

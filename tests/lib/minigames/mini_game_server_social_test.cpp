@@ -50,7 +50,7 @@ protected:
     FakeFacebook* facebook;
 };
 
-}  // namespace
+}
 
 TEST_F(SocialTest, LoginTakesTheProfileAndSendsTheSocialId) {
     Promise p = h.client->connection();
@@ -101,8 +101,8 @@ TEST(SocialCache, FreshnessByAgeAndWifi) {
         bool wifi;
         bool fresh;
     } cases[] = {
-        {"47 h on Wi-Fi", 47, true, true},     {"49 h on Wi-Fi", 49, true, false},
-        {"49 h off Wi-Fi", 49, false, true},   {"121 h off Wi-Fi", 121, false, false},
+        {"47 h on Wi-Fi", 47, true, true},    {"49 h on Wi-Fi", 49, true, false},
+        {"49 h off Wi-Fi", 49, false, true},  {"121 h off Wi-Fi", 121, false, false},
         {"from the future", -1, true, false},
     };
     for (const auto& c : cases) {
@@ -153,8 +153,10 @@ TEST(SocialCache, AFreshCacheGivesTheFriendsWithoutAsking) {
 
 TEST_F(SocialTest, InTheWebCanvasThePricesFollowThePlayersCurrency) {
     h.game.configRecord["inFacebook"] = true;
-    h.game.configRecord["items"] = {{"prices", {{"facebook", {{"USD", {{{"id", "p1"}, {"price", "$1.99"}, {"quantity", 10}}}},
-                                                               {"GBP", {{{"id", "g1"}, {"price", "1 GBP"}, {"quantity", 10}}}}}}}}};
+    h.game.configRecord["items"] = {{"prices",
+                                     {{"facebook",
+                                       {{"USD", {{{"id", "p1"}, {"price", "$1.99"}, {"quantity", 10}}}},
+                                        {"GBP", {{{"id", "g1"}, {"price", "1 GBP"}, {"quantity", 10}}}}}}}}};
     struct Case {
         const char* name;
         Json currency;

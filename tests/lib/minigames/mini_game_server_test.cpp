@@ -45,7 +45,7 @@ protected:
     ClientHarness h;
 };
 
-}  // namespace
+}
 
 TEST_F(MiniGameServerTest, FirstFailureReconnectsAndSendsAgain) {
     connect();
@@ -330,7 +330,8 @@ TEST_F(MiniGameServerTest, RestartKeepsTheQueueAndTheUnsentData) {
 }
 
 TEST_F(MiniGameServerTest, AFailedLocalWriteIsReported) {
-    platform::setAtomicWriteFaultForTesting([](platform::AtomicWriteStep s) { return s == platform::AtomicWriteStep::Rename; });
+    platform::setAtomicWriteFaultForTesting(
+        [](platform::AtomicWriteStep s) { return s == platform::AtomicWriteStep::Rename; });
     const testing_support::LogCapture logCapture;
     EXPECT_TRUE(h.client->addAction("/log", Json{{"type", "x"}}));
     std::string error;
@@ -384,7 +385,8 @@ TEST_F(MiniGameServerTest, ASaveGoesOutWithoutWaitingForTheDisk) {
     Promise saved = h.client->save();
     for (int turn = 0; turn < 1000 && h.net.sender.calls.size() == sentBefore; ++turn) h.loop.loop.runTurn();
     ASSERT_EQ(h.net.sender.calls.size(), sentBefore + 1);
-    for (int wait = 0; wait < 5000 && flushing->load() == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int wait = 0; wait < 5000 && flushing->load() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(flushing->load(), 1);
     h.net.pump();
     for (int turn = 0; turn < 1000 && saved.isPending(); ++turn) h.loop.loop.runTurn();
@@ -429,7 +431,8 @@ TEST_F(MiniGameServerTest, ASaveStoresTheAccountOnceBeforeAndOnceAfter) {
 
 TEST_F(MiniGameServerTest, ConnectFieldsAndSessionId) {
     h.game.configRecord = {{"query", {{"gameref", "promo"}, {"subid", "7"}, {"fb_source", "feed"}}},
-                           {"pushToken", "tok"}, {"source", "cfg"}};
+                           {"pushToken", "tok"},
+                           {"source", "cfg"}};
     Promise connected = h.client->connection();
     h.settle();
     ASSERT_TRUE(connected.isFulfilled());

@@ -21,7 +21,7 @@ struct Boot {
     MiniGame game{"1.0", stage};
 };
 
-}  // namespace
+}
 
 TEST(MiniGame, OwnsTheOneAccountRecordTheClientFills) {
     Boot b;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "fake_game_server.hpp"
 #include "lib/log/log.hpp"
 #include "lib/minigames/mini_game_host.hpp"
 #include "lib/minigames/mini_game_server.hpp"
@@ -18,7 +19,6 @@
 #include "support/manual_loop.hpp"
 #include "support/scripted_http_sender.hpp"
 #include "support/temp_storage.hpp"
-#include "fake_game_server.hpp"
 
 namespace testing_support {
 
@@ -95,4 +95,4 @@ inline std::unique_ptr<lib::MiniGameServer> bootClient(FakeGame& game, std::uniq
     return client;
 }
 
-}  // namespace testing_support
+}

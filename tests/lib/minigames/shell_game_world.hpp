@@ -25,4 +25,4 @@ struct ShellGameWorldOn : World {
 
 using ShellGameWorld = ShellGameWorldOn<UIWorld>;
 
-}  // namespace testing_support
+}

@@ -80,4 +80,4 @@ struct SocialWorldOf : ShellGameWorldOn<World> {
     }
 };
 
-}  // namespace testing_support
+}

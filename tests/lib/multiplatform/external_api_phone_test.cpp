@@ -89,8 +89,8 @@ TEST_F(ExternalAPIPhoneTest, EveryMemberIsThePhonesInItsOrderAndTheKeysReachEach
 }
 
 TEST_F(ExternalAPIPhoneTest, ALoginAPurchaseAndAnAdGoThroughThePhonesLibraries) {
-    auto hub = makeHub(keys(), lib::MarketingKeys::read(Json{{"adMobPublisherId", "pub"},
-                                                             {"adMobInterstitialId", "unit"}}));
+    auto hub =
+        makeHub(keys(), lib::MarketingKeys::read(Json{{"adMobPublisherId", "pub"}, {"adMobInterstitialId", "unit"}}));
     Promise login = hub->facebook->login(false);
     m_loop.drain();
     ASSERT_EQ(m_http.calls.size(), 1u);
@@ -147,4 +147,4 @@ TEST_F(ExternalAPIPhoneTest, WithoutKeysNothingTalksToTheLibraries) {
     EXPECT_TRUE(m_http.calls.empty());  // no configuration server: the stored and packaged copies
 }
 
-}  // namespace
+}

@@ -154,4 +154,4 @@ TEST_F(ExternalAPITest, BaseDefaultsResolveAtOnce) {
     EXPECT_EQ(graph.result(), lib::Value("session_expired"));
 }
 
-}  // namespace
+}

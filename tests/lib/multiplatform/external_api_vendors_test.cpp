@@ -45,8 +45,8 @@ TEST_F(ExternalAPIVendorsTest, AWiredHubReportsTheInstallEverywhereAndReachesThe
 }
 
 TEST_F(ExternalAPIVendorsTest, ReplacedMembersLeaveNothingInTheLibraries) {
-    auto hub = makeHub(
-        lib::MarketingKeys::read(Json{{"tapJoyAppId", "app"}, {"tapJoySecretKey", "secret"}, {"adMobPublisherId", "pub"}}));
+    auto hub = makeHub(lib::MarketingKeys::read(
+        Json{{"tapJoyAppId", "app"}, {"tapJoySecretKey", "secret"}, {"adMobPublisherId", "pub"}}));
     m_tapJoy.succeedConnection();
     EXPECT_EQ(libraryListeners(), 2u + 2u + 5u);  // connection, two instance listeners, five ad events
     hub->ads = std::make_unique<lib::AdsAPI>();
@@ -74,4 +74,4 @@ TEST_F(ExternalAPIVendorsTest, WithoutKeysNothingTalksToTheLibraries) {
     EXPECT_EQ(libraryListeners(), 0u);
 }
 
-}  // namespace
+}

@@ -21,4 +21,4 @@ TEST(MarketingKeys, EmptyUnlessTheSettingsSetATextAndNothingIsShipped) {
     EXPECT_EQ(keys.adMobPublisherId, "pub");
 }
 
-}  // namespace
+}

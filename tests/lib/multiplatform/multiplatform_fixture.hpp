@@ -37,4 +37,4 @@ protected:
     LogCapture m_log;
 };
 
-}  // namespace testing_support
+}

@@ -49,4 +49,4 @@ protected:
     ScriptedHttpSender m_http;
 };
 
-}  // namespace testing_support
+}

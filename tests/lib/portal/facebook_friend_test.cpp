@@ -25,14 +25,10 @@ TEST(FacebookFriend, AppUserFlagIsATruthValue) {
         bool isAppUser;
     };
     const Case cases[] = {
-        {"no source at all keeps the default", nullptr, true},
-        {"a source without the flag", Json{{"uid", 12}}, false},
-        {"false", Json{{"is_app_user", false}}, false},
-        {"zero", Json{{"is_app_user", 0}}, false},
-        {"empty text", Json{{"is_app_user", ""}}, false},
-        {"null", Json{{"is_app_user", nullptr}}, false},
-        {"true", Json{{"is_app_user", true}}, true},
-        {"a text", Json{{"is_app_user", "1"}}, true},
+        {"no source at all keeps the default", nullptr, true}, {"a source without the flag", Json{{"uid", 12}}, false},
+        {"false", Json{{"is_app_user", false}}, false},        {"zero", Json{{"is_app_user", 0}}, false},
+        {"empty text", Json{{"is_app_user", ""}}, false},      {"null", Json{{"is_app_user", nullptr}}, false},
+        {"true", Json{{"is_app_user", true}}, true},           {"a text", Json{{"is_app_user", "1"}}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,4 +58,4 @@ TEST(FacebookFriend, StoreKeepsEverySixFields) {
     EXPECT_TRUE(back.selected);
 }
 
-}  // namespace
+}

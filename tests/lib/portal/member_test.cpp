@@ -108,4 +108,4 @@ TEST(AccountMember, FindsFriendsAndThePlayer) {
     EXPECT_EQ(m.getFacebookFriend("me")->id, "100");
 }
 
-}  // namespace
+}

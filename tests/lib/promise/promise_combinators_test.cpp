@@ -113,18 +113,39 @@ TEST_F(PromiseCombinatorsTest, SomeAndAnyFailureTexts) {
     };
     auto nothing = [](Deferred&, Deferred&) {};
     const Case cases[] = {
-        {"some asking for more than the list", [](Deferred& a, Deferred&) { return Promise::some(list({a.promise()}), 2); },
-         nothing, false, {}, "Too few Promises were resolved."},
+        {"some asking for more than the list",
+         [](Deferred& a, Deferred&) { return Promise::some(list({a.promise()}), 2); },
+         nothing,
+         false,
+         {},
+         "Too few Promises were resolved."},
         {"some once too many rejected",
-         [](Deferred& a, Deferred& b) { return Promise::some(list({a.promise(), b.promise(), 3}), 2); },
-         [](Deferred& a, Deferred& b) { a.reject("x"), b.reject("y"); }, false, {}, "Too few Promises were resolved."},
+         [](Deferred& a, Deferred& b) {
+             return Promise::some(list({a.promise(), b.promise(), 3}), 2);
+         },
+         [](Deferred& a, Deferred& b) { a.reject("x"), b.reject("y"); },
+         false,
+         {},
+         "Too few Promises were resolved."},
         {"some of none", [](Deferred&, Deferred&) { return Promise::some(list({}), 0); }, nothing, true, list({}), ""},
-        {"any of an empty list", [](Deferred&, Deferred&) { return Promise::any(list({})); }, nothing, false, {},
+        {"any of an empty list",
+         [](Deferred&, Deferred&) { return Promise::any(list({})); },
+         nothing,
+         false,
+         {},
          "No Promises were resolved."},
-        {"any once all rejected", [](Deferred& a, Deferred& b) { return Promise::any(list({a.promise(), b.promise()})); },
-         [](Deferred& a, Deferred& b) { a.reject("x"), b.reject("y"); }, false, {}, "No Promises were resolved."},
+        {"any once all rejected",
+         [](Deferred& a, Deferred& b) {
+             return Promise::any(list({a.promise(), b.promise()}));
+         },
+         [](Deferred& a, Deferred& b) { a.reject("x"), b.reject("y"); },
+         false,
+         {},
+         "No Promises were resolved."},
         {"any takes the first value",
-         [](Deferred& a, Deferred& b) { return Promise::any(list({a.promise(), b.promise()})); },
+         [](Deferred& a, Deferred& b) {
+             return Promise::any(list({a.promise(), b.promise()}));
+         },
          [](Deferred& a, Deferred& b) { a.reject("x"), b.resolve(9); }, true, Value(9), ""},
     };
     for (const auto& c : cases) {
@@ -259,4 +280,4 @@ TEST_F(PromiseCombinatorsTest, WhenAsksTheAdaptersFirst) {
     EXPECT_EQ(adopted.result(), Value("no"));
 }
 
-}  // namespace
+}

@@ -34,4 +34,4 @@ protected:
     std::vector<lib::Value> uncaught;
 };
 
-}  // namespace promise_testing
+}

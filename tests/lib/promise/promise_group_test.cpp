@@ -92,7 +92,8 @@ TEST_F(PromiseGroupTest, MembersSettledBeforeTheGroupStillSettleItFromTheQueue) 
     Promise list = PromiseGroup::when(Value::list({Promise::resolvedWith(1), Promise::resolvedWith(2)}));
     Promise record = PromiseGroup::when(Value(Json{{"config", 1}}));
     Promise bracedList = PromiseGroup::when({Promise::resolvedWith(1), Promise::resolvedWith(2)});
-    Promise bracedRecord = PromiseGroup::when({{"config", Promise::resolvedWith(1)}, {"gpu", Promise::resolvedWith(2)}});
+    Promise bracedRecord =
+        PromiseGroup::when({{"config", Promise::resolvedWith(1)}, {"gpu", Promise::resolvedWith(2)}});
     EXPECT_TRUE(single.isPending());
     loop.drain();
     ASSERT_TRUE(single.isFulfilled());
@@ -104,11 +105,11 @@ TEST_F(PromiseGroupTest, MembersSettledBeforeTheGroupStillSettleItFromTheQueue) 
 }
 
 TEST_F(PromiseGroupTest, ResultsCanBeReplaced) {
-    Promise p = PromiseGroup::when(ValueRecord{{"config.json", Promise::resolvedWith("{}")}})
-                    .success([](const Value& g) {
-                        g.as<PromiseGroup>()->setResults(ValueRecord{{"config", Value(Json::object())}});
-                        return g;
-                    });
+    Promise p =
+        PromiseGroup::when(ValueRecord{{"config.json", Promise::resolvedWith("{}")}}).success([](const Value& g) {
+            g.as<PromiseGroup>()->setResults(ValueRecord{{"config", Value(Json::object())}});
+            return g;
+        });
     loop.drain();
     auto group = groupOf(p);
     ASSERT_TRUE(group);
@@ -141,4 +142,4 @@ TEST_F(PromiseGroupTest, SettledGroupIsReleasedWithItsPromise) {
     EXPECT_TRUE(watched.expired());
 }
 
-}  // namespace
+}

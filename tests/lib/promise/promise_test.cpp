@@ -43,8 +43,8 @@ TEST_F(PromiseTest, HandlersRunInTheOrderTheirJobsWereQueued) {
     a.promise().then(note("a1"));
     b.promise().then(note("b1"));
     a.promise().then(note("a2"));
-    b.resolve(0);  // queues b1
-    a.resolve(0);  // queues a1, a2
+    b.resolve(0);                                 // queues b1
+    a.resolve(0);                                 // queues a1, a2
     Promise::resolvedWith(0).then(note("late"));  // queued at registration
     loop.drain();
     EXPECT_EQ(calls, (Calls{"b1", "a1", "a2", "late"}));
@@ -134,7 +134,11 @@ TEST_F(PromiseTest, ThrowingHandlerRejectsItsDerivedPromiseAndTheDrainGoesOn) {
     };
     const Case cases[] = {
         {"a Value", [] { throw Value("notFound"); }, Value("notFound")},
-        {"an Error", [] { throw Error{"broken", "RangeError"}; }, Value(Error{"broken", "RangeError"})},
+        {"an Error",
+         [] {
+             throw Error{"broken", "RangeError"};
+         },
+         Value(Error{"broken", "RangeError"})},
         {"a std::exception", [] { throw std::runtime_error("boom"); }, Value(Error{"boom"})},
         {"anything else", [] { throw 42; }, Value(Error{"unknown exception"})},
     };
@@ -204,7 +208,12 @@ TEST_F(PromiseTest, OperationsOnEachOutcome) {
     };
     const Case cases[] = {
         {"after on a rejection fulfils with the handler's result", true,
-         [](const Promise& p, bool& called) { return p.after([&called](const Value& r) { called = true; return r.str() + "!"; }); },
+         [](const Promise& p, bool& called) {
+             return p.after([&called](const Value& r) {
+                 called = true;
+                 return r.str() + "!";
+             });
+         },
          true, true, Value("why!")},
         {"after with no result fulfils with none", true,
          [](const Promise& p, bool& called) { return p.after([&called] { called = true; }); }, true, true, Value()},
@@ -217,15 +226,25 @@ TEST_F(PromiseTest, OperationsOnEachOutcome) {
          [](const Promise& p, bool& called) { return p.otherwise([&called] { called = true; }); }, false, true,
          Value(7)},
         {"otherwise recovers", true,
-         [](const Promise& p, bool& called) { return p.otherwise([&called] { called = true; return 0; }); }, true,
-         true, Value(0)},
+         [](const Promise& p, bool& called) {
+             return p.otherwise([&called] {
+                 called = true;
+                 return 0;
+             });
+         },
+         true, true, Value(0)},
         {"always passes a value on", false,
          [](const Promise& p, bool& called) { return p.always([&called] { called = true; }); }, true, true, Value(7)},
         {"always passes a rejection on", true,
          [](const Promise& p, bool& called) { return p.always([&called] { called = true; }); }, true, false,
          Value("why")},
         {"always rejects with a thrown non-error", false,
-         [](const Promise& p, bool& called) { return p.always([&called] { called = true; throw Value("oops"); }); },
+         [](const Promise& p, bool& called) {
+             return p.always([&called] {
+                 called = true;
+                 throw Value("oops");
+             });
+         },
          true, false, Value("oops")},
         {"log passes a value on", false, [](const Promise& p, bool&) { return p.log("test"); }, false, true, Value(7)},
         {"log passes a rejection on", true, [](const Promise& p, bool&) { return p.log("test"); }, false, false,
@@ -342,7 +361,7 @@ TEST_F(PromiseTest, LogReportsEachOutcomeToTheRegisteredLoggers) {
     EXPECT_EQ(lines.size(), 3u);
 }
 
-}  // namespace
+}
 
 namespace {
 
@@ -363,4 +382,4 @@ TEST(CallbackQueue, StaysUsableAfterItsLoopIsDestroyed) {
     EXPECT_EQ(lib::detail::CallbackQueue::instance().count(), 0u);
 }
 
-}  // namespace
+}

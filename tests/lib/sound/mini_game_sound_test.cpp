@@ -3,11 +3,11 @@
 #include <fstream>
 
 #include "lib/sound/mini_game_sound.hpp"
+#include "lib/sound/sound_fixture.hpp"
 #include "lib/utils/json_text.hpp"
+#include "lib/utils/local_data.hpp"
 #include "lib/utils/math_utils.hpp"
 #include "lib/widgets/controls/button.hpp"
-#include "lib/sound/sound_fixture.hpp"
-#include "lib/utils/local_data.hpp"
 #include "platform/runtime/storage.hpp"
 
 using lib::MiniGameSound;
@@ -35,7 +35,7 @@ lib::Json storedSettings() {
     return lib::Json::parse(in, nullptr, false);
 }
 
-}  // namespace
+}
 
 TEST(MiniGameSound, SettingsStore) {
     SoundWorld w;

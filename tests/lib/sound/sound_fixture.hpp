@@ -34,4 +34,4 @@ struct SoundWorld : WidgetWorld {
     static constexpr double kClickMs = 60;
 };
 
-}  // namespace testing_support
+}

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "lib/log/log.hpp"
-#include "lib/sound/sound_group.hpp"
 #include "lib/sound/sound_fixture.hpp"
+#include "lib/sound/sound_group.hpp"
 
 using lib::SoundGroup;
 using platform::SoundTransform;
@@ -11,7 +11,7 @@ using testing_support::SoundWorld;
 namespace {
 const std::string kGoal = "sounds/goal_96kbps";
 const std::string kClick = "sounds/click";
-}  // namespace
+}
 
 TEST(SoundGroup, VolumeOfAPlay) {
     struct Case {

@@ -120,4 +120,4 @@ TEST(ArrayUtils, MergeOfValueListsKeepsObjectsByIdentity) {
     EXPECT_TRUE(list[1] == other);
 }
 
-}  // namespace
+}

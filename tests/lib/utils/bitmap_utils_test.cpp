@@ -76,4 +76,4 @@ TEST(BitmapUtils, OpaqueBitmapsStayOpaque) {
     EXPECT_EQ(pixel(scaled, 1, 1) & 0xFF, 0xFFu);
 }
 
-}  // namespace
+}

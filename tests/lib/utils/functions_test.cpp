@@ -50,4 +50,4 @@ TEST(Functions, NextTickRunsOnTheNextZeroDelayTick) {
     EXPECT_EQ(seen, "tick1");
 }
 
-}  // namespace
+}

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-
 using lib::Json;
 
 TEST(JsonText, NumbersAsJavaScriptWritesThem) {

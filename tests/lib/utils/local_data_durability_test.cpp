@@ -30,9 +30,8 @@ using lib::LocalData;
 // pages, so writes of every size are cut), and a list that repeats n.
 Json stateOf(long n) {
     const auto size = static_cast<std::size_t>(8 + (n * 7919) % 20000);
-    return Json{{"n", n},
-                {"text", std::string(size, static_cast<char>('a' + n % 26))},
-                {"list", Json::array({n, n, n})}};
+    return Json{
+        {"n", n}, {"text", std::string(size, static_cast<char>('a' + n % 26))}, {"list", Json::array({n, n, n})}};
 }
 
 // Saves the next state, tells the parent through `ready` once it is on the disk, then saves
@@ -101,4 +100,4 @@ TEST(LocalDataDurability, AKilledWriterLeavesTheLastOrAnEarlierWholeState) {
     }
 }
 
-}  // namespace
+}

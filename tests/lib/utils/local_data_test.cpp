@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,7 +131,8 @@ TEST_F(LocalDataTest, AnUnreadableStoreIsKeptAsideAndNeverWrittenOver) {
         ASSERT_EQ(asideOf(c.name).size(), 1u);
         // Named with the date, to the second, in UTC.
         const std::string aside = asideOf(c.name)[0].filename().string();
-        EXPECT_EQ(aside.size(), std::string(c.name).size() + std::string(".json.unreadable-20261228T031500").size()) << aside;
+        EXPECT_EQ(aside.size(), std::string(c.name).size() + std::string(".json.unreadable-20261228T031500").size())
+            << aside;
         EXPECT_EQ(store.keptAside(), asideOf(c.name)[0]);
 
         // Opened again: nothing more to report. Saved: a new file, the kept one untouched.
@@ -226,15 +227,16 @@ TEST_F(LocalDataTest, RecordsAreStoredThroughTheirJSONForm) {
     EXPECT_EQ(back.half, 3u);
 }
 
-}  // namespace
+}
 
 namespace {
 
 std::string nestedText(int depth) {
-    return "{\"a\":" + std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']') + "}";
+    return "{\"a\":" + std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + "}";
 }
 
-}  // namespace
+}
 
 // A store only loads what it could save again: a file nested 20,000 deep (which loaded and
 // then overflowed the stack when saved) or 100k members wide is refused with a log line, and
@@ -303,13 +305,21 @@ TEST_F(LocalDataTest, AStoreAtItsLimitsSavesWhatItCanReadBack) {
         std::function<Json()> atLimit;
         std::function<void(Json&)> onePast;
     } cases[] = {
-        {"members of the store", [&] { return wide(limits.maxObjectMembers); },
-         [](Json& d) { d["one more"] = 1; }},
-        {"members of a nested record", [&] { return Json{{"friends", wide(limits.maxObjectMembers)}}; },
+        {"members of the store", [&] { return wide(limits.maxObjectMembers); }, [](Json& d) { d["one more"] = 1; }},
+        {"members of a nested record",
+         [&] {
+             return Json{{"friends", wide(limits.maxObjectMembers)}};
+         },
          [](Json& d) { d["friends"]["one more"] = 1; }},
-        {"items of a list", [&] { return Json{{"list", Json(std::vector<int>(limits.maxArrayItems, 1))}}; },
+        {"items of a list",
+         [&] {
+             return Json{{"list", Json(std::vector<int>(limits.maxArrayItems, 1))}};
+         },
          [](Json& d) { d["list"].push_back(1); }},
-        {"bytes of a text", [&] { return Json{{"t", std::string(limits.maxStringBytes, 'x')}}; },
+        {"bytes of a text",
+         [&] {
+             return Json{{"t", std::string(limits.maxStringBytes, 'x')}};
+         },
          [](Json& d) { d["t"] = d["t"].get<std::string>() + "x"; }},
     };
     for (const Case& c : cases) {

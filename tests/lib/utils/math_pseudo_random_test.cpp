@@ -183,4 +183,4 @@ TEST(MathPseudoRandom, RandomizeUsesTheRuntimeSource) {
     }
 }
 
-}  // namespace
+}

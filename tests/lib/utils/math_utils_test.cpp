@@ -17,12 +17,8 @@ TEST(MathUtils, ClampAngle) {
         double angle;
         double expected;
     } cases[] = {
-        {"above pi", 4, 4 - 2 * pi},
-        {"below -pi", -7, -7 + 2 * pi},
-        {"pi stays", pi, pi},
-        {"-pi stays", -pi, -pi},
-        {"several turns", 3 * 2 * pi + 1, 1},
-        {"zero", 0, 0},
+        {"above pi", 4, 4 - 2 * pi}, {"below -pi", -7, -7 + 2 * pi},       {"pi stays", pi, pi},
+        {"-pi stays", -pi, -pi},     {"several turns", 3 * 2 * pi + 1, 1}, {"zero", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,4 +114,4 @@ TEST(MathUtils, RandomIntCoversTheRangeInclusively) {
     }
 }
 
-}  // namespace
+}

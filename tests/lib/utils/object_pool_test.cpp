@@ -56,4 +56,4 @@ TEST(ObjectPool, NoWayToMakeAnObject) {
     }
 }
 
-}  // namespace
+}

@@ -28,7 +28,9 @@ Json nested(int depth, bool siblings = false) {
 }
 
 template <class T>
-concept ExtendsWithoutSource = requires(T& x) { ObjectUtils::extend(true, x); };
+concept ExtendsWithoutSource = requires(T& x) {
+    ObjectUtils::extend(true, x);
+};
 
 TEST(ObjectUtils, ExtendMergesByKeyAndIndex) {
     struct Case {
@@ -241,4 +243,4 @@ TEST(ObjectUtils, IndentedDump) {
               "data: [object Object]\n\ta: 1\n\tb: 2\n\t\t0: 2\n");
 }
 
-}  // namespace
+}

@@ -196,4 +196,4 @@ TEST(StringUtils, StringifyValues) {
     EXPECT_EQ(o, Json::parse(R"({"a":"1.5","b":["true","null",{"c":"x"}],"d":"null"})"));
 }
 
-}  // namespace
+}

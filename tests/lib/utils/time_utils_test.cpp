@@ -88,4 +88,4 @@ TEST_F(TimeUtilsDate, Formats) {
     EXPECT_EQ(TimeUtils::date(std::nan("")), "01/01/1970 00:00");  // logged, shown as the epoch
 }
 
-}  // namespace
+}

@@ -60,7 +60,7 @@ struct AssetsWorld : testing_support::WidgetWorld {
         source->files["3d/skybox.png"] = png;
     }
 };
-}  // namespace
+}
 
 TEST(Assets, LoadsOnceAndSharesThePendingPromise) {
     AssetsWorld w;

@@ -121,12 +121,8 @@ TEST(ButtonBackground, StateRuleAndTints) {
         std::uint32_t tint;
     };
     const Case cases[] = {
-        {"up", true, up, 0xFFFFFF},
-        {"down", true, down, 0xFFFFFF},
-        {"down", false, up, 0x555555},
-        {"selected", true, down, 0xFFFFFF},
-        {"selected", false, up, 0x555555},
-        {"disabled", true, down, 0x777777},
+        {"up", true, up, 0xFFFFFF},         {"down", true, down, 0xFFFFFF},    {"down", false, up, 0x555555},
+        {"selected", true, down, 0xFFFFFF}, {"selected", false, up, 0x555555}, {"disabled", true, down, 0x777777},
         {"disabled", false, up, 0x555555},
     };
     for (const Case& c : cases) {
@@ -215,11 +211,8 @@ TEST(ProgressBar, ClampsAndClips) {
         platform::Rectangle clip;
     };
     const Case cases[] = {
-        {0.25, 0, 0.25, {0, 0, 75, 20}},
-        {0.25, 4, 0.25, {4, 0, 73, 20}},
-        {1.5, 0, 1, {0, 0, 300, 20}},
-        {-0.2, 0, 0, {0, 0, 0, 20}},
-        {std::nan(""), 0, 0, {0, 0, 0, 20}},
+        {0.25, 0, 0.25, {0, 0, 75, 20}}, {0.25, 4, 0.25, {4, 0, 73, 20}},     {1.5, 0, 1, {0, 0, 300, 20}},
+        {-0.2, 0, 0, {0, 0, 0, 20}},     {std::nan(""), 0, 0, {0, 0, 0, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);

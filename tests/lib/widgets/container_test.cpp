@@ -35,7 +35,7 @@ protected:
         return Container::setProperty(key, value);
     }
 };
-}  // namespace
+}
 
 TEST(Container, SetupAssignsKnownKeysAndKeepsTheRecord) {
     Titled t;

@@ -48,12 +48,13 @@ std::vector<int> live(const InfiniteContainer& list) {
 struct ListWorld : testing_support::WidgetWorld {
     InfiniteList* list;
     ListWorld(int count = 100, unsigned spacing = 0) {
-        list = stage.addChild(std::make_unique<InfiniteList>(tweens, [] { return std::make_unique<Row>(); }, 100, spacing));
+        list = stage.addChild(std::make_unique<InfiniteList>(
+            tweens, [] { return std::make_unique<Row>(); }, 100, spacing));
         list->resize(200, 300);
         list->setItems(numbers(count));
     }
 };
-}  // namespace
+}
 
 TEST(InfiniteList, OnlyVisibleCellsHaveRenderersAndTheyAreRecycled) {
     ListWorld w;
@@ -78,11 +79,14 @@ TEST(InfiniteList, OnlyVisibleCellsHaveRenderersAndTheyAreRecycled) {
 
 TEST(InfiniteList, ARendererLearnsListAndItemBeforeItsSizeAndShowsLast) {
     testing_support::WidgetWorld world;
-    auto* list = world.stage.addChild(std::make_unique<InfiniteList>(world.tweens, [] {
-        auto r = std::make_unique<Row>();
-        r->setVisible(false);
-        return r;
-    }, 100));
+    auto* list = world.stage.addChild(std::make_unique<InfiniteList>(
+        world.tweens,
+        [] {
+            auto r = std::make_unique<Row>();
+            r->setVisible(false);
+            return r;
+        },
+        100));
     list->resize(200, 300);
     list->setItems(numbers(10));
     Row* r = row(*list, 0);
@@ -157,7 +161,8 @@ TEST(InfiniteList, MultipleSelectionTogglesAndAlwaysRefreshesTheDeselectedCell) 
 
 TEST(InfiniteList, CenterAt) {
     testing_support::WidgetWorld world;
-    auto* list = world.stage.addChild(std::make_unique<InfiniteList>(world.tweens, [] { return std::make_unique<Row>(); }, 100, 10));
+    auto* list = world.stage.addChild(std::make_unique<InfiniteList>(
+        world.tweens, [] { return std::make_unique<Row>(); }, 100, 10));
     list->resize(200, 400);
     list->setItems(numbers(20));
     list->centerAt(10);
@@ -184,8 +189,8 @@ TEST(InfiniteList, OneWheelNotchMovesOneRow) {
 
 TEST(InfiniteTiledList, GridColumnsAndTaps) {
     testing_support::WidgetWorld world;
-    auto* grid = world.stage.addChild(
-        std::make_unique<InfiniteTiledList>(world.tweens, [] { return std::make_unique<Row>(); }, 100, 100, 10));
+    auto* grid = world.stage.addChild(std::make_unique<InfiniteTiledList>(
+        world.tweens, [] { return std::make_unique<Row>(); }, 100, 100, 10));
     grid->resize(300, 400);
     grid->setItems(numbers(5));
     EXPECT_EQ(grid->content().w(), 210);
@@ -197,8 +202,8 @@ TEST(InfiniteTiledList, GridColumnsAndTaps) {
     EXPECT_EQ(grid->getItemRenderer(3)->x(), 110);
     EXPECT_EQ(grid->getItemRenderer(3)->y(), 110);
 
-    auto* narrow = world.stage.addChild(
-        std::make_unique<InfiniteTiledList>(world.tweens, [] { return std::make_unique<Row>(); }, 100, 100));
+    auto* narrow = world.stage.addChild(std::make_unique<InfiniteTiledList>(
+        world.tweens, [] { return std::make_unique<Row>(); }, 100, 100));
     narrow->resize(50, 400);
     narrow->setItems(numbers(5));
     EXPECT_TRUE(live(*narrow).empty());
@@ -206,8 +211,8 @@ TEST(InfiniteTiledList, GridColumnsAndTaps) {
 
 TEST(InfiniteCarousel, AllCellsLive) {
     testing_support::WidgetWorld world;
-    auto* carousel = world.stage.addChild(
-        std::make_unique<InfiniteCarousel>(world.tweens, [] { return std::make_unique<Row>(); }, 120, 10));
+    auto* carousel = world.stage.addChild(std::make_unique<InfiniteCarousel>(
+        world.tweens, [] { return std::make_unique<Row>(); }, 120, 10));
     carousel->resize(400, 140);
     carousel->setItems(numbers(4));
     EXPECT_EQ(live(*carousel), (std::vector<int>{0, 1, 2, 3}));

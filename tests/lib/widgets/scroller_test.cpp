@@ -19,7 +19,7 @@ struct ScrollerWorld : testing_support::WidgetWorld {
         scroller->resize(300, 400);
     }
 };
-}  // namespace
+}
 
 TEST(Scroller, DragFollowsTheFingerOnlyOnceItIsADrag) {
     struct Case {

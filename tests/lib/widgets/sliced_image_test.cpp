@@ -14,7 +14,7 @@ std::shared_ptr<Scale9Textures> nine(float w, float h, Rectangle grid, std::shar
     if (!t) t = Texture::fromColor(static_cast<int>(w), static_cast<int>(h), 0xFFFFFFFF);
     return std::get<std::shared_ptr<Scale9Textures>>(Scale9Textures::create(t, grid));
 }
-}  // namespace
+}
 
 TEST(Scale9Textures, GridMustHaveArea) {
     auto t = Texture::fromColor(10, 10, 0xFFFFFFFF);

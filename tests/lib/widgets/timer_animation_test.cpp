@@ -20,7 +20,7 @@ struct TimerWorld : testing_support::WidgetWorld {
         stage.addChild(std::move(owned));  // arrives after the timer listens: it counts
     }
 };
-}  // namespace
+}
 
 TEST(Timer, CountsDownOnFramesAndCompletesExactly) {
     TimerWorld w(":(");

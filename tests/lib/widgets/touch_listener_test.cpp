@@ -22,7 +22,7 @@ struct Recorder {
     }
     int count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
 };
-}  // namespace
+}
 
 TEST(TouchListener, TapOrDragByPathLength) {
     struct Case {

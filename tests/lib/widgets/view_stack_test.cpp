@@ -26,7 +26,7 @@ struct StackWorld : testing_support::WidgetWorld {
 };
 
 Container* settledView(const Promise& p) { return ViewStack::viewOf(p.result()); }
-}  // namespace
+}
 
 TEST(ViewStack, FirstViewFadesInFromALaterTick) {
     StackWorld w;

@@ -50,4 +50,4 @@ inline std::unique_ptr<lib::Container> box(float w, float h) {
     return c;
 }
 
-}  // namespace testing_support
+}

@@ -41,7 +41,7 @@ struct ColourRow : InfiniteContainerItem {
 
 using WidgetScreenshot = testing_support::QuadScreenshotTest;
 
-}  // namespace
+}
 
 TEST_F(WidgetScreenshot, PressedButtonScrolledListAndAccentedText) {
     testing_support::ManualLoop loop;
@@ -50,7 +50,8 @@ TEST_F(WidgetScreenshot, PressedButtonScrolledListAndAccentedText) {
     auto atlas = testing_support::loadTestAtlas();
 
     // The panel: 24 × 24 with 2 px trimmed left and top, 6 px red border, white middle.
-    auto panel = std::get<std::shared_ptr<Scale9Textures>>(Scale9Textures::create(atlas->texture("panel.png"), {8, 8, 8, 8}));
+    auto panel =
+        std::get<std::shared_ptr<Scale9Textures>>(Scale9Textures::create(atlas->texture("panel.png"), {8, 8, 8, 8}));
     auto* button = stage.addChild(std::make_unique<Button>(stage.sharedFonts()));
     button->setPosition(10, 10);
     button->addBackground(std::make_unique<ButtonBackgroundScale9Image>(panel));
@@ -59,7 +60,8 @@ TEST_F(WidgetScreenshot, PressedButtonScrolledListAndAccentedText) {
     button->resize(140, 60);
     stage.touchBegan(1, {80, 40});  // held down: no down skin, so the up skin darkens
 
-    auto* list = stage.addChild(std::make_unique<InfiniteList>(tweens, [] { return std::make_unique<ColourRow>(); }, 30));
+    auto* list = stage.addChild(std::make_unique<InfiniteList>(
+        tweens, [] { return std::make_unique<ColourRow>(); }, 30));
     list->setPosition(170, 10);
     list->resize(100, 120);
     std::vector<Value> items;

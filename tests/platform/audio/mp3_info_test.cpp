@@ -15,7 +15,7 @@ std::vector<std::uint8_t> soundFile(const std::string& name) {
     std::ifstream in(std::string(ZLM_ASSETS_DIR) + "/sounds/" + name + ".mp3", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-}  // namespace
+}
 
 TEST(Mp3Info, LengthsOfTheGameSounds) {
     // The lengths the sound script synthesises; the encoder's gapless data trims MP3's padding.

@@ -36,7 +36,7 @@ struct MixerTest : ::testing::Test {
         return c ? *c : nullptr;
     }
 };
-}  // namespace
+}
 
 TEST_F(MixerTest, PlaysAGameSoundToItsEndOnTheLoopThread) {
     auto click = clip("click");

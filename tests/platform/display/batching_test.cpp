@@ -28,7 +28,7 @@ struct Frame {
     }
 };
 
-}  // namespace
+}
 
 TEST(Batching, ImagesOfOneAtlasMergeIntoOneDrawCall) {
     Frame f;

@@ -48,7 +48,8 @@ TEST(BitmapFont, MalformedFilesGiveAReason) {
         {"truncated", "<font><info face=\"x\" size=\"10\"/><common"},
         {"no common", R"(<font><info face="x" size="10"/></font>)"},
         {"no glyphs", R"(<font><info face="x" size="10"/><common lineHeight="12"/></font>)"},
-        {"glyph without advance", R"(<font><info size="10"/><common lineHeight="12"/><chars><char id="65"/></chars></font>)"},
+        {"glyph without advance",
+         R"(<font><info size="10"/><common lineHeight="12"/><chars><char id="65"/></chars></font>)"},
         {"glyph off the page",
          R"(<font><info size="10"/><common lineHeight="12"/><chars><char id="65" x="30" y="0" width="5" height="5" xadvance="6"/></chars></font>)"},
         {"two pages", R"(<font><info size="10"/><common lineHeight="12" pages="2"/></font>)"},
@@ -82,8 +83,8 @@ TEST(BitmapFont, NumbersAreReadStrictly) {
         {"NaN advance", font(R"(size="10")", R"(<char id="65" xadvance="nan"/>)"), R"(xadvance="nan")"},
         {"units", font(R"(size="10px")", R"(<char id="65" xadvance="6"/>)"), R"(size="10px")"},
         {"letters", font(R"(size="abc")", R"(<char id="65" xadvance="6"/>)"), R"(size="abc")"},
-        {"kerning of a wrapped id", font(R"(size="10")", R"(<char id="65" xadvance="6"/>)",
-                                         R"(<kerning first="-1" second="65" amount="1"/>)"),
+        {"kerning of a wrapped id",
+         font(R"(size="10")", R"(<char id="65" xadvance="6"/>)", R"(<kerning first="-1" second="65" amount="1"/>)"),
          R"(first="-1")"},
     };
     for (const auto& c : cases) {

@@ -14,7 +14,9 @@
 
 namespace testing_support {
 
-inline std::string displayData(const std::string& name) { return std::string(ZLM_SOURCE_DIR) + "/tests/data/display/" + name; }
+inline std::string displayData(const std::string& name) {
+    return std::string(ZLM_SOURCE_DIR) + "/tests/data/display/" + name;
+}
 
 inline std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,4 +54,4 @@ inline std::shared_ptr<platform::FontRegistry> testFonts() {
     return fonts;
 }
 
-}  // namespace testing_support
+}

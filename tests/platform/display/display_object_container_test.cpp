@@ -24,7 +24,7 @@ std::unique_ptr<Quad> named(const char* name, float w = 10, float h = 10) {
     return q;
 }
 
-}  // namespace
+}
 
 TEST(DisplayObjectContainer, ChildOrderOperations) {
     struct Case {
@@ -139,7 +139,7 @@ TEST(DisplayObjectContainer, ClipRectCutsHitsAndBounds) {
     auto* content = clipped->addChild(named("content", 200, 200));
     content->setPosition(-20, -20);
     EXPECT_EQ(root.hitTest({20, 20}), content);
-    EXPECT_EQ(root.hitTest({5, 5}), nullptr);   // content lies there, but outside the clip
+    EXPECT_EQ(root.hitTest({5, 5}), nullptr);  // content lies there, but outside the clip
     EXPECT_EQ(root.hitTest({70, 30}), nullptr);
     Rectangle b = clipped->bounds(&root);
     EXPECT_EQ(b, (Rectangle{10, 10, 50, 50}));

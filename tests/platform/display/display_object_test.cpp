@@ -19,7 +19,7 @@ void expectRect(const Rectangle& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.height, h, 1e-4);
 }
 
-}  // namespace
+}
 
 TEST(DisplayObject, PivotScaleAndRotationPlaceTheBounds) {
     DisplayObjectContainer root;

@@ -28,7 +28,7 @@ struct Editing {
     }
 };
 
-}  // namespace
+}
 
 TEST(EditableText, TypingWithTheFocusEditsAtTheCaret) {
     Editing e;

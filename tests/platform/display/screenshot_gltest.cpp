@@ -58,7 +58,7 @@ void addNineSlice(QuadBatch& batch, const std::shared_ptr<Texture>& t, Rectangle
 
 using Screenshot = testing_support::QuadScreenshotTest;
 
-}  // namespace
+}
 
 TEST_F(Screenshot, SlicedPanelBitmapLabelClipAndAccentedText) {
     Stage stage(320, 240, testing_support::testFonts());
@@ -78,8 +78,8 @@ TEST_F(Screenshot, SlicedPanelBitmapLabelClipAndAccentedText) {
     green->setPosition(-25, -25);
     green->setScale(100.0f / 16);
 
-    auto* label = stage.addChild(std::make_unique<TextField>(stage.sharedFonts(), 150, 30, "GOAL", "TestFont", kNativeSize,
-                                                             0xFFFFFF));
+    auto* label = stage.addChild(
+        std::make_unique<TextField>(stage.sharedFonts(), 150, 30, "GOAL", "TestFont", kNativeSize, 0xFFFFFF));
     label->setPosition(10, 100);
     label->setHAlign(HAlign::Left);
     label->setVAlign(VAlign::Top);
@@ -88,12 +88,13 @@ TEST_F(Screenshot, SlicedPanelBitmapLabelClipAndAccentedText) {
     plain->setPosition(10, 150);
     plain->setHAlign(HAlign::Left);
     plain->setVAlign(VAlign::Top);
-    auto* accented = stage.addChild(std::make_unique<TextField>(stage.sharedFonts(), 60, 40, "É", "Arial", 32, 0xFFFF00));
+    auto* accented =
+        stage.addChild(std::make_unique<TextField>(stage.sharedFonts(), 60, 40, "É", "Arial", 32, 0xFFFF00));
     accented->setPosition(80, 150);
     accented->setHAlign(HAlign::Left);
     accented->setVAlign(VAlign::Top);
-    auto* sentence = stage.addChild(std::make_unique<TextField>(stage.sharedFonts(), 300, 30,
-                                                                "Pénalty à São Paulo, Größe ¿ñ?", "Arial", 18, 0x00FFFF, true));
+    auto* sentence = stage.addChild(std::make_unique<TextField>(
+        stage.sharedFonts(), 300, 30, "Pénalty à São Paulo, Größe ¿ñ?", "Arial", 18, 0x00FFFF, true));
     sentence->setPosition(10, 200);
     sentence->setHAlign(HAlign::Left);
 
@@ -117,14 +118,14 @@ TEST_F(Screenshot, SlicedPanelBitmapLabelClipAndAccentedText) {
     EXPECT_TRUE(near(at(shot, 5, 5), kBackground));
 
     // Panel: the trim stays transparent, the border is red at its own width, the middle white.
-    EXPECT_TRUE(near(at(shot, 10, 45), kBackground));          // trimmed column
-    EXPECT_TRUE(near(at(shot, 14, 45), 0xFF0000, 30));         // left border
-    EXPECT_TRUE(near(at(shot, 70, 13), 0xFF0000, 30));         // top border, stretched
-    EXPECT_TRUE(near(at(shot, 127, 77), 0xFF0000, 30));        // bottom-right corner
-    EXPECT_TRUE(near(at(shot, 70, 45), 0xFFFFFF, 30));         // stretched middle
+    EXPECT_TRUE(near(at(shot, 10, 45), kBackground));    // trimmed column
+    EXPECT_TRUE(near(at(shot, 14, 45), 0xFF0000, 30));   // left border
+    EXPECT_TRUE(near(at(shot, 70, 13), 0xFF0000, 30));   // top border, stretched
+    EXPECT_TRUE(near(at(shot, 127, 77), 0xFF0000, 30));  // bottom-right corner
+    EXPECT_TRUE(near(at(shot, 70, 45), 0xFFFFFF, 30));   // stretched middle
     // (Away from the edges, where bilinear filtering of the stretched middle meets the border.)
     EXPECT_EQ(count(shot, {30, 30, 80, 30}, [](Rgb c) { return near(c, 0xFFFFFF, 30); }), 80 * 30);
-    EXPECT_TRUE(near(at(shot, 131, 45), kBackground));         // right of the panel
+    EXPECT_TRUE(near(at(shot, 131, 45), kBackground));  // right of the panel
 
     // Clip: green inside, nothing of the picture outside.
     EXPECT_EQ(count(shot, {201, 11, 48, 48}, [](Rgb c) { return near(c, 0x00FF00, 30); }), 48 * 48);
@@ -133,7 +134,8 @@ TEST_F(Screenshot, SlicedPanelBitmapLabelClipAndAccentedText) {
 
     // Bitmap label: white glyph pixels inside its text bounds only.
     Rectangle lb = label->textBounds();
-    int white = count(shot, {10 + lb.x, 100 + lb.y, lb.width, lb.height}, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+    int white = count(shot, {10 + lb.x, 100 + lb.y, lb.width, lb.height},
+                      [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; });
     EXPECT_GT(white, 60);
     EXPECT_EQ(count(shot, {10 + lb.right() + 2, 100, 40, 30}, [](Rgb c) { return c.r > 200; }), 0);
 

@@ -44,7 +44,7 @@ struct Scene {
     }
 };
 
-}  // namespace
+}
 
 TEST(StageTouch, BubblesFromTheTargetToItsAncestors) {
     Scene s;

@@ -20,7 +20,7 @@ float advances(const std::u32string& text) {
     return w;
 }
 
-}  // namespace
+}
 
 TEST(TextField, BitmapFontAtNativeSizeMeasuresItsAdvances) {
     auto fonts = testing_support::testFonts();
@@ -138,7 +138,10 @@ TEST(TextField, NoFontsAtAllDrawsNothingButKeepsItsBox) {
 
 TEST(TextField, MalformedUtf8StillLaysOut) {
     auto fonts = testing_support::testFonts();
-    TextField field(fonts, 10, 30, std::string("ab\xC3\x28" "c\xFF"), "Arial", 20);
+    TextField field(fonts, 10, 30,
+                    std::string("ab\xC3\x28"
+                                "c\xFF"),
+                    "Arial", 20);
     field.setAutoSize(AutoSize::Horizontal);
     EXPECT_GT(field.width(), 0);
 }

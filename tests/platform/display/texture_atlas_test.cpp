@@ -22,8 +22,8 @@ TEST(TextureAtlas, RegionsAndTrimFramesAsThePackerWroteThem) {
     ASSERT_TRUE(dot);
     ASSERT_TRUE(dot->frame());
     EXPECT_EQ(*dot->frame(), (Rectangle{-6, -6, 20, 20}));
-    EXPECT_EQ(dot->width(), 20);         // the untrimmed picture
-    EXPECT_EQ(dot->nativeWidth(), 8);    // the stored pixels
+    EXPECT_EQ(dot->width(), 20);                             // the untrimmed picture
+    EXPECT_EQ(dot->nativeWidth(), 8);                        // the stored pixels
     EXPECT_EQ(&dot->root(), &atlas->baseTexture()->root());  // one GPU texture for all
 }
 

@@ -25,7 +25,8 @@ TEST(TextureRoot, UploadPixelsArePremultipliedWithTheirSmallerLevels) {
 
 TEST(TextureRoot, PixelsMadeAheadAreTakenOnceAndDroppedByAnEdit) {
     platform::TextureRoot root(twoByTwo());
-    root.setPreparedUpload(std::make_shared<platform::UploadPixels>(platform::premultipliedUpload(root.bitmap(), true)));
+    root.setPreparedUpload(
+        std::make_shared<platform::UploadPixels>(platform::premultipliedUpload(root.bitmap(), true)));
     EXPECT_TRUE(root.takePreparedUpload());
     EXPECT_FALSE(root.takePreparedUpload());
 
@@ -34,4 +35,4 @@ TEST(TextureRoot, PixelsMadeAheadAreTakenOnceAndDroppedByAnEdit) {
     EXPECT_FALSE(root.takePreparedUpload()) << "made for pixels that are no longer there";
 }
 
-}  // namespace
+}

@@ -38,7 +38,7 @@ TEST(WindowAppStage, SizesAndMinimiseAsDeactivation) {
     EXPECT_EQ(window->signalActive.numListeners(), 0u);  // let go with the adapter
 }
 
-}  // namespace
+}
 
 namespace {
 
@@ -68,4 +68,4 @@ TEST(WindowAppStage, AWindowResizeIsTheStagesResize) {
     EXPECT_EQ(resizes, 1);
 }
 
-}  // namespace
+}

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 std::vector<std::string>* g_gone = nullptr;
@@ -21,7 +20,7 @@ struct Second {
     ~Second() { g_gone->push_back("second"); }
 };
 
-}  // namespace
+}
 
 TEST(Attachments, OnePerTypeMadeOnceAndGoneNewestFirst) {
     std::vector<std::string> gone;

@@ -88,7 +88,7 @@ std::string errorOf(const BitmapResult& result) {
     return error ? *error : std::string();
 }
 
-}  // namespace
+}
 
 TEST(BitmapCodec, RefusesPicturesPastTheSideLimitBeforeDecoding) {
     auto result = platform::decodeBitmap(pngHeader(platform::Bitmap::kMaxSide + 1, 1));
@@ -141,7 +141,8 @@ TEST(BitmapCodec, RefusesOtherFormatsHugeHeadersAndCutShortPictures) {
         progressiveScans += goodProgressiveJpeg[i] == 0xFF && goodProgressiveJpeg[i + 1] == 0xDA;
     ASSERT_GT(progressiveScans, 1);
     Bytes ppm = {'P', '6', '\n', '1', '6', ' ', '1', '6', '\n', '2', '5', '5', '\n', 0};
-    Bytes bmp = {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 1, 0, 24, 0};
+    Bytes bmp = {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0,  0x28,
+                 0,   0,   0,    4, 0, 0, 0, 4, 0, 0, 0,    1, 0, 24, 0};
     Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 16, 0, 16, 0, 0x80, 0, 0};
     struct Case {
         const char* name;
@@ -157,8 +158,8 @@ TEST(BitmapCodec, RefusesOtherFormatsHugeHeadersAndCutShortPictures) {
          "16384x16384 is too large"},
         {"PNG past a friend's picture", pngHeader(2048, 2048), platform::kFriendPicture, "too large"},
         {"JPEG past a friend's picture", withJpegSides(goodJpeg, 1025, 8), platform::kFriendPicture, "too large"},
-        {"PNG cut short", Bytes(goodPng.begin(), goodPng.begin() + long(goodPng.size() / 2)), platform::kPackagedPicture,
-         "cannot decode PNG"},
+        {"PNG cut short", Bytes(goodPng.begin(), goodPng.begin() + long(goodPng.size() / 2)),
+         platform::kPackagedPicture, "cannot decode PNG"},
         {"JPEG cut short", Bytes(goodJpeg.begin(), goodJpeg.begin() + long(goodJpeg.size() * 2 / 3)),
          platform::kPackagedPicture, "cannot decode JPEG"},
         {"JPEG cut inside its scan", Bytes(goodJpeg.begin(), goodJpeg.end() - 10), platform::kPackagedPicture,

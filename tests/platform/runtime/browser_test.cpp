@@ -25,4 +25,4 @@ TEST(Browser, OnlyCleanHttpAndHttpsAddressesAreBrowsable) {
     for (const auto& c : cases) EXPECT_EQ(platform::isBrowsableUrl(c.url), c.browsable) << c.url;
 }
 
-}  // namespace
+}

@@ -24,8 +24,7 @@ TEST(HttpForm, RedactsSecretsInFormsAndQueries) {
     };
     const std::vector<Case> cases = {
         {"form", "method=POST&sid=abc123&amf=1&time=5", "method=POST&sid=***&amf=1&time=5", false},
-        {"every secret",
-         "sid=1&c=2&facebookAuth=3&access_token=4&signature=5&signedData=6&receipt=7",
+        {"every secret", "sid=1&c=2&facebookAuth=3&access_token=4&signature=5&signedData=6&receipt=7",
          "sid=***&c=***&facebookAuth=***&access_token=***&signature=***&signedData=***&receipt=***", false},
         {"names that only contain a secret name stay", "csid=1&cc=2&sids=3", "csid=1&cc=2&sids=3", false},
         {"encoded or capitalised names", "%73id=1&SID=2&Access%5Ftoken=3", "%73id=***&SID=***&Access%5Ftoken=***",

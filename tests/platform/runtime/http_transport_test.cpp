@@ -52,9 +52,7 @@ void gameRoutes(LoopbackServer& self, httplib::Server& s) {
         self.sleepInHandler(3000);
         res.set_content("late", "text/plain");
     });
-    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("file:///etc/passwd");
-    });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     s.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/form", 307); });
 }
 
@@ -142,7 +140,7 @@ HttpRequest get(std::string url, double timeoutMs = 0) {
     return r;
 }
 
-}  // namespace
+}
 
 TEST(HttpTransport, GetSendsFieldsInTheQueryAndHeaders) {
     LoopbackServer server(gameRoutes);
@@ -167,7 +165,9 @@ TEST(HttpTransport, PostSendsTheBodyAndTheEncodedFields) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"fields", "", {{"method", "POST"}, {"amf", "1"}, {"sid", "s 1"}},
+        {"fields",
+         "",
+         {{"method", "POST"}, {"amf", "1"}, {"sid", "s 1"}},
          "application/x-www-form-urlencoded|method=POST&amf=1&sid=s%201"},
         {"body already encoded", "a=1&b=2", {}, "application/x-www-form-urlencoded|a=1&b=2"},
         {"body then fields", "a=1", {{"time", "5"}}, "application/x-www-form-urlencoded|a=1&time=5"},

@@ -19,9 +19,11 @@ std::string wideObject(int keys) {
     return text + "}";
 }
 
-std::string nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
-}  // namespace
+}
 
 TEST(JsonReader, GivesTheTreeJsonParseGives) {
     const char* texts[] = {

@@ -20,15 +20,16 @@ Json nestedArrays(int depth) {
     return v;
 }
 
-}  // namespace
+}
 
 // What is written reads back as the same tree, value kinds included (a whole real stays a
 // real), and is the very text nlohmann's compact dump writes.
 TEST(JsonWriter, WritesWhatReadsBackAsTheSameTree) {
     const Json tree = {
         {"b", 1},
-        {"a", {-3, 0, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max(), 5.0,
-               0.1, -1e300, 2.5e-320, true, false, nullptr}},
+        {"a",
+         {-3, 0, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max(), 5.0, 0.1, -1e300,
+          2.5e-320, true, false, nullptr}},
         {"texts", {"", "plain", "quote \" back \\ slash /", "\b\f\n\r\t\x01\x1f\x7f", "é€😀"}},
         {"empty", {{"o", Json::object()}, {"l", Json::array()}}},
         {"ké\n\"", {{"nested", {{"deep", {1, {2, {3}}}}}}}},
@@ -46,8 +47,9 @@ TEST(JsonWriter, WritesWhatReadsBackAsTheSameTree) {
 // Bad sequences become U+FFFD, exactly as nlohmann's replacing dump writes them;
 // NaN and the infinities become null.
 TEST(JsonWriter, ReplacesBadUtf8AndWritesNonFiniteRealsAsNull) {
-    const char* texts[] = {"\xFF",         "a\xE2\x82",         "a\xE2\x82x", "\xC0\xAF", "\xED\xA0\x80x",
-                           "\xF4\x90\x80\x80", "\xF0\x9F\x98", "\xE0\x80\x80", "ok é\xFE€"};
+    const char* texts[] = {"\xFF",         "a\xE2\x82",     "a\xE2\x82x",
+                           "\xC0\xAF",     "\xED\xA0\x80x", "\xF4\x90\x80\x80",
+                           "\xF0\x9F\x98", "\xE0\x80\x80",  "ok é\xFE€"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         const Json value = {{t, t}};
@@ -63,8 +65,8 @@ TEST(JsonWriter, ReplacesBadUtf8AndWritesNonFiniteRealsAsNull) {
 // At each bound the text is written and the reader takes it under the same limits; one step
 // past it the writer refuses, naming the bound as the reader does.
 TEST(JsonWriter, HoldsTheTextToTheReadersLimits) {
-    const JsonLimits limits{.maxBytes = 200, .maxDepth = 4, .maxObjectMembers = 3, .maxArrayItems = 5,
-                            .maxStringBytes = 6};
+    const JsonLimits limits{
+        .maxBytes = 200, .maxDepth = 4, .maxObjectMembers = 3, .maxArrayItems = 5, .maxStringBytes = 6};
     struct Case {
         const char* name;
         Json atLimit;

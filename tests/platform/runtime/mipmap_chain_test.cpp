@@ -18,7 +18,9 @@ TEST(MipmapChain, HalvesEachSideDownToOnePixel) {
         {4, 4, {{2, 2}, {1, 1}}},
         {5, 3, {{2, 1}, {1, 1}}},
         {1, 8, {{1, 4}, {1, 2}, {1, 1}}},
-        {2048, 512, {{1024, 256}, {512, 128}, {256, 64}, {128, 32}, {64, 16}, {32, 8}, {16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}}},
+        {2048,
+         512,
+         {{1024, 256}, {512, 128}, {256, 64}, {128, 32}, {64, 16}, {32, 8}, {16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}}},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> pixels(std::size_t(c.width) * std::size_t(c.height) * 4, 7);
@@ -37,7 +39,7 @@ TEST(MipmapChain, EachPixelIsTheRoundedMeanOfTheFourAboveIt) {
     // 3 x 2 halves to 1 x 1 from the first two columns (the odd third is past the floor).
     const std::vector<std::uint8_t> pixels = {
         0, 10, 20, 255, 1, 0, 0, 255, 200, 0, 0, 0,  //
-        0, 0, 0, 255,   2, 0, 0, 0,   100, 0, 0, 0,
+        0, 0,  0,  255, 2, 0, 0, 0,   100, 0, 0, 0,
     };
     const auto chain = platform::mipmapChain(pixels.data(), 3, 2);
     ASSERT_EQ(chain.size(), 1u);
@@ -47,4 +49,4 @@ TEST(MipmapChain, EachPixelIsTheRoundedMeanOfTheFourAboveIt) {
     EXPECT_EQ(chain[0].pixels, (std::vector<std::uint8_t>{1, 3, 5, 191}));
 }
 
-}  // namespace
+}

@@ -35,7 +35,8 @@ std::shared_ptr<const Bytes> png(int w, int h, std::uint8_t seed) {
 }
 
 void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 struct Outcome {
@@ -57,7 +58,8 @@ TEST(PictureDecoder, DecodesOffTheLoopAndAnswersOnIt) {
     PictureDecoder& decoder = PictureDecoder::current();
     Outcome good, bad, empty, tooLarge;
     decoder.decode(png(7, 5, 9), platform::kPackagedPicture, record(good));
-    decoder.decode(std::make_shared<Bytes>(Bytes{0x89, 'P', 'N', 'G', 1, 2, 3}), platform::kPackagedPicture, record(bad));
+    decoder.decode(std::make_shared<Bytes>(Bytes{0x89, 'P', 'N', 'G', 1, 2, 3}), platform::kPackagedPicture,
+                   record(bad));
     decoder.decode(nullptr, platform::kPackagedPicture, record(empty));
     decoder.decode(png(40, 2, 0), platform::PictureBudget{32, 1024}, record(tooLarge));
     EXPECT_EQ(good.calls, 0) << "answers come through the loop, never from inside decode()";
@@ -138,7 +140,8 @@ TEST(PictureDecoder, WorkOnTheDecodedPictureRunsOnTheWorkerAlsoForAReadAhead) {
     };
     decoder.decodePrepared(png(5, 3, 0), platform::kPackagedPicture, prepareOn, note(fresh));
     decoder.decodePrepared(std::make_shared<Bytes>(*ahead), platform::kPackagedPicture, prepareOn, note(fromAhead));
-    decoder.decodePrepared(std::make_shared<Bytes>(Bytes{1, 2, 3}), platform::kPackagedPicture, prepareOn, note(failed));
+    decoder.decodePrepared(std::make_shared<Bytes>(Bytes{1, 2, 3}), platform::kPackagedPicture, prepareOn,
+                           note(failed));
     EXPECT_EQ(decoder.prefetched(), 0u);
     loop.drain();
     EXPECT_EQ(fresh.calls, 1);
@@ -160,9 +163,10 @@ TEST(PictureDecoder, ALoopClosingWithDecodesStillQueuedEndsCleanly) {
         testing_support::ManualLoop loop;
         PictureDecoder::current().prefetch(dir.path / "ahead.png");
         for (int i = 0; i < 40; ++i)
-            PictureDecoder::current().decode(picture, platform::kPackagedPicture, [&answered](BitmapResult) { ++answered; });
+            PictureDecoder::current().decode(picture, platform::kPackagedPicture,
+                                             [&answered](BitmapResult) { ++answered; });
     }  // no drain: the workers stop with the loop, the callers are dropped
     EXPECT_EQ(answered, 0);
 }
 
-}  // namespace
+}

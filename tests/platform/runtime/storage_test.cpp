@@ -103,7 +103,7 @@ TEST_F(StorageTest, StorageDirectory) {
     EXPECT_EQ(platform::storageDirectory(), platform::defaultStorageDirectory());
 }
 
-}  // namespace
+}
 
 namespace {
 
@@ -162,4 +162,4 @@ TEST(StorageWriter, ClosingTheLoopWritesWhatIsStillQueued) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "19");
 }
 
-}  // namespace
+}

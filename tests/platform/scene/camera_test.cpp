@@ -41,9 +41,7 @@ TEST(Camera, LanesLandLeftAndRightAsThePlayerSeesThem) {
     }
 }
 
-TEST(Camera, PointsBehindAreNotProjected) {
-    EXPECT_FALSE(chaseCamera().project({0, 100, -400}, kScreen).has_value());
-}
+TEST(Camera, PointsBehindAreNotProjected) { EXPECT_FALSE(chaseCamera().project({0, 100, -400}, kScreen).has_value()); }
 
 TEST(Camera, SlidingDoesNotTurn) {
     Camera c = chaseCamera();
@@ -78,5 +76,5 @@ TEST(Camera, MenuFramingShowsTheShowcasePlayer) {
     }
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

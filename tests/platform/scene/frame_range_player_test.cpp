@@ -112,5 +112,5 @@ TEST(FrameRangePlayer, UnknownNamesAndSingleFrames) {
     EXPECT_EQ(p.currentName(), "");
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <stb_image_write.h>
+#include <nlohmann/json.hpp>
 
 namespace testing_support {
 
@@ -17,8 +17,8 @@ public:
 
     GlbBuilder() {
         m_json["asset"] = {{"version", "2.0"}};
-        for (const char* key : {"nodes", "meshes", "materials", "accessors", "bufferViews", "images", "textures",
-                                "skins", "animations"})
+        for (const char* key :
+             {"nodes", "meshes", "materials", "accessors", "bufferViews", "images", "textures", "skins", "animations"})
             m_json[key] = Json::array();
         m_json["scenes"] = Json::array({{{"nodes", Json::array()}}});
         m_json["scene"] = 0;
@@ -32,16 +32,22 @@ public:
         return push("bufferViews", {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", size}});
     }
     int addFloats(const std::vector<float>& v, const char* type, int perElement) {
-        return push("accessors", {{"bufferView", addView(v.data(), v.size() * 4)}, {"componentType", 5126},
-                                  {"count", v.size() / std::size_t(perElement)}, {"type", type}});
+        return push("accessors", {{"bufferView", addView(v.data(), v.size() * 4)},
+                                  {"componentType", 5126},
+                                  {"count", v.size() / std::size_t(perElement)},
+                                  {"type", type}});
     }
     int addIndices(const std::vector<std::uint16_t>& v) {
-        return push("accessors", {{"bufferView", addView(v.data(), v.size() * 2)}, {"componentType", 5123},
-                                  {"count", v.size()}, {"type", "SCALAR"}});
+        return push("accessors", {{"bufferView", addView(v.data(), v.size() * 2)},
+                                  {"componentType", 5123},
+                                  {"count", v.size()},
+                                  {"type", "SCALAR"}});
     }
     int addJoints(const std::vector<std::uint8_t>& v) {
-        return push("accessors", {{"bufferView", addView(v.data(), v.size())}, {"componentType", 5121},
-                                  {"count", v.size() / 4}, {"type", "VEC4"}});
+        return push("accessors", {{"bufferView", addView(v.data(), v.size())},
+                                  {"componentType", 5121},
+                                  {"count", v.size() / 4},
+                                  {"type", "VEC4"}});
     }
     // A PNG texture; answers the texture index.
     int addTexture(int width, int height, const std::vector<std::uint8_t>& rgba) {
@@ -92,12 +98,13 @@ public:
     // One channel per call, each with its own sampler, all in animation 0.
     void addChannel(int node, const char* path, const std::vector<float>& times, const std::vector<float>& values,
                     const char* interpolation = "LINEAR") {
-        if (m_json["animations"].empty()) m_json["animations"].push_back({{"name", "all"}, {"channels", Json::array()},
-                                                                          {"samplers", Json::array()}});
+        if (m_json["animations"].empty())
+            m_json["animations"].push_back({{"name", "all"}, {"channels", Json::array()}, {"samplers", Json::array()}});
         auto& a = m_json["animations"][0];
         const char* type = std::string(path) == "rotation" ? "VEC4" : "VEC3";
         int width = std::string(path) == "rotation" ? 4 : 3;
-        a["samplers"].push_back({{"input", addFloats(times, "SCALAR", 1)}, {"output", addFloats(values, type, width)},
+        a["samplers"].push_back({{"input", addFloats(times, "SCALAR", 1)},
+                                 {"output", addFloats(values, type, width)},
                                  {"interpolation", interpolation}});
         a["channels"].push_back({{"sampler", a["samplers"].size() - 1}, {"target", {{"node", node}, {"path", path}}}});
     }
@@ -139,4 +146,4 @@ private:
     std::vector<std::uint8_t> m_bin;
 };
 
-}  // namespace testing_support
+}

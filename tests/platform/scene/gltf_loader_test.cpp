@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include <unistd.h>
@@ -12,9 +12,9 @@
 #include "platform/scene/material.hpp"
 #include "platform/scene/mesh.hpp"
 #include "platform/scene/skin.hpp"
+#include "platform/scene/test_models.hpp"
 #include "platform/scene/texture.hpp"
 #include "platform/scene/timeline.hpp"
-#include "platform/scene/test_models.hpp"
 
 namespace platform::scene {
 namespace {
@@ -184,23 +184,35 @@ TEST(GltfLoader, InconsistentModelsAreErrors) {
         const char* expected;
     } cases[] = {
         {"index accessor past its view", [](GlbBuilder::Json& j) { j["accessors"][2]["count"] = 4000; }, "past"},
-        {"missing accessor", [](GlbBuilder::Json& j) { j["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 99; },
+        {"missing accessor",
+         [](GlbBuilder::Json& j) { j["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 99; },
          "accessor 99 missing"},
         {"node cycle", [](GlbBuilder::Json& j) { j["nodes"][2]["children"] = {1}; }, "twice"},
         {"lines", [](GlbBuilder::Json& j) { j["meshes"][0]["primitives"][0]["mode"] = 1; }, "triangles"},
-        {"external buffer", [](GlbBuilder::Json& j) { j["buffers"].push_back({{"byteLength", 4}, {"uri", "x.bin"}}); },
+        {"external buffer",
+         [](GlbBuilder::Json& j) {
+             j["buffers"].push_back({{"byteLength", 4}, {"uri", "x.bin"}});
+         },
          "x.bin"},
         {"joint out of skin", [](GlbBuilder::Json& j) { j["skins"][0]["joints"] = {1}; }, "joint"},
         {"image view past its buffer",
          [](GlbBuilder::Json& j) { j["bufferViews"][j["images"][0]["bufferView"].get<int>()]["byteLength"] = 60000; },
          "runs past its buffer"},
         {"image view at 2^31",
-         [](GlbBuilder::Json& j) { j["bufferViews"][j["images"][0]["bufferView"].get<int>()]["byteOffset"] = 1u << 31; },
+         [](GlbBuilder::Json& j) {
+             j["bufferViews"][j["images"][0]["bufferView"].get<int>()]["byteOffset"] = 1u << 31;
+         },
          "runs past its buffer"},
         {"accessor view at 2^31",
-         [](GlbBuilder::Json& j) { j["bufferViews"][j["accessors"][0]["bufferView"].get<int>()]["byteOffset"] = 1u << 31; },
+         [](GlbBuilder::Json& j) {
+             j["bufferViews"][j["accessors"][0]["bufferView"].get<int>()]["byteOffset"] = 1u << 31;
+         },
          "runs past its buffer"},
-        {"external image", [](GlbBuilder::Json& j) { j["images"][0] = {{"uri", "grass.png"}}; }, "external file"},
+        {"external image",
+         [](GlbBuilder::Json& j) {
+             j["images"][0] = {{"uri", "grass.png"}};
+         },
+         "external file"},
         {"texture source out of range", [](GlbBuilder::Json& j) { j["textures"][0]["source"] = 7; }, "has no image"},
         {"texture index out of range",
          [](GlbBuilder::Json& j) { j["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 5; },
@@ -210,9 +222,11 @@ TEST(GltfLoader, InconsistentModelsAreErrors) {
         {"unknown interpolation",
          [](GlbBuilder::Json& j) { j["animations"][0]["samplers"][0]["interpolation"] = "BOUNCY"; },
          "unknown interpolation"},
-        {"keys past the declared end", [](GlbBuilder::Json& j) {
+        {"keys past the declared end",
+         [](GlbBuilder::Json& j) {
              j["accessors"][j["animations"][0]["samplers"][0]["input"].get<int>()]["max"] = {0.5};
-         }, "declared end"},
+         },
+         "declared end"},
         {"unknown required extension",
          [](GlbBuilder::Json& j) {
              j["extensionsUsed"] = {"KHR_draco_mesh_compression"};
@@ -304,7 +318,8 @@ TEST(GltfLoader, ModelsAskingForTooMuchAreRefusedBeforeParsing) {
              }
          },
          "entries (at most 16384)"},
-        {"1,025 channels", [](GlbBuilder& b) {
+        {"1,025 channels",
+         [](GlbBuilder& b) {
              const int node = b.addNode({{"name", "n"}});
              for (int i = 0; i < 1025; ++i) b.addChannel(node, "translation", {0, 1}, {0, 0, 0, 1, 1, 1});
          },
@@ -356,7 +371,8 @@ TEST(GltfLoader, MissingAndWrittenFiles) {
     auto path = std::filesystem::temp_directory_path() / ("scene_test_" + std::to_string(::getpid()) + ".glb");
     {
         auto bytes = testing_support::testModelGlb();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     auto loaded = loadGlbFile(path.string(), "3d/test");
     std::filesystem::remove(path);
@@ -364,5 +380,5 @@ TEST(GltfLoader, MissingAndWrittenFiles) {
     EXPECT_EQ(loaded.value->childCount(), 5u);
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

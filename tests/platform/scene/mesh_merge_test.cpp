@@ -77,5 +77,5 @@ TEST(MeshMerge, RefusesSkinnedAndEmptyInput) {
     EXPECT_FALSE(mergeMeshes("none", {}));
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

@@ -123,5 +123,5 @@ TEST(SceneNode, PartialCloneDropsWhatIsOutsideIt) {
     EXPECT_FLOAT_EQ((*bone)[3].y, 10);
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

@@ -91,7 +91,8 @@ TEST_F(SceneFixture, MeshesRemovedDuringTheFrameGetNoMoreCallbacks) {
     first.signalBeforeDraw.add([&](Mesh&) { kept = second.detach(); });
     second.signalBeforeDraw.add([&](Mesh&) { ++secondCalls; });
     second.signalAfterDraw.add([&](Mesh&) { ++secondCalls; });
-    first.signalAfterDraw.add([&](Mesh&) { scene.root().addChild(squareMesh("added", std::make_shared<Material>("a"))); });
+    first.signalAfterDraw.add(
+        [&](Mesh&) { scene.root().addChild(squareMesh("added", std::make_shared<Material>("a"))); });
     scene.frame(0);
     EXPECT_EQ(secondCalls, 0);
     EXPECT_EQ(scene.lastFrameStats().meshesDrawn, 1u);
@@ -103,7 +104,8 @@ TEST_F(SceneFixture, FixedStepsCatchUpRealTimeAndOncePerFrameDoesNot) {
     testing_support::ManualLoop loop;
     std::vector<double> updates;
     scene.signalUpdate.add([&](double ms) { updates.push_back(ms); });
-    platform::ScopedConnection tick(loop.loop.signalFrame, loop.loop.signalFrame.add([&](double now) { scene.frame(now); }));
+    platform::ScopedConnection tick(loop.loop.signalFrame,
+                                    loop.loop.signalFrame.add([&](double now) { scene.frame(now); }));
     // Loop turns every 12.5 ms; frames come every 1/60 s, so at 12.5, 37.5 and 62.5 ms.
     for (int turn = 0; turn < 5; ++turn) {
         loop.clock.advance(12.5);
@@ -223,12 +225,14 @@ TEST_F(SceneFixture, OpaqueMeshesAreLaidOutNearestFirstBlendedOnesInTreeOrder) {
     DrawListBuilder builder;
     const RenderFrame& frame = builder.build(scene.root(), scene.camera(), {0, 0, 640, 960}, 0, nullptr);
     ASSERT_EQ(frame.draws.size(), 2u);
-    const auto firstZ = [&](const DrawCommand& draw) { return frame.batchVertices[frame.batchIndices[draw.firstIndex]].position.z; };
+    const auto firstZ = [&](const DrawCommand& draw) {
+        return frame.batchVertices[frame.batchIndices[draw.firstIndex]].position.z;
+    };
     EXPECT_FALSE(frame.draws[0].blend);
     EXPECT_NEAR(firstZ(frame.draws[0]), 100, 10);  // within the square
     EXPECT_TRUE(frame.draws[1].blend);
     EXPECT_NEAR(firstZ(frame.draws[1]), 600, 10);
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

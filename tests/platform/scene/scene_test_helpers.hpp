@@ -26,4 +26,4 @@ inline std::unique_ptr<platform::scene::Mesh> squareMesh(const std::string& name
                                                    std::vector<std::shared_ptr<platform::scene::Material>>{material});
 }
 
-}  // namespace testing_support
+}

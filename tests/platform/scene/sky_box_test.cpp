@@ -18,8 +18,11 @@ TEST(SkyBox, NeedsAFourByThreeCrossOfSquareCells) {
         const char* name;
         int w, h;
         bool ok;
-    } cases[] = {{"cross", 400, 300, true}, {"tall", 300, 400, false}, {"strip", 600, 100, false},
-                 {"odd width", 401, 300, false}, {"tiny", 3, 2, false}};
+    } cases[] = {{"cross", 400, 300, true},
+                 {"tall", 300, 400, false},
+                 {"strip", 600, 100, false},
+                 {"odd width", 401, 300, false},
+                 {"tiny", 3, 2, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(bool(SkyBox::fromCross(picture(c.w, c.h))), c.ok);
@@ -47,5 +50,5 @@ TEST(SkyBox, FrontFaceLooksDownPlusZFromItsCell) {
     EXPECT_LT(g.uvs[0].x, g.uvs[1].x);
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

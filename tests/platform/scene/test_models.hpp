@@ -45,7 +45,7 @@ inline std::vector<std::uint8_t> testModelGlb() {
     body.joints = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     body.weights = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     int bodyMesh = b.addMesh("player_body", {body});
-    std::vector<float> inverseBinds = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+    std::vector<float> inverseBinds = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,   0, 1,
                                        1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -10, 0, 1};
     int skin = b.addSkin({hips, arm}, inverseBinds);
     b.addRoot(b.addNode({{"name", "player_body"}, {"mesh", bodyMesh}, {"skin", skin}}));
@@ -55,8 +55,10 @@ inline std::vector<std::uint8_t> testModelGlb() {
 
     int propsNode = b.addNode({{"name", "Props"}});
     int plot = b.addNode({{"name", "Plot"}, {"mesh", b.addMesh("Plot", {{quadPositions(4), {}, quadIndices, props}})}});
-    int magnet = b.addNode({{"name", "Magnet"}, {"mesh", b.addMesh("Magnet", {{quadPositions(3), {}, quadIndices, props}})}});
-    int coin = b.addNode({{"name", "pyramid_coin"}, {"translation", {0, 5, 0}},
+    int magnet =
+        b.addNode({{"name", "Magnet"}, {"mesh", b.addMesh("Magnet", {{quadPositions(3), {}, quadIndices, props}})}});
+    int coin = b.addNode({{"name", "pyramid_coin"},
+                          {"translation", {0, 5, 0}},
                           {"mesh", b.addMesh("pyramid_coin", {{quadPositions(2), {}, quadIndices, props}})}});
     b.addChild(propsNode, plot);
     b.addChild(propsNode, magnet);
@@ -69,4 +71,4 @@ inline std::vector<std::uint8_t> testModelGlb() {
     return b.bytes();
 }
 
-}  // namespace testing_support
+}

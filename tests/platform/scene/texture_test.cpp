@@ -45,5 +45,5 @@ TEST(Texture, BadPicturesAreErrors) {
     EXPECT_NE(missing.error.find("1100.png"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace platform::scene
+}
+}

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using platform::Ease;
 using platform::applyEase;
+using platform::Ease;
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (int e = 0; e <= static_cast<int>(Ease::ElasticInOut); ++e) {

@@ -25,4 +25,4 @@ public:
     double operator[](const std::string& name) const { return values.at(name); }
 };
 
-}  // namespace testing_support
+}

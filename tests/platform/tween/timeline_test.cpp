@@ -22,7 +22,7 @@ PropertyBag scaled() {
     return b;
 }
 
-}  // namespace
+}
 
 TEST(Timeline, SequencedAndOverlappingChildrenRunAtTheirTimes) {
     TweenManager tweens;
@@ -32,7 +32,7 @@ TEST(Timeline, SequencedAndOverlappingChildrenRunAtTheirTimes) {
     std::vector<std::string> heard;
     auto timeline = tweens.timeline({.delaySeconds = 0.5, .onComplete = [&] { heard.push_back("done"); }});
     timeline->add(Tween::to(&a, 0.4, {{"scale", 1.0}}, {.ease = Ease::Linear}), 0);
-    timeline->append(Tween::to(&b, 0.3, {{"scale", 1.0}}, {.ease = Ease::Linear}));  // at 0.4
+    timeline->append(Tween::to(&b, 0.3, {{"scale", 1.0}}, {.ease = Ease::Linear}));    // at 0.4
     timeline->add(Tween::to(&c, 1.0, {{"scale", 1.0}}, {.ease = Ease::Linear}), 0.2);  // overlaps
     timeline->addCallback([&] { heard.push_back("call"); }, 0.7);
     EXPECT_DOUBLE_EQ(timeline->durationSeconds(), 1.2);

@@ -21,7 +21,7 @@ PropertyBag bag(double alpha = 0) {
     return b;
 }
 
-}  // namespace
+}
 
 TEST(TweenManager, ToTweenTakesItsStartWhenItStartsAndEndsExactly) {
     TweenManager tweens;
@@ -170,15 +170,19 @@ TEST(TweenManager, CallbacksMayAddAndKillDuringTheAdvance) {
     auto b = bag(0);
     std::shared_ptr<platform::Tween> victim;
     std::vector<int> order;
-    tweens.to(&a, 0.5, {{"x", 1.0}}, {.onUpdate = [&] {
-        victim->kill();  // a later tween in the same advance
-        order.push_back(1);
-    }, .onComplete = [&] {
-        // A follow-up made inside the callback starts moving on the next advance.
-        tweens.to(&a, 1.0, {{"x", 3.0}}, {.ease = Ease::Linear});
-        tweens.killTweensOf(b);
-        order.push_back(2);
-    }});
+    tweens.to(&a, 0.5, {{"x", 1.0}},
+              {.onUpdate =
+                   [&] {
+                       victim->kill();  // a later tween in the same advance
+                       order.push_back(1);
+                   },
+               .onComplete =
+                   [&] {
+                       // A follow-up made inside the callback starts moving on the next advance.
+                       tweens.to(&a, 1.0, {{"x", 3.0}}, {.ease = Ease::Linear});
+                       tweens.killTweensOf(b);
+                       order.push_back(2);
+                   }});
     victim = tweens.to(&b, 1.0, {{"x", 1.0}}, {.onUpdate = [&] { order.push_back(9); }});
     tweens.advance(1.0);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
@@ -225,8 +229,8 @@ TEST(TweenManager, ATweenRestartedFromItsOwnCompletionRunsAgain) {
     int runs = 0;
     std::shared_ptr<platform::Tween> pulse;
     pulse = tweens.to(&target, 1.0, {{"x", 1.0}}, {.ease = Ease::Linear, .onComplete = [&] {
-        if (++runs < 2) pulse->restart();
-    }});
+                                                       if (++runs < 2) pulse->restart();
+                                                   }});
     tweens.advance(1.0);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(tweens.numAnimations(), 1u);

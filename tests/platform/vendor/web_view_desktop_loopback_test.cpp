@@ -36,4 +36,4 @@ TEST(WebViewDesktopLoopback, ReadsTheTitleOfAServedPage) {
     EXPECT_EQ(outcome, "error status 404");
 }
 
-}  // namespace
+}

@@ -81,4 +81,4 @@ TEST(WebViewDesktop, NoAnswerAfterDispose) {
     EXPECT_EQ(signals, 0);
 }
 
-}  // namespace
+}

@@ -28,4 +28,4 @@ TEST(WebViewFake, ReplaysItsScriptInOrderOnTheNextTick) {
     EXPECT_EQ(view.loaded, (std::vector<std::string>{"http://a", "http://b", "http://c"}));
 }
 
-}  // namespace
+}

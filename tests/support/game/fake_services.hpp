@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/c_shop.hpp"
 #include "game/controller/c_sound.hpp"
+#include "game/services/game_object.hpp"
+#include "game/services/game_social.hpp"
 #include "game/services/i_tutorial.hpp"
 #include "game/services/run_screens.hpp"
-#include "game/services/game_object.hpp"
-#include "game/controller/c_shop.hpp"
-#include "game/services/game_social.hpp"
+#include "lib/log/log.hpp"
 #include "lib/minigames/mini_game.hpp"
 #include "lib/minigames/mini_game_payments.hpp"
 #include "lib/minigames/mini_game_server.hpp"
 #include "lib/multiplatform/external_api.hpp"
-#include "lib/log/log.hpp"
 #include "lib/portal/member.hpp"
 #include "lib/utils/number_text.hpp"
 #include "support/fake_app_stage.hpp"
@@ -241,4 +241,4 @@ public:
     void inputCancel() override { log.record("inputCancel"); }
 };
 
-}  // namespace testing_support
+}

@@ -24,7 +24,9 @@ struct RecordingTutorial : game::ITutorial {
     bool ballsTakesOver = false;
 
     void home(platform::DisplayObject* button) override { hints.push_back({"home", static_cast<const void*>(button)}); }
-    void worldcup(platform::DisplayObject* match) override { hints.push_back({"worldcup", static_cast<const void*>(match)}); }
+    void worldcup(platform::DisplayObject* match) override {
+        hints.push_back({"worldcup", static_cast<const void*>(match)});
+    }
     bool balls(lib::Button* button) override {
         hints.push_back({"balls", button});
         return ballsTakesOver;
@@ -43,11 +45,14 @@ struct RecordingSocial : game::GameSocial {
     void openGraphGoal(const game::LevelScore& score, const game::WorldCupLevel&) override {
         calls.push_back("openGraphGoal " + std::to_string(score.score));
     }
-    void openGraphScore(const game::LevelScore& score) override { calls.push_back("openGraphScore " + std::to_string(score.score)); }
+    void openGraphScore(const game::LevelScore& score) override {
+        calls.push_back("openGraphScore " + std::to_string(score.score));
+    }
     void shareScore(const game::LevelScore& score, const game::WorldCupLevel* level) override {
         calls.push_back("shareScore " + std::to_string(score.score) + (level ? " level" : ""));
     }
-    void shareFriendBeaten(const game::LevelScore& score, const game::WorldCupLevel*, const lib::FacebookFriend& beaten) override {
+    void shareFriendBeaten(const game::LevelScore& score, const game::WorldCupLevel*,
+                           const lib::FacebookFriend& beaten) override {
         calls.push_back("shareFriendBeaten " + std::to_string(score.score) + " " + beaten.id.value_or("?"));
     }
     bool has(const std::string& prefix) const {
@@ -88,4 +93,4 @@ struct CountingAds : lib::AdsService {
     void show() override { ++shows; }
 };
 
-}  // namespace testing_support
+}

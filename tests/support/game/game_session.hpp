@@ -11,10 +11,10 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
-#include <typeinfo>
 #include <memory>
 #include <string>
+#include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "game/controller/c_assets.hpp"
@@ -23,25 +23,25 @@
 #include "game/controller/c_ui.hpp"
 #include "game/desktop_start_up.hpp"
 #include "game/g.hpp"
+#include "game/model/map/elements/main_player.hpp"
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/model/worldcup/world_cup_level.hpp"
+#include "game/registry_snapshot.hpp"
 #include "game/view/ui/game/v_gui.hpp"
 #include "game/view/ui/main/v_main_menu.hpp"
 #include "game/view/ui/worldcup/v_world_cup.hpp"
 #include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
-#include "lib/widgets/containers/infinite_oriented_list.hpp"
-#include "game/model/map/elements/main_player.hpp"
-#include "game/registry_snapshot.hpp"
 #include "lib/loading/asset_names.hpp"
 #include "lib/minigames/mini_game_server.hpp"
-#include "lib/minigames/view/dialogs/v_mini_game_dialog.hpp"
 #include "lib/minigames/model/mini_game_tutorial.hpp"
+#include "lib/minigames/view/dialogs/v_mini_game_dialog.hpp"
 #include "lib/minigames/view/mini_game_ui.hpp"
 #include "lib/minigames/view/misc/v_mini_game_home_screen.hpp"
 #include "lib/minigames/view/v_mini_game_dialog_view_stack.hpp"
 #include "lib/minigames/view/v_mini_game_display_root.hpp"
 #include "lib/multiplatform/config/config_api_app.hpp"
 #include "lib/multiplatform/external_api.hpp"
+#include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "lib/widgets/containers/view_stack.hpp"
 #include "platform/display/font_registry.hpp"
 #include "platform/display/quad_renderer.hpp"
@@ -92,21 +92,23 @@ public:
 
     // A new game object on this session's storage, up to ready() and a second of the menu;
     // `restUrl` points the server client at a REST server (none: the stand-alone client).
-    ::testing::AssertionResult boot(const std::string& restUrl = {}, std::function<void(game::CMain&)> before = nullptr) {
+    ::testing::AssertionResult boot(const std::string& restUrl = {},
+                                    std::function<void(game::CMain&)> before = nullptr) {
         ::testing::AssertionResult booted = bootToReady(restUrl, std::move(before));
         if (booted) wait(1);
         return booted;
     }
     // The same boot, up to ready() and not a frame further (the menu is only being shown).
-    ::testing::AssertionResult bootToReady(const std::string& restUrl = {}, std::function<void(game::CMain&)> before = nullptr) {
+    ::testing::AssertionResult bootToReady(const std::string& restUrl = {},
+                                           std::function<void(game::CMain&)> before = nullptr) {
         m_game.reset();
         game::DesktopContext context{m_loop.loop, m_tweens, m_appStage, m_fonts, m_renderers.quads, m_renderers.scene};
         context.keys = &m_keys;
         context.openUrl = [this](const std::string& url) { m_openedUrls.push_back(url); };
         context.quit = [this] { ++m_quitRequests; };
         game::DesktopSettings settings{restUrl, ZLM_ASSETS_DIR, m_storage.path};
-        game::DesktopStart started =
-            game::startDesktopGame(settings, context, [this] { ++m_rebootRequests; }, before);
+        game::DesktopStart started = game::startDesktopGame(
+            settings, context, [this] { ++m_rebootRequests; }, before);
         m_game = std::move(started.game);
         game::CMain& main = *m_game;
         for (int turn = 0; started.booted.isPending() && turn < 20000; ++turn) {
@@ -181,8 +183,9 @@ public:
             return false;
         };
         if (!waitFor(reaches, 1)) {
-            auto failure = ::testing::AssertionFailure() << "the tap at (" << centre.x << ", " << centre.y << ") lands on "
-                                                         << (hit ? typeid(*hit).name() : "nothing") << "; untouchable:";
+            auto failure = ::testing::AssertionFailure()
+                           << "the tap at (" << centre.x << ", " << centre.y << ") lands on "
+                           << (hit ? typeid(*hit).name() : "nothing") << "; untouchable:";
             for (platform::DisplayObject* o = target; o; o = o->parent()) {
                 if (!o->touchable()) failure << " " << typeid(*o).name();
             }
@@ -237,8 +240,7 @@ public:
         if (game::MainPlayer* runner = game::G::runner()) {
             if (runner->tutoWantedInput && *runner->tutoWantedInput != game::RunnerCommand::None)
                 game::G::cinput->triggerInput(*runner->tutoWantedInput);
-            else
-                m_bot.act();
+            else m_bot.act();
         }
     }
 
@@ -287,7 +289,6 @@ public:
     int rebootRequests() const { return m_rebootRequests; }
 
 private:
-
     ManualLoop m_loop;
     TempDir m_storage;  // after the loop: the storage folder is one of its settings
     Renderers m_renderers;
@@ -304,4 +305,4 @@ private:
     std::shared_ptr<game::CMain> m_game;
 };
 
-}  // namespace testing_support
+}

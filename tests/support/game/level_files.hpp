@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "game/model/level/level_data.hpp"
-#include "game/model/level/level_store.hpp"
 #include "game/g.hpp"
+#include "game/model/level/level_data.hpp"
 #include "game/model/level/level_element.hpp"
+#include "game/model/level/level_store.hpp"
 #include "lib/utils/number_text.hpp"
 
 namespace testing_support {
@@ -30,4 +30,4 @@ inline std::vector<std::string> placedRows(const std::vector<game::LevelElement>
     return rows;
 }
 
-}  // namespace testing_support
+}

@@ -37,4 +37,4 @@ struct MenuScreen {
     MenuScreen& operator=(const MenuScreen&) = delete;
 };
 
-}  // namespace testing_support
+}

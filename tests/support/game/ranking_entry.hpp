@@ -8,7 +8,8 @@
 
 namespace testing_support {
 
-inline std::shared_ptr<lib::FacebookRankingItem> rankingEntry(const std::string& name, double score, unsigned position) {
+inline std::shared_ptr<lib::FacebookRankingItem> rankingEntry(const std::string& name, double score,
+                                                              unsigned position) {
     auto who = std::make_shared<lib::FacebookFriend>();
     who->id = name;
     who->name = name;
@@ -17,4 +18,4 @@ inline std::shared_ptr<lib::FacebookRankingItem> rankingEntry(const std::string&
     return item;
 }
 
-}  // namespace testing_support
+}

@@ -34,4 +34,4 @@ struct RestServer {
     LoopbackServer http;
 };
 
-}  // namespace testing_support
+}

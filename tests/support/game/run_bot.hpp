@@ -85,7 +85,8 @@ private:
         for (game::Element* e : game::G::map->elements()) {
             if (e == &runner || !e->hitbox) continue;
             const auto cls = e->elementClass();
-            if (cls == game::ElementClass::Coin || cls == game::ElementClass::Bonus || cls == game::ElementClass::Goal) continue;
+            if (cls == game::ElementClass::Coin || cls == game::ElementClass::Bonus || cls == game::ElementClass::Goal)
+                continue;
             const double left = e->x + e->hitbox->x, right = left + e->hitbox->width;
             if (right <= laneX - 6 || left >= laneX + 6) continue;
             const double gap = e->z + e->hitbox->z - front;
@@ -107,4 +108,4 @@ private:
     }
 };
 
-}  // namespace testing_support
+}

@@ -59,4 +59,4 @@ struct RunWorld : RunWorldGround, game::RunAssembly {
     }
 };
 
-}  // namespace testing_support
+}

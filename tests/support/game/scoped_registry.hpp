@@ -36,4 +36,4 @@ private:
     game::RegistrySnapshot m_saved;
 };
 
-}  // namespace testing_support
+}

@@ -42,7 +42,8 @@ protected:
 
 struct GameUIWorld : WidgetWorld, lib::MiniGameScreen {
     lib::Lang lang{"en", lib::Json::parse(readAssetText("lang/en.json"))};
-    lib::Assets assets{std::make_shared<lib::DirectoryAssetSource>(std::string(ZLM_ASSETS_DIR) + "/atlases"), WidgetWorld::fonts};
+    lib::Assets assets{std::make_shared<lib::DirectoryAssetSource>(std::string(ZLM_ASSETS_DIR) + "/atlases"),
+                       WidgetWorld::fonts};
     lib::VMiniGameDisplayRoot* root = stage.addChild(std::make_unique<lib::VMiniGameDisplayRoot>(WidgetWorld::tweens));
     platform::DisplayObjectContainer native;
     double nowMs = 0;
@@ -63,7 +64,8 @@ struct GameUIWorld : WidgetWorld, lib::MiniGameScreen {
                 if (!atlas) continue;
                 const std::string xml = readAssetText("fonts/" + std::string(spec.name) + ".xml");
                 assets.registerFont(atlas->texture(std::string(spec.name) + ".png"),
-                                    lib::BitmapFontUtils::adjustXML(xml, {spec.advance, spec.offset}), std::string(spec.name));
+                                    lib::BitmapFontUtils::adjustXML(xml, {spec.advance, spec.offset}),
+                                    std::string(spec.name));
             }
         };
         fontsOf(ua::kStartFonts);
@@ -88,4 +90,4 @@ struct GameUIWorld : WidgetWorld, lib::MiniGameScreen {
     void settle() { frames(8); }
 };
 
-}  // namespace testing_support
+}

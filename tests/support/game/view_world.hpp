@@ -66,4 +66,4 @@ private:
     double m_nowMs = 0;
 };
 
-}  // namespace testing_support
+}

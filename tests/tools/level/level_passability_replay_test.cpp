@@ -23,4 +23,4 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPassabilityReplay,
                              return "Level" + std::to_string(info.param);
                          });
 
-}  // namespace
+}

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/g.hpp"
 #include "game/model/level/level.hpp"
 #include "game/model/level/level_data.hpp"
 #include "game/model/level/level_store.hpp"
-#include "game/g.hpp"
 #include "support/game/scoped_registry.hpp"
 
 namespace {
@@ -65,8 +65,7 @@ TEST(LevelPassability, HandMadeLayouts) {
                  {"obstacle:wheel", 0, 1900}}),
          true},
         {"a stretcher is slid under at its middle", layout({{"stretcher", 0, 1500}}), true},
-        {"a stretcher with a plot at its middle",
-         layout({{"stretcher", 0, 1500}, {"obstacle:plot", 0, 1500}}), false},
+        {"a stretcher with a plot at its middle", layout({{"stretcher", 0, 1500}, {"obstacle:plot", 0, 1500}}), false},
         {"a stretcher on a side lane leaves the far lane free", layout({{"stretcher", 1, 1500}}), true},
         {"blocking defenders are slid into",
          layout({{"defender:block", -1, 1500}, {"defender:block", 0, 1500}, {"defender:block", 1, 1500}}), true},
@@ -100,17 +99,27 @@ TEST(LevelPassability, HandMadeLayouts) {
          true},
         {"a tackler is jumped", layout({{"defender:tackle", 0, 1500}}), true},
         {"a tackler over a wheel lane",
-         layout({{"defender:tackle", 0, 1500}, {"obstacle:wheel", -1, 1200}, {"obstacle:wheel", 1, 1200},
+         layout({{"defender:tackle", 0, 1500},
+                 {"obstacle:wheel", -1, 1200},
+                 {"obstacle:wheel", 1, 1200},
                  {"obstacle:wheel", 0, 1200}}),
          false},
         {"a lane change while a tackler runs at the runner, then a jump",
-         layout({{"obstacle:wheel", -1, 900}, {"obstacle:wheel", 1, 900}, {"defender:tackle", 0, 1500},
-                 {"obstacle:wheel", 0, 1250}, {"obstacle:wheel", 1, 1250}}),
+         layout({{"obstacle:wheel", -1, 900},
+                 {"obstacle:wheel", 1, 900},
+                 {"defender:tackle", 0, 1500},
+                 {"obstacle:wheel", 0, 1250},
+                 {"obstacle:wheel", 1, 1250}}),
          true},
         {"a lane change into a tackler's path with no room to jump",
-         layout({{"obstacle:wheel", -1, 900}, {"obstacle:wheel", 1, 900}, {"defender:tackle", 0, 1500},
-                 {"obstacle:wheel", 0, 1250}, {"obstacle:wheel", 1, 1250}, {"obstacle:wheel", 0, 1330},
-                 {"obstacle:wheel", 1, 1330}, {"stretcher", -1, 1360}}),
+         layout({{"obstacle:wheel", -1, 900},
+                 {"obstacle:wheel", 1, 900},
+                 {"defender:tackle", 0, 1500},
+                 {"obstacle:wheel", 0, 1250},
+                 {"obstacle:wheel", 1, 1250},
+                 {"obstacle:wheel", 0, 1330},
+                 {"obstacle:wheel", 1, 1330},
+                 {"stretcher", -1, 1360}}),
          false},
         {"an injured defender is jumped", layout({{"defender:injured", 0, 1500}}), true},
         {"a referee is slid into", layout({{"referee", 0, 1500}}), true},
@@ -144,4 +153,4 @@ TEST(LevelPassability, TheTutorialCanBeFinished) {
     }
 }
 
-}  // namespace
+}

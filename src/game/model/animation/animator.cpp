@@ -89,4 +89,4 @@ double Animator::currentAnimationProgress() const {
     return length > 0 ? (m_frame - m_range->first) / length : 0;
 }
 
-}  // namespace game
+}

@@ -74,4 +74,4 @@ private:
     bool m_loop = false;
 };
 
-}  // namespace game
+}

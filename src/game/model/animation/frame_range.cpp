@@ -55,7 +55,7 @@ constexpr std::array<FrameRange, 1> kGoal = {{{"goal", 0, 51, 1}}};
 
 constexpr std::array<FrameRange, 1> kStretcher = {{{"stretcher", 592, 611, 0.5}}};
 
-}  // namespace
+}
 
 std::span<const FrameRange> AnimationRanges::player() { return kPlayer; }
 std::span<const FrameRange> AnimationRanges::playerShop() { return kPlayerShop; }
@@ -69,4 +69,4 @@ const FrameRange* AnimationRanges::find(std::span<const FrameRange> table, std::
     return nullptr;
 }
 
-}  // namespace game
+}

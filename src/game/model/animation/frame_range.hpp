@@ -30,4 +30,4 @@ struct AnimationRanges {
     static const FrameRange* find(std::span<const FrameRange> table, std::string_view name);
 };
 
-}  // namespace game
+}

@@ -12,9 +12,9 @@
 #include "game/model/level/level_utils.hpp"
 #include "game/model/run_tuning.hpp"
 #include "lib/log/log.hpp"
+#include "lib/utils/math_pseudo_random.hpp"
 #include "lib/utils/math_utils.hpp"
 #include "lib/utils/number_text.hpp"
-#include "lib/utils/math_pseudo_random.hpp"
 
 namespace game {
 
@@ -50,7 +50,7 @@ std::vector<LevelElement> generateMain(double length, double difficulty) {
     return main->generate(length, difficulty, 0);
 }
 
-}  // namespace
+}
 
 Level::Level(std::vector<LevelElement> elements, std::string mode, double difficulty)
     : elements(std::move(elements)), mode(std::move(mode)), difficulty(difficulty) {}
@@ -159,4 +159,4 @@ std::uint32_t Level::scoreStep(double score) const {
     return stars;
 }
 
-}  // namespace game
+}

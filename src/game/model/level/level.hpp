@@ -66,4 +66,4 @@ public:
     std::uint32_t scoreStep(double score) const;
 };
 
-}  // namespace game
+}

@@ -18,7 +18,6 @@
 
 namespace game {
 
-
 namespace {
 
 // Bounds on outside data: far above the shipped files, low enough that a level stays a frame's
@@ -196,7 +195,7 @@ std::optional<lib::Json> readJson(const std::string& path) {
     return std::move(read.value);
 }
 
-}  // namespace
+}
 
 std::optional<std::string> LevelData::checkPatterns(const lib::Json& patterns) {
     if (!patterns.is_object()) return std::string("not an object of patterns");
@@ -401,4 +400,4 @@ void LevelData::apply(const Files& files) {
     Level::onLoad(files.levels);
 }
 
-}  // namespace game
+}

@@ -55,4 +55,4 @@ private:
     static void apply(const Files& files);
 };
 
-}  // namespace game
+}

@@ -14,4 +14,4 @@ LevelElement LevelElement::fromJSON(const lib::Json& entry) {
     return e;
 }
 
-}  // namespace game
+}

@@ -27,4 +27,4 @@ struct LevelElement {
     bool operator==(const LevelElement&) const = default;
 };
 
-}  // namespace game
+}

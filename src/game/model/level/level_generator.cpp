@@ -19,7 +19,7 @@ std::unordered_map<std::string, LevelGenerator>& pool() { return G::levels->gene
 
 lib::Logger& logger() { return lib::Log::use("LevelGenerator"); }
 
-}  // namespace
+}
 
 // What one top-level generation may still spend, shared by the sub-generators it enters.
 struct LevelGenerator::Walk {
@@ -172,4 +172,4 @@ double LevelGenerator::storyIn(Walk& walk, lib::Json& out, double length, double
     return produced;
 }
 
-}  // namespace game
+}

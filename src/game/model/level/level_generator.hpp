@@ -68,4 +68,4 @@ private:
     int m_lastPick = -1;
 };
 
-}  // namespace game
+}

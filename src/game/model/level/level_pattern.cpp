@@ -13,7 +13,7 @@ namespace {
 
 std::unordered_map<std::string, LevelPattern>& pool() { return G::levels->patterns; }
 
-}  // namespace
+}
 
 void LevelPattern::onLoad(const lib::Json& json) {
     std::unordered_map<std::string, LevelPattern> loaded;
@@ -92,4 +92,4 @@ void LevelPattern::setFlags(const lib::Json& names) {
     }
 }
 
-}  // namespace game
+}

@@ -58,4 +58,4 @@ private:
     bool m_mirrored = false;
 };
 
-}  // namespace game
+}

@@ -9,8 +9,6 @@
 namespace game {
 
 // Untyped power-up slots are given a name from the power-up controller's visible list.
-std::vector<std::string> Level::visiblePowerups() {
-    return run_links::visiblePowerupNames();
-}
+std::vector<std::string> Level::visiblePowerups() { return run_links::visiblePowerupNames(); }
 
-}  // namespace game
+}

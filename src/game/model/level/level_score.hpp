@@ -20,4 +20,4 @@ public:
         : success(success), score(score), tokens(tokens), endBonusTokens(endBonusTokens), stars(stars) {}
 };
 
-}  // namespace game
+}

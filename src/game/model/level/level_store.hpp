@@ -19,4 +19,4 @@ struct LevelStore {
     std::string packagedFolder = "assets";
 };
 
-}  // namespace game
+}

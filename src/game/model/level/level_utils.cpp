@@ -67,4 +67,4 @@ void LevelUtils::addPowerups(Elements& list, double minDistance, const std::vect
 
 double LevelUtils::randomLane() { return G::ran->pseudoRandomInt(-1, 1); }
 
-}  // namespace game
+}

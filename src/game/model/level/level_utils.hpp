@@ -34,4 +34,4 @@ public:
     static double randomLane();
 };
 
-}  // namespace game
+}

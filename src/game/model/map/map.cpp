@@ -57,4 +57,4 @@ void Map::closeUp() {
     m_holes = 0;
 }
 
-}  // namespace game
+}

@@ -6,8 +6,12 @@ namespace game {
 
 double RuntimeRandom::random() { return lib::MathUtils::random(); }
 
-std::int32_t RuntimeRandom::randomInt(std::int32_t low, std::int32_t high) { return lib::MathUtils::randomInt(low, high); }
+std::int32_t RuntimeRandom::randomInt(std::int32_t low, std::int32_t high) {
+    return lib::MathUtils::randomInt(low, high);
+}
 
-void RuntimeRandom::setRandomSource(std::function<double()> source) { lib::MathUtils::setRandomSource(std::move(source)); }
+void RuntimeRandom::setRandomSource(std::function<double()> source) {
+    lib::MathUtils::setRandomSource(std::move(source));
+}
 
-}  // namespace game
+}

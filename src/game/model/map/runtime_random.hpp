@@ -17,4 +17,4 @@ struct RuntimeRandom {
     static void setRandomSource(std::function<double()> source);
 };
 
-}  // namespace game
+}

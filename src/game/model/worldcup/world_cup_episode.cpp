@@ -1,5 +1,5 @@
-#include "game/model/run_tuning.hpp"
 #include "game/model/worldcup/world_cup_episode.hpp"
+#include "game/model/run_tuning.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -10,9 +10,9 @@
 #include "game/model/member.hpp"
 #include "game/model/model_signals.hpp"
 #include "game/services/game_object.hpp"
-#include "lib/portal/member.hpp"
 #include "lib/log/log.hpp"
 #include "lib/meta/meta_builder.hpp"
+#include "lib/portal/member.hpp"
 #include "lib/utils/math_utils.hpp"
 #include "lib/utils/number_text.hpp"
 
@@ -34,7 +34,7 @@ bool isPlayersOwnId(const std::string& id) {
     return fills(G::member->fid, id);
 }
 
-}  // namespace
+}
 
 const lib::MetaDescriptor& WorldCupEpisode::metaDescriptor() {
     static const lib::MetaDescriptor meta = lib::MetaDescriptor::make<WorldCupEpisode>(
@@ -91,8 +91,8 @@ void WorldCupEpisode::inviteFriends() {
 
 void WorldCupEpisode::addFriend(const std::string& id) {
     // A helper is counted once, and the player never helps themself.
-    const bool counts = !id.empty() && !isPlayersOwnId(id) && !fills(friend1, id) && !fills(friend2, id) &&
-                        !fills(friend3, id);
+    const bool counts =
+        !id.empty() && !isPlayersOwnId(id) && !fills(friend1, id) && !fills(friend2, id) && !fills(friend3, id);
     if (counts) {
         if (isEmpty(friend1)) {
             friend1 = id;
@@ -132,4 +132,4 @@ void WorldCupEpisode::storeInProfile() {
     G::member->save(true);
 }
 
-}  // namespace game
+}

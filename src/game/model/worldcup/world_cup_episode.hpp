@@ -66,4 +66,4 @@ private:
     void storeInProfile();
 };
 
-}  // namespace game
+}

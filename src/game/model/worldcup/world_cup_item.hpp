@@ -19,4 +19,4 @@ struct WorldCupItem {
     std::shared_ptr<WorldCupEpisode> episode;
 };
 
-}  // namespace game
+}

@@ -18,8 +18,13 @@ struct WorldCupLevel {
 
     WorldCupLevel(std::uint32_t id_, std::uint32_t worldcup_, std::uint32_t matchType_, std::string team1Id_,
                   std::string team2Id_, std::uint32_t matchMinutes_, std::uint32_t stars_ = 0)
-        : id(id_), worldcup(worldcup_), stars(stars_), team1Id(std::move(team1Id_)), team2Id(std::move(team2Id_)),
-          matchType(matchType_), matchMinutes(matchMinutes_) {}
+        : id(id_),
+          worldcup(worldcup_),
+          stars(stars_),
+          team1Id(std::move(team1Id_)),
+          team2Id(std::move(team2Id_)),
+          matchType(matchType_),
+          matchMinutes(matchMinutes_) {}
 
     // The story level id, counted from 0 over the whole mode.
     std::uint32_t id;
@@ -35,4 +40,4 @@ struct WorldCupLevel {
     std::uint32_t matchMinutes;
 };
 
-}  // namespace game
+}

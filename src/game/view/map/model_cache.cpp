@@ -12,7 +12,7 @@ namespace {
 
 lib::Logger& logger() { return lib::Log::use("Models"); }
 
-}  // namespace
+}
 
 ModelCache::ModelCache(std::string assetDir) : m_assetDir(std::move(assetDir)) {
     if (!m_assetDir.empty() && m_assetDir.back() != '/') m_assetDir += '/';
@@ -68,4 +68,4 @@ void ModelCache::addTexture(const std::string& name, std::shared_ptr<platform::s
     m_textures[name] = std::move(texture);
 }
 
-}  // namespace game
+}

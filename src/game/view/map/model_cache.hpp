@@ -10,7 +10,7 @@ namespace platform::scene {
 class Material;
 class SceneNode;
 class Texture;
-}  // namespace platform::scene
+}
 
 namespace game {
 
@@ -63,4 +63,4 @@ private:
     Source m_source;
 };
 
-}  // namespace game
+}

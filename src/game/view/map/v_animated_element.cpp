@@ -21,4 +21,4 @@ const Animator* VAnimatedElement::animator() const { return m_element ? m_elemen
 
 double VAnimatedElement::modelFrame(const Animator& animator) const { return animator.frame(); }
 
-}  // namespace game
+}

@@ -31,4 +31,4 @@ private:
     double m_posedFrame = -1;
 };
 
-}  // namespace game
+}

@@ -14,10 +14,11 @@ namespace game {
 namespace {
 // Where a view out of the scene parks its node, far below the pitch.
 constexpr float kParkedY = -10000;
-}  // namespace
+}
 
 VElement::VElement(ViewContext& context, std::unique_ptr<platform::scene::SceneNode> pivot)
-    : m_context(context), m_owned(pivot ? std::move(pivot) : std::make_unique<platform::scene::SceneNode>()),
+    : m_context(context),
+      m_owned(pivot ? std::move(pivot) : std::make_unique<platform::scene::SceneNode>()),
       m_node(m_owned.get()) {}
 
 VElement::~VElement() {
@@ -68,4 +69,4 @@ void VElement::setVisible(bool visible) {
     for (const auto& child : m_node->children()) child->setVisible(visible);
 }
 
-}  // namespace game
+}

@@ -11,8 +11,9 @@ std::unique_ptr<platform::scene::SceneNode> goalCopy(const platform::scene::Scen
     copy->setLayerRecursive(int(C::LAYER_OBSTACLES));
     return copy;
 }
-}  // namespace
+}
 
-VGoal::VGoal(ViewContext& context, const platform::scene::SceneNode& goal) : VAnimatedElement(context, goalCopy(goal)) {}
+VGoal::VGoal(ViewContext& context, const platform::scene::SceneNode& goal)
+    : VAnimatedElement(context, goalCopy(goal)) {}
 
-}  // namespace game
+}

@@ -12,4 +12,4 @@ public:
     VGoal(ViewContext& context, const platform::scene::SceneNode& goal);
 };
 
-}  // namespace game
+}

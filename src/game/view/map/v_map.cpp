@@ -10,8 +10,8 @@
 #include "game/view/map/v_goal.hpp"
 #include "game/view/map/v_player.hpp"
 #include "game/view/map/v_player_shop.hpp"
-#include "game/view/map/v_stretcher.hpp"
 #include "game/view/map/v_props.hpp"
+#include "game/view/map/v_stretcher.hpp"
 #include "game/view/map/view_context.hpp"
 #include "game/view/model_names.hpp"
 #include "lib/log/log.hpp"
@@ -31,7 +31,7 @@ void collectMeshes(const platform::scene::SceneNode& node, std::vector<const pla
     for (const auto& child : node.children()) collectMeshes(*child, out);
 }
 
-}  // namespace
+}
 
 std::uint32_t VMap::tileCount(double farPlane) { return std::uint32_t(farPlane / FIELD_LENGTH + 4); }
 
@@ -121,35 +121,34 @@ void VMap::update(double elapsed) {
 std::unique_ptr<ElementView> createElementView(ViewContext& context, const Element& element) {
     auto model = [&](std::string_view name) { return context.models.model(std::string(name)); };
     switch (viewKindFor(element)) {
-    case ViewKind::PlayerShop:
-        if (const auto* m = model(model_names::kPlayerShopModel)) return std::make_unique<VPlayerShop>(context, *m);
-        break;
-    case ViewKind::Stretcher:
-        if (const auto* m = model(model_names::kPlayerModel)) return std::make_unique<VStretcher>(context, *m);
-        break;
-    case ViewKind::Player:
-        if (const auto* m = model(model_names::kPlayerModel))
-            return std::make_unique<VPlayer>(context, VPlayer::createModel3D(*m));
-        break;
-    case ViewKind::Goal:
-        if (const auto* m = model(model_names::kGoalModel)) return std::make_unique<VGoal>(context, *m);
-        break;
-    case ViewKind::Obstacle:
-        if (const auto* m = model(model_names::kPropsModel)) return std::make_unique<VObstacle>(context, *m);
-        break;
-    case ViewKind::Bonus:
-        if (const auto* m = model(model_names::kPropsModel)) return std::make_unique<VBonus>(context, *m);
-        break;
-    case ViewKind::Coin:
-        if (const auto* m = model(model_names::kPropsModel)) {
-            if (auto coin = VCoin::create(context, *m)) return coin;
-            logger().error("the props model has no pyramid_coin node; tokens are not drawn");
-        }
-        break;
-    case ViewKind::Element:
-        return std::make_unique<VElement>(context, nullptr);
+        case ViewKind::PlayerShop:
+            if (const auto* m = model(model_names::kPlayerShopModel)) return std::make_unique<VPlayerShop>(context, *m);
+            break;
+        case ViewKind::Stretcher:
+            if (const auto* m = model(model_names::kPlayerModel)) return std::make_unique<VStretcher>(context, *m);
+            break;
+        case ViewKind::Player:
+            if (const auto* m = model(model_names::kPlayerModel))
+                return std::make_unique<VPlayer>(context, VPlayer::createModel3D(*m));
+            break;
+        case ViewKind::Goal:
+            if (const auto* m = model(model_names::kGoalModel)) return std::make_unique<VGoal>(context, *m);
+            break;
+        case ViewKind::Obstacle:
+            if (const auto* m = model(model_names::kPropsModel)) return std::make_unique<VObstacle>(context, *m);
+            break;
+        case ViewKind::Bonus:
+            if (const auto* m = model(model_names::kPropsModel)) return std::make_unique<VBonus>(context, *m);
+            break;
+        case ViewKind::Coin:
+            if (const auto* m = model(model_names::kPropsModel)) {
+                if (auto coin = VCoin::create(context, *m)) return coin;
+                logger().error("the props model has no pyramid_coin node; tokens are not drawn");
+            }
+            break;
+        case ViewKind::Element: return std::make_unique<VElement>(context, nullptr);
     }
     return nullptr;
 }
 
-}  // namespace game
+}

@@ -44,7 +44,7 @@ private:
     void buildSky();
 
     ViewContext& m_context;
-    std::vector<VElement*> m_velements;  // not owned: the map controller owns the views
+    std::vector<VElement*> m_velements;             // not owned: the map controller owns the views
     platform::scene::SceneNode* m_field = nullptr;  // owned by the scene
     std::uint32_t m_tiles;
 };
@@ -54,4 +54,4 @@ private:
 // which is logged by the model cache.
 std::unique_ptr<ElementView> createElementView(ViewContext& context, const Element& element);
 
-}  // namespace game
+}

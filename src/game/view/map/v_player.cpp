@@ -41,7 +41,7 @@ std::vector<std::string> shirtApparels(int skinId, bool& found) {
     return names;
 }
 
-}  // namespace
+}
 
 std::string VPlayer::textureName(int skinId) { return model_names::shirtTextureName(skinId); }
 
@@ -72,7 +72,8 @@ VPlayer::VPlayer(ViewContext& context, std::unique_ptr<platform::scene::SceneNod
         auto* mesh = node.asMesh();
         if (!mesh) return;
         for (std::size_t i = 0; i < mesh->materialCount(); ++i)
-            if (mesh->material(i).name() == DEFAULT_SHADER_NAME) m_shirtSlots.push_back({mesh, i, mesh->sharedMaterial(i)});
+            if (mesh->material(i).name() == DEFAULT_SHADER_NAME)
+                m_shirtSlots.push_back({mesh, i, mesh->sharedMaterial(i)});
     });
 }
 
@@ -180,4 +181,4 @@ std::vector<const platform::scene::Material*> VPlayer::shirtMaterials() const {
     return out;
 }
 
-}  // namespace game
+}

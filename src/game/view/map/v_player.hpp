@@ -12,7 +12,7 @@
 namespace platform::scene {
 class Material;
 class Mesh;
-}  // namespace platform::scene
+}
 
 namespace game {
 
@@ -81,4 +81,4 @@ private:
     int m_skinId = -1;
 };
 
-}  // namespace game
+}

@@ -8,4 +8,4 @@ VPlayerShop::VPlayerShop(ViewContext& context, const platform::scene::SceneNode&
     : VPlayer(context, createModel3D(model),
               {"player_body", "3001", "Eye_Left_HD", "Eye_Right_HD", "Ears", "Shadow_Player"}) {}
 
-}  // namespace game
+}

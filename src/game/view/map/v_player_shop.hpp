@@ -9,4 +9,4 @@ public:
     VPlayerShop(ViewContext& context, const platform::scene::SceneNode& model);
 };
 
-}  // namespace game
+}

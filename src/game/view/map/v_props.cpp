@@ -29,7 +29,7 @@ std::unique_ptr<platform::scene::SceneNode> propsCopy(const platform::scene::Sce
     return copy;
 }
 
-}  // namespace
+}
 
 const std::map<std::string, std::string>& VObstacle::meshNames() {
     static const std::map<std::string, std::string> table = {
@@ -96,4 +96,4 @@ std::unique_ptr<VCoin> VCoin::create(ViewContext& context, const platform::scene
 VCoin::VCoin(ViewContext& context, std::unique_ptr<platform::scene::SceneNode> coin)
     : VFloating(context, std::move(coin), 2) {}
 
-}  // namespace game
+}

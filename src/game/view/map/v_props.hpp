@@ -44,4 +44,4 @@ public:
     VCoin(ViewContext& context, std::unique_ptr<platform::scene::SceneNode> coin);
 };
 
-}  // namespace game
+}

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/model/animation/animator.hpp"
-#include "game/view/model_names.hpp"
 #include "game/view/map/view_context.hpp"
+#include "game/view/model_names.hpp"
 #include "platform/scene/scene_node.hpp"
 
 namespace game {
@@ -17,7 +17,7 @@ constexpr double kFrontFirst = 611, kFrontLast = 629;
 constexpr double kFrontSpeed = 0.2;
 constexpr double kFramesPerSecond = 60;
 
-}  // namespace
+}
 
 // The front bearer: a plain footballer bound to the stretcher element, posed in its own range
 // at its own pace (game time x 60 frames x 0.2) whenever the element plays the back range.
@@ -78,4 +78,4 @@ lib::Promise VStretcher::updateAppearance() {
 
 double VStretcher::modelFrame(const Animator& animator) const { return animator.frame(); }
 
-}  // namespace game
+}

@@ -27,4 +27,4 @@ private:
     std::unique_ptr<Front> m_frontBearer;
 };
 
-}  // namespace game
+}

@@ -17,4 +17,4 @@ struct ViewContext {
     double elapsed = 0;
 };
 
-}  // namespace game
+}

@@ -6,4 +6,4 @@ namespace game {
 // this high, the medium ones (lives, friend beaten) that high.
 constexpr unsigned kDefaultDialogW = 600, kDefaultDialogH = 800, kDefaultDialogMediumH = 700;
 
-}  // namespace game
+}

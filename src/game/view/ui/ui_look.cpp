@@ -28,4 +28,4 @@ std::string number(double value) {
     return lang ? lang->number(value) : lib::numberToString(value);
 }
 
-}  // namespace game::look
+}

@@ -23,13 +23,12 @@ class Theme;
 namespace look {
 
 Theme& theme();
-std::shared_ptr<const platform::Texture> picture(std::string_view name,
-                                                 std::string_view atlas = ui_assets::kAtlasMain);
+std::shared_ptr<const platform::Texture> picture(std::string_view name, std::string_view atlas = ui_assets::kAtlasMain);
 std::unique_ptr<lib::Image> image(std::string_view name, std::string_view atlas = ui_assets::kAtlasMain);
 // The key's text with `params` filled; the key itself without a language.
 std::string text(std::string_view key, const lib::Json& params = nullptr);
 // "1,234" (the language's number format).
 std::string number(double value);
 
-}  // namespace look
-}  // namespace game
+}
+}

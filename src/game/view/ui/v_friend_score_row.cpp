@@ -17,7 +17,7 @@ namespace {
 constexpr float kMargin = 18;
 constexpr float kGap = 12;
 constexpr float kIconGap = 8;
-}  // namespace
+}
 
 VFriendScoreRow::VFriendScoreRow(const lib::ButtonSettings& skin, std::string_view scoreIcon)
     : lib::Button(look::theme().context().fonts) {
@@ -78,4 +78,4 @@ void VFriendScoreRow::place() {
     m_score->setPosition(right - half, m_username->y());
 }
 
-}  // namespace game
+}

@@ -11,7 +11,7 @@ class Image;
 class Text;
 class VMiniGameFacebookPicture;
 struct FacebookRankingItem;
-}  // namespace lib
+}
 
 namespace game {
 
@@ -48,4 +48,4 @@ private:
     lib::Image* m_scoreIcon = nullptr;
 };
 
-}  // namespace game
+}

@@ -210,4 +210,4 @@ private:
     }
 };
 
-}  // namespace lib::detail
+}

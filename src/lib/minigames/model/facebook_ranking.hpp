@@ -9,7 +9,8 @@ class FacebookFriend;
 // One entry of a friends' leaderboard: who, where (from 1; a new entry starts at 99) and the
 // value of the ranked field.
 struct FacebookRankingItem {
-    FacebookRankingItem(std::shared_ptr<FacebookFriend> who, double value) : friendRecord(std::move(who)), score(value) {}
+    FacebookRankingItem(std::shared_ptr<FacebookFriend> who, double value)
+        : friendRecord(std::move(who)), score(value) {}
 
     std::shared_ptr<FacebookFriend> friendRecord;  // the player's own entry holds a friend named "me"
     unsigned position = 99;
@@ -29,4 +30,4 @@ struct FacebookRanking {
     std::shared_ptr<FacebookRankingItem> friendBeaten;
 };
 
-}  // namespace lib
+}

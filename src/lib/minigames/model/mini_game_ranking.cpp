@@ -28,7 +28,7 @@ double toNumber(const Json& value) {
     }
     return std::nan("");
 }
-}  // namespace
+}
 
 MiniGameRanking::MiniGameRanking(LoadFriends loadFriends, AccountGetter account, ClockMs nowMs)
     : m_loadFriends(std::move(loadFriends)),
@@ -137,22 +137,23 @@ Value MiniGameRanking::answer(const std::shared_ptr<FacebookRankingList>& list, 
 
 Promise MiniGameRanking::checkChanges(const std::string& field) {
     std::weak_ptr<bool> alive = m_alive;
-    return getRanking(field, std::numeric_limits<double>::quiet_NaN(), 0).then([this, alive, field](const Value& value) -> Value {
-        if (alive.expired()) return Value();
-        auto ranking = rankingOf(value);
-        Json scores = Json::array();
-        if (ranking) {
-            for (const auto& item : *ranking->ranking) {
-                if (item) scores.push_back(item->score);
+    return getRanking(field, std::numeric_limits<double>::quiet_NaN(), 0)
+        .then([this, alive, field](const Value& value) -> Value {
+            if (alive.expired()) return Value();
+            auto ranking = rankingOf(value);
+            Json scores = Json::array();
+            if (ranking) {
+                for (const auto& item : *ranking->ranking) {
+                    if (item) scores.push_back(item->score);
+                }
             }
-        }
-        Json& stored = m_shared->data;
-        const bool same = stored.is_object() && stored.contains(field) && stored[field] == scores;
-        if (same) return Promise::rejectedWith(false);
-        stored[field] = scores;
-        if (!m_shared->save()) logger().warn("checkChanges: the ranking store could not be written");
-        return true;
-    });
+            Json& stored = m_shared->data;
+            const bool same = stored.is_object() && stored.contains(field) && stored[field] == scores;
+            if (same) return Promise::rejectedWith(false);
+            stored[field] = scores;
+            if (!m_shared->save()) logger().warn("checkChanges: the ranking store could not be written");
+            return true;
+        });
 }
 
-}  // namespace lib
+}

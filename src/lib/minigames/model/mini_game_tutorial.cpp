@@ -9,7 +9,7 @@ namespace lib {
 namespace {
 constexpr const char* kStoreName = "tutorial";
 constexpr const char* kCompleted = "completed";
-}  // namespace
+}
 
 MiniGameTutorial::MiniGameTutorial(MiniGameUI& ui, const Lang* lang, Analytics analytics, bool testing)
     : m_ui(ui), m_lang(lang), m_analytics(std::move(analytics)), m_store(std::make_unique<LocalData>(kStoreName)) {
@@ -79,4 +79,4 @@ void MiniGameTutorial::wait(std::function<void()> next, const std::string& posit
 
 void MiniGameTutorial::hide() { m_ui.hideTutorial(); }
 
-}  // namespace lib
+}

@@ -52,8 +52,8 @@ public:
     void hide();
 
 protected:
-    MiniGameUI& m_ui;      // not owned
-    const Lang* m_lang;    // not owned
+    MiniGameUI& m_ui;    // not owned
+    const Lang* m_lang;  // not owned
 
 private:
     Analytics m_analytics;
@@ -61,4 +61,4 @@ private:
     Json m_completed = Json::object();
 };
 
-}  // namespace lib
+}

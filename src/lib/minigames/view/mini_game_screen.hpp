@@ -41,4 +41,4 @@ public:
     virtual double clockMs() const = 0;
 };
 
-}  // namespace lib
+}

@@ -32,7 +32,7 @@ std::string messageOf(const Value& error) {
     }
     return {};
 }
-}  // namespace
+}
 
 MiniGameUI::MiniGameUI() = default;
 
@@ -259,7 +259,8 @@ VMiniGameDialogMessage* MiniGameUI::showAlert(const std::string& text, const std
     }
     if (dialog->message()) dialog->message()->setText(text);
     auto centre = [dialog](float w, float h) {
-        dialog->setPosition(static_cast<float>(halfDown(w - dialog->w())), static_cast<float>(halfDown(h - dialog->h())));
+        dialog->setPosition(static_cast<float>(halfDown(w - dialog->w())),
+                            static_cast<float>(halfDown(h - dialog->h())));
     };
     centre(m_screen->width(), m_screen->height());
     auto connection = std::make_shared<platform::SignalConnection>(m_screen->signalResized.add(centre));
@@ -397,4 +398,4 @@ void MiniGameUI::showHome(std::function<void(bool)> connectFn) {
 
 void MiniGameUI::hideHome() { hideFollowing(m_home, m_homeResize); }
 
-}  // namespace lib
+}

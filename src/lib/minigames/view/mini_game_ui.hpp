@@ -150,13 +150,13 @@ private:
     void showFollowing(Container* view, platform::SignalConnection& connection);
     void hideFollowing(Container* view, platform::SignalConnection& connection);
 
-    MiniGame* m_game = nullptr;        // not owned
+    MiniGame* m_game = nullptr;          // not owned
     MiniGameScreen* m_screen = nullptr;  // not owned
-    const Lang* m_lang = nullptr;      // not owned
+    const Lang* m_lang = nullptr;        // not owned
     std::unique_ptr<MiniGameTheme> m_theme;
-    std::map<std::type_index, VMiniGameDialog*> m_dialogs;  // owned by the dialog layer
+    std::map<std::type_index, VMiniGameDialog*> m_dialogs;    // owned by the dialog layer
     std::vector<std::unique_ptr<VMiniGameDialog>> m_orphans;  // made before the display started
-    VMiniGameTutorial* m_tutorial = nullptr;                 // owned by the tutorial layer
+    VMiniGameTutorial* m_tutorial = nullptr;                  // owned by the tutorial layer
     platform::SignalConnection m_tutorialResize = 0;
     // Owned here while off the native layer, by the layer while on it.
     std::unique_ptr<VMiniGameSplashScreen> m_splashOwned;
@@ -173,4 +173,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace lib
+}

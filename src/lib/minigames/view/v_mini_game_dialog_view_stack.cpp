@@ -13,7 +13,7 @@ bool isModal(const Container* view) {
     auto* dialog = dynamic_cast<const VMiniGameDialog*>(view);
     return dialog && dialog->modal;
 }
-}  // namespace
+}
 
 platform::DisplayObject* VMiniGameDialogViewStack::addOverlay(std::unique_ptr<platform::DisplayObject> overlay) {
     if (m_overlay) removeChild(m_overlay);
@@ -77,4 +77,4 @@ std::shared_ptr<platform::Animation> VMiniGameDialogViewStack::getHideAnimation(
                                std::move(options));
 }
 
-}  // namespace lib
+}

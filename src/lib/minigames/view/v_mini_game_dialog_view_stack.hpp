@@ -31,4 +31,4 @@ private:
     platform::DisplayObject* m_overlay = nullptr;  // child of the layer
 };
 
-}  // namespace lib
+}

@@ -12,7 +12,7 @@ platform::DisplayObjectContainer* layer(platform::DisplayObjectContainer& root, 
     added->setName(name);
     return added;
 }
-}  // namespace
+}
 
 VMiniGameDisplayRoot::VMiniGameDisplayRoot(platform::TweenManager& tweens)
     : layerViews(layer(*this, "layerViews")),
@@ -23,4 +23,4 @@ VMiniGameDisplayRoot::VMiniGameDisplayRoot(platform::TweenManager& tweens)
     layerDialogs->setName("layerDialogs");
 }
 
-}  // namespace lib
+}

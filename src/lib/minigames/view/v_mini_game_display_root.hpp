@@ -25,4 +25,4 @@ public:
     platform::DisplayObjectContainer* const layerModal;
 };
 
-}  // namespace lib
+}

@@ -8,7 +8,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("AchievementsAPI"); }
-}  // namespace
+}
 
 AchievementsAPI::AchievementsAPI() {
     try {
@@ -77,4 +77,4 @@ void AchievementsAPI::dispose() {
     ExternalBaseAPI::dispose();
 }
 
-}  // namespace lib
+}

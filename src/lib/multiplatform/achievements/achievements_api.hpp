@@ -36,4 +36,4 @@ private:
     std::vector<std::unique_ptr<AchievementsService>> m_services;
 };
 
-}  // namespace lib
+}

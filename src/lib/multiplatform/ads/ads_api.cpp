@@ -22,7 +22,7 @@ std::string errorText(std::exception_ptr e) {
         return "unknown";
     }
 }
-}  // namespace
+}
 
 AdsAPI::AdsAPI() {
     if (firstDate() == 0) {
@@ -171,4 +171,4 @@ void AdsAPI::dispose() {
     ExternalBaseAPI::dispose();
 }
 
-}  // namespace lib
+}

@@ -51,4 +51,4 @@ private:
     double m_date = 0;
 };
 
-}  // namespace lib
+}

@@ -8,7 +8,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("AnalyticsAPI"); }
-}  // namespace
+}
 
 AnalyticsAPI::AnalyticsAPI() = default;
 
@@ -112,4 +112,4 @@ void AnalyticsAPI::dispose() {
     ExternalBaseAPI::dispose();
 }
 
-}  // namespace lib
+}

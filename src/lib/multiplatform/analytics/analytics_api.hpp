@@ -47,4 +47,4 @@ private:
     std::vector<std::unique_ptr<AnalyticsService>> m_services;
 };
 
-}  // namespace lib
+}

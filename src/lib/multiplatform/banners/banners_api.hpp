@@ -10,4 +10,4 @@ public:
     virtual void remove() {}
 };
 
-}  // namespace lib
+}

@@ -41,4 +41,4 @@ std::string ConfigAPI::formatUri(const std::string& uri) const {
     return version > 0 ? formatUriWithVersion(uri, version) : uri;
 }
 
-}  // namespace lib
+}

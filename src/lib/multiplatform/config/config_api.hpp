@@ -25,7 +25,8 @@ public:
     // `localConfigUrl` may be absent. `fetcher`: how the folder transfers (none: the standard
     // one, over lib::Http and local files).
     ConfigAPI(std::string prefix = "config", std::string configUrl = {}, std::string versionUrl = "versions_light.json",
-              std::optional<std::string> localConfigUrl = std::nullopt, std::shared_ptr<AssetFetcher> fetcher = nullptr);
+              std::optional<std::string> localConfigUrl = std::nullopt,
+              std::shared_ptr<AssetFetcher> fetcher = nullptr);
 
     virtual Promise load();
     virtual bool loadFirst() const { return true; }
@@ -61,4 +62,4 @@ private:
     Logger* m_log;
 };
 
-}  // namespace lib
+}

@@ -71,7 +71,7 @@ void mendKinds(Json& file, const Json& packaged, const std::string& where, Logge
     }
 }
 
-}  // namespace
+}
 
 // One download pass: the versions file it follows and, per file, whether it is written.
 struct ConfigAPIApp::Pass {
@@ -152,7 +152,7 @@ bool storeReadable(const Json& store) {
            kindIs("lastDate", &Json::is_number);
 }
 
-}  // namespace
+}
 
 void ConfigAPIApp::buildCheck() {
     if (!m_shared.loadFailed() && !storeReadable(m_shared.data)) {
@@ -203,32 +203,34 @@ void ConfigAPIApp::readMainFile(Deferred out) {
         return;
     }
     auto next = [this, out] { downloadRoad(false, out); };
-    loadLocal(m_mainFile).then(
-        [this, step = guard(next), alive = std::weak_ptr<bool>(m_alive)](const Value& main) {
-            if (auto a = alive.lock(); !a || !*a) return;
-            const Json& j = main.json();
-            if (j.is_object()) {
-                if (j.contains("configUrl") && j["configUrl"].is_string() && !j["configUrl"].get<std::string>().empty()) {
-                    const auto url = j["configUrl"].get<std::string>();
-                    if (AssetNames::isUrl(url)) {
-                        m_configUrl = url;
-                    } else {
-                        m_appLog->warn("load: configUrl refused");
+    loadLocal(m_mainFile)
+        .then(
+            [this, step = guard(next), alive = std::weak_ptr<bool>(m_alive)](const Value& main) {
+                if (auto a = alive.lock(); !a || !*a) return;
+                const Json& j = main.json();
+                if (j.is_object()) {
+                    if (j.contains("configUrl") && j["configUrl"].is_string() &&
+                        !j["configUrl"].get<std::string>().empty()) {
+                        const auto url = j["configUrl"].get<std::string>();
+                        if (AssetNames::isUrl(url)) {
+                            m_configUrl = url;
+                        } else {
+                            m_appLog->warn("load: configUrl refused");
+                        }
+                    }
+                    if (j.contains("versionUrl") && j["versionUrl"].is_string() &&
+                        !j["versionUrl"].get<std::string>().empty()) {
+                        const auto name = j["versionUrl"].get<std::string>();
+                        if (AssetNames::isSafeName(name)) {
+                            m_versionUrl = name;
+                        } else {
+                            m_appLog->warn("load: versionUrl refused", name);
+                        }
                     }
                 }
-                if (j.contains("versionUrl") && j["versionUrl"].is_string() &&
-                    !j["versionUrl"].get<std::string>().empty()) {
-                    const auto name = j["versionUrl"].get<std::string>();
-                    if (AssetNames::isSafeName(name)) {
-                        m_versionUrl = name;
-                    } else {
-                        m_appLog->warn("load: versionUrl refused", name);
-                    }
-                }
-            }
-            step();
-        },
-        [step = guard(next)](const Value&) { step(); });
+                step();
+            },
+            [step = guard(next)](const Value&) { step(); });
 }
 
 void ConfigAPIApp::downloadRoad(bool retry, Deferred out) {
@@ -456,10 +458,10 @@ void ConfigAPIApp::packagedRoad(Deferred out) {
             }
             out.resolve(groupValue);
         },
-                                   [this, out, alive = std::weak_ptr<bool>(m_alive)](const Value&) {
-                                       if (auto a = alive.lock(); a && *a) m_appLog->error("load:", kUnavailable);
-                                       out.reject(Value(kUnavailable));
-                                   });
+        [this, out, alive = std::weak_ptr<bool>(m_alive)](const Value&) {
+            if (auto a = alive.lock(); a && *a) m_appLog->error("load:", kUnavailable);
+            out.reject(Value(kUnavailable));
+        });
 }
 
-}  // namespace lib
+}

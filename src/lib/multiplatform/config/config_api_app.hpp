@@ -92,14 +92,14 @@ private:
     Logger* m_appLog;
     std::string m_build;
     NetworkCheck m_isConnected;
-    std::string m_mainFile;               // "config.json"
-    std::filesystem::path m_storageFolder;   // empty when the configured path is refused
+    std::string m_mainFile;                 // "config.json"
+    std::filesystem::path m_storageFolder;  // empty when the configured path is refused
     std::filesystem::path m_packagedFolder;
-    std::filesystem::path m_parent;          // the local source in use
+    std::filesystem::path m_parent;  // the local source in use
     LocalData m_shared;
     bool m_forceOverride = false;
     Timeouts m_timeouts;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace lib
+}

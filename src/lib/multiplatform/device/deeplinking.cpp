@@ -20,4 +20,4 @@ bool Deeplinking::read(const std::vector<std::string>& arguments, Deeplinking& l
 
 Json Deeplinking::toJson() const { return Json{{"scheme", scheme}, {"path", path}, {"params", params}}; }
 
-}  // namespace lib
+}

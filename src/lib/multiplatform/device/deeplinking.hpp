@@ -20,4 +20,4 @@ struct Deeplinking {
     Json toJson() const;
 };
 
-}  // namespace lib
+}

@@ -14,7 +14,7 @@ std::string screenText(const platform::AppStage& stage) {
     return std::to_string(stage.screenResolutionX()) + "x" + std::to_string(stage.screenResolutionY()) + "@" +
            numberToString(stage.screenDPI()) + "dpi";
 }
-}  // namespace
+}
 
 DeviceAPI::DeviceAPI(platform::AppStage& stage, std::optional<std::string> type)
     : DeviceAPI(stage, std::move(type), QUALITY_HIGH) {}
@@ -66,11 +66,9 @@ void DeviceAPI::listenForActivation() {
 
 void DeviceAPI::stopListening() {
     if (m_stageListener == 0) return;
-    if (m_listeningForActivation)
-        m_stage.signalActivate.remove(m_stageListener);
-    else
-        m_stage.signalDeactivate.remove(m_stageListener);
+    if (m_listeningForActivation) m_stage.signalActivate.remove(m_stageListener);
+    else m_stage.signalDeactivate.remove(m_stageListener);
     m_stageListener = 0;
 }
 
-}  // namespace lib
+}

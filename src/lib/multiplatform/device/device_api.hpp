@@ -79,4 +79,4 @@ private:
     bool m_listeningForActivation = false;
 };
 
-}  // namespace lib
+}

@@ -10,7 +10,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("DeviceAPIAndroid"); }
-}  // namespace
+}
 
 DeviceAPIAndroid::DeviceAPIAndroid(platform::AppStage& stage, platform::MobileDevice* device, std::string type)
     : DeviceAPIMobile(stage, device, std::move(type)) {
@@ -35,4 +35,4 @@ void DeviceAPIAndroid::exit() {
     }
 }
 
-}  // namespace lib
+}

@@ -19,4 +19,4 @@ private:
     platform::SignalConnection m_orientationListener = 0;
 };
 
-}  // namespace lib
+}

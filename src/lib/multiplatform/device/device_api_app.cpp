@@ -27,4 +27,4 @@ void DeviceAPIApp::lockInLandscapeOrientation(platform::AppStage& stage) {
     stage.setOrientation(platform::StageOrientation::RotatedRight);
 }
 
-}  // namespace lib
+}

@@ -18,4 +18,4 @@ public:
     static std::uint32_t qualityLevelFor(unsigned screenWidth, unsigned screenHeight);
 };
 
-}  // namespace lib
+}

@@ -12,4 +12,4 @@ void DeviceAPIDesktop::exit() {
     if (m_quit) m_quit();
 }
 
-}  // namespace lib
+}

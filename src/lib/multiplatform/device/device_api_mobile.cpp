@@ -15,7 +15,7 @@ std::string joined(const std::vector<std::string>& parts) {
     for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "," : "") + parts[i];
     return out;
 }
-}  // namespace
+}
 
 DeviceAPIMobile::DeviceAPIMobile(platform::AppStage& stage, platform::MobileDevice* device,
                                  std::optional<std::string> type)
@@ -48,4 +48,4 @@ void DeviceAPIMobile::onLaunch(const std::vector<std::string>& arguments) {
     if (Deeplinking::read(arguments, deeplinking)) log().info("deeplinking:", deeplinking.toJson());
 }
 
-}  // namespace lib
+}

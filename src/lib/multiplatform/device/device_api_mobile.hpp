@@ -37,4 +37,4 @@ private:
     platform::SignalConnection m_launchListener = 0;
 };
 
-}  // namespace lib
+}

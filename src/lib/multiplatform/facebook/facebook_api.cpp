@@ -25,7 +25,7 @@ Value gone() { return Value("cancelled"); }
 
 constexpr const char* kFriendsQuery =
     "SELECT uid,name,is_app_user FROM user WHERE uid IN (SELECT uid2 FROM friend WHERE uid1 = me())";
-}  // namespace
+}
 
 FacebookAPI::FacebookAPI(std::optional<std::string> appId, std::optional<std::string> appName,
                          std::optional<std::string> graphPrefix)
@@ -176,10 +176,8 @@ Promise FacebookAPI::getRequests() {
                 continue;
             }
             std::string key = logArgText(fromId) + "-" + logArgText(data);
-            if (seen.insert(key).second)
-                kept.push_back(r);
-            else
-                consumeRequests(r);  // a repeat of the same sender and data
+            if (seen.insert(key).second) kept.push_back(r);
+            else consumeRequests(r);  // a repeat of the same sender and data
         }
         return kept;
     });
@@ -252,4 +250,4 @@ void FacebookAPI::dispose() {
     ExternalBaseAPI::dispose();
 }
 
-}  // namespace lib
+}

@@ -100,4 +100,4 @@ private:
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
-}  // namespace lib
+}

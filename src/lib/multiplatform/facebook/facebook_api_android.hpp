@@ -10,4 +10,4 @@ public:
     using FacebookAPIMobile::FacebookAPIMobile;
 };
 
-}  // namespace lib
+}

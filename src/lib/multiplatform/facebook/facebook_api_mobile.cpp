@@ -47,7 +47,7 @@ std::string decoded(std::string text) {
     std::string out;
     return StringUtils::decodeURIComponent(text, out) ? out : text;
 }
-}  // namespace
+}
 
 FacebookAPIMobile::FacebookAPIMobile(platform::SocialSdk* sdk, std::optional<std::string> appId,
                                      std::optional<std::string> appName, bool useGpuSurface,
@@ -229,10 +229,10 @@ Promise FacebookAPIMobile::dialog(const std::string& method, const Json& params,
 
 Promise FacebookAPIMobile::request(const std::string& message, const Json& data, const std::string& ids) {
     if (!isSessionValid()) return Promise::rejectedWith("session_expired");
-    return dialog("apprequests",
-                  Json{{"data", data}, {"message", message}, {"to", getLimitedRequestIds(ids)},
-                       {"frictionlessRequests", true}},
-                  true);
+    return dialog(
+        "apprequests",
+        Json{{"data", data}, {"message", message}, {"to", getLimitedRequestIds(ids)}, {"frictionlessRequests", true}},
+        true);
 }
 
 Promise FacebookAPIMobile::share(const std::string& title, const std::string& message, const std::string& url,
@@ -251,4 +251,4 @@ std::unique_ptr<AssetFolder> FacebookAPIMobile::makePictureFolder() {
     return std::make_unique<LocalSaveFolder>(std::move(cache), std::make_unique<RemoteFolder>(std::move(remote)));
 }
 
-}  // namespace lib
+}

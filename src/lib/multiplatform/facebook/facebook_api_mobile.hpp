@@ -61,4 +61,4 @@ private:
     platform::SocialSdk* m_sdk;
 };
 
-}  // namespace lib
+}

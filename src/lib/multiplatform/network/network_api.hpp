@@ -12,4 +12,4 @@ public:
     virtual bool isConnectedWifi() const { return false; }
 };
 
-}  // namespace lib
+}

@@ -10,4 +10,4 @@ public:
     explicit NetworkAPIAndroid(platform::NetworkInfo* info = nullptr) : NetworkAPIMobile(info) {}
 };
 
-}  // namespace lib
+}

@@ -12,4 +12,4 @@ public:
     bool isConnectedWifi() const override { return true; }
 };
 
-}  // namespace lib
+}

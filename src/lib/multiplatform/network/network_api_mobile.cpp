@@ -23,7 +23,7 @@ bool guarded(platform::NetworkInfo* info, const char* question, Ask ask) {
         return false;
     }
 }
-}  // namespace
+}
 
 NetworkAPIMobile::NetworkAPIMobile(platform::NetworkInfo* info) : m_info(info) {}
 
@@ -35,4 +35,4 @@ bool NetworkAPIMobile::isConnectedWifi() const {
     return guarded(m_info, "isConnectedWifi:", [](platform::NetworkInfo& i) { return i.isConnectedWifi(); });
 }
 
-}  // namespace lib
+}

@@ -22,4 +22,4 @@ private:
     platform::NetworkInfo* m_info;
 };
 
-}  // namespace lib
+}

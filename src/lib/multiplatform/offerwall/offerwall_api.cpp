@@ -12,7 +12,7 @@ Json namesJson(const std::vector<std::string>& names) {
     for (const auto& n : names) list.push_back(n);
     return list;
 }
-}  // namespace
+}
 
 void OfferWallAPI::addService(std::unique_ptr<OfferWallService> service) {
     if (!service) return;
@@ -56,4 +56,4 @@ void OfferWallAPI::open(const std::string& serverId, const std::string& memberId
     available.front()->open(serverId + "-" + memberId);
 }
 
-}  // namespace lib
+}

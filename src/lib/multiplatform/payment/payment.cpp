@@ -4,7 +4,7 @@ namespace lib {
 
 namespace {
 Json textOrNull(const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); }
-}  // namespace
+}
 
 Payment::Payment(std::optional<std::string> memberId, std::optional<std::string> serverId, double amount,
                  double eurosTTC, std::optional<std::string> type)
@@ -37,4 +37,4 @@ const MetaDescriptor& Payment::metaDescriptor() {
     return meta;
 }
 
-}  // namespace lib
+}

@@ -36,4 +36,4 @@ struct Payment : RecordOf<Payment> {
     bool alreadyValidated = false;
 };
 
-}  // namespace lib
+}

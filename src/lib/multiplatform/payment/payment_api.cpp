@@ -7,7 +7,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("PaymentAPI"); }
-}  // namespace
+}
 
 PaymentAPI::PaymentAPI(std::string provider) : m_provider(std::move(provider)) {}
 
@@ -43,4 +43,4 @@ void PaymentAPI::checkTransactions(const std::string&, const std::string&) {}
 
 void PaymentAPI::setAccount(const std::string&, const std::string&, const std::string&) {}
 
-}  // namespace lib
+}

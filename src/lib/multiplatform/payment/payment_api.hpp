@@ -58,4 +58,4 @@ protected:
     bool m_hh = false;
 };
 
-}  // namespace lib
+}

@@ -33,10 +33,10 @@ void settleCaller(const Deferred& caller, const Json& reply) {
     JSONUtils::fromJSON(*payment, reply);
     caller.resolve(Value::object(std::move(payment)));
 }
-}  // namespace
+}
 
-PaymentAPIMobile::PaymentAPIMobile(std::string provider, const std::string& licenseKey,
-                                   platform::StoreBilling* billing, Options options)
+PaymentAPIMobile::PaymentAPIMobile(std::string provider, const std::string& licenseKey, platform::StoreBilling* billing,
+                                   Options options)
     : PaymentAPI(provider),
       m_billing(billing),
       m_service(std::move(options.serviceUrl), std::move(provider), options.verifyTimeoutMs) {
@@ -258,8 +258,7 @@ void PaymentAPIMobile::keepAccount(const std::string& serverId, const std::strin
     m_account = PaymentService::Account{serverId, memberId, ""};
 }
 
-void PaymentAPIMobile::setAccount(const std::string& serverId, const std::string& memberId,
-                                  const std::string& sid) {
+void PaymentAPIMobile::setAccount(const std::string& serverId, const std::string& memberId, const std::string& sid) {
     const bool newAccount = !m_account || m_account->serverId != serverId || m_account->memberId != memberId;
     m_account = PaymentService::Account{serverId, memberId, sid};
     if (!newAccount) {
@@ -312,4 +311,4 @@ void PaymentAPIMobile::logStore(const char* what) const {
     log().info(what, m_payments.data.size(), products);
 }
 
-}  // namespace lib
+}

@@ -98,10 +98,10 @@ private:
     platform::EventLoop::TimerId m_itemsTimer = 0;
     std::optional<Deferred> m_purchase;  // the running purchase, until the store answers it
     std::optional<PaymentService::Account> m_account;
-    std::vector<Json> m_waiting;              // purchases found before any account was known
+    std::vector<Json> m_waiting;                // purchases found before any account was known
     std::map<std::string, Promise> m_inFlight;  // receipt key -> its verification
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
     std::vector<platform::SignalConnection> m_listeners;
 };
 
-}  // namespace lib
+}

@@ -14,7 +14,7 @@ Json entryOf(const Json& entry) {
     if (entry.is_string()) return Json::parse(entry.get<std::string>(), nullptr, false);
     return entry;
 }
-}  // namespace
+}
 
 PaymentAPIPlayStore::PaymentAPIPlayStore(const std::string& licenseKey, platform::StoreBilling* billing,
                                          Options options)
@@ -51,4 +51,4 @@ void PaymentAPIPlayStore::productDetailsReceived(const std::string& answer) {
     if (request) request->resolve(itemsValue(offered));
 }
 
-}  // namespace lib
+}

@@ -16,4 +16,4 @@ protected:
     void productDetailsReceived(const std::string& answer) override;
 };
 
-}  // namespace lib
+}

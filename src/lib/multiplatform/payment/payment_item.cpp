@@ -15,4 +15,4 @@ const MetaDescriptor& PaymentItem::metaDescriptor() {
     return meta;
 }
 
-}  // namespace lib
+}

@@ -19,4 +19,4 @@ struct PaymentItem : RecordOf<PaymentItem> {
     std::uint32_t bonusHH = 0;  // happy-hour extra; no shipped list sets it
 };
 
-}  // namespace lib
+}

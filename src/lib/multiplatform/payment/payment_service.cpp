@@ -14,7 +14,7 @@ std::string textOf(const Json& value) {
     if (value.is_null()) return {};
     return value.dump();
 }
-}  // namespace
+}
 
 PaymentService::PaymentService(std::string baseUrl, std::string provider, std::uint32_t timeoutMs)
     : m_baseUrl(std::move(baseUrl)), m_provider(std::move(provider)), m_timeoutMs(timeoutMs) {}
@@ -33,8 +33,8 @@ Json PaymentService::formOf(const Json& purchase, const Account& account) {
     if (!account.sid.empty()) form["sid"] = account.sid;
     form["productId"] = purchase.is_object() && purchase.contains("productId") ? purchase["productId"] : Json("");
     const Json receipt = purchase.is_object() && purchase.contains("receipt") ? purchase["receipt"] : Json(nullptr);
-    const bool googlePlay = purchase.is_object() && purchase.contains("receiptType") &&
-                            purchase["receiptType"] == "GooglePlay";
+    const bool googlePlay =
+        purchase.is_object() && purchase.contains("receiptType") && purchase["receiptType"] == "GooglePlay";
     if (googlePlay) {
         form["signedData"] = receipt.is_object() && receipt.contains("signedData") ? textOf(receipt["signedData"]) : "";
         form["signature"] = receipt.is_object() && receipt.contains("signature") ? textOf(receipt["signature"]) : "";
@@ -45,8 +45,8 @@ Json PaymentService::formOf(const Json& purchase, const Account& account) {
 }
 
 Promise PaymentService::verify(const Json& purchase, const Account& account, bool acceptLocalPayment) const {
-    const std::string url = m_baseUrl + kCallbackPath + "?printInfo=1&provider=" +
-                            platform::encodeFormComponent(m_provider) +
+    const std::string url = m_baseUrl + kCallbackPath +
+                            "?printInfo=1&provider=" + platform::encodeFormComponent(m_provider) +
                             "&local=" + (acceptLocalPayment ? "true" : "false");
     log().info("verify:", purchase.is_object() ? textOf(purchase.value("productId", Json(""))) : "", account.serverId,
                account.memberId);
@@ -59,4 +59,4 @@ Promise PaymentService::verify(const Json& purchase, const Account& account, boo
         });
 }
 
-}  // namespace lib
+}

@@ -45,4 +45,4 @@ private:
     std::uint32_t m_timeoutMs;
 };
 
-}  // namespace lib
+}

@@ -13,4 +13,4 @@ void PushAPI::sendLocalNotification(std::int32_t, const std::string&, const std:
 
 void PushAPI::cancelLocalNotification(std::int32_t) {}
 
-}  // namespace lib
+}

@@ -24,4 +24,4 @@ public:
     virtual void cancelLocalNotification(std::int32_t notificationId);
 };
 
-}  // namespace lib
+}

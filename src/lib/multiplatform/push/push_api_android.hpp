@@ -10,4 +10,4 @@ public:
     PushAPIAndroid(platform::PushMessaging* push, std::string senderId) : PushAPIMobile(push, std::move(senderId)) {}
 };
 
-}  // namespace lib
+}

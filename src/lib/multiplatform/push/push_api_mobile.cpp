@@ -11,7 +11,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("PushAPIMobile"); }
-}  // namespace
+}
 
 PushAPIMobile::PushAPIMobile(platform::PushMessaging* push, std::optional<std::string> senderId)
     : m_push(push), m_senderId(std::move(senderId)) {
@@ -109,4 +109,4 @@ void PushAPIMobile::cancelLocalNotification(std::int32_t notificationId) {
     }
 }
 
-}  // namespace lib
+}

@@ -44,4 +44,4 @@ private:
     platform::SignalConnection m_onOpened = 0;
 };
 
-}  // namespace lib
+}

@@ -7,7 +7,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("RatingAPI"); }
-}  // namespace
+}
 
 RatingAPI::RatingAPI(std::optional<std::string> appId) : m_appId(std::move(appId)) {
     // In memory only; written with the next change.
@@ -38,4 +38,4 @@ void RatingAPI::rejectRating() {
     (void)m_shared.save();
 }
 
-}  // namespace lib
+}

@@ -31,4 +31,4 @@ private:
     LocalData m_shared{"rating"};
 };
 
-}  // namespace lib
+}

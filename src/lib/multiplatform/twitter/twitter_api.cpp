@@ -30,4 +30,4 @@ void TwitterAPI::openURL(const std::string& url) {
     if (urlOpener) urlOpener(url);
 }
 
-}  // namespace lib
+}

@@ -31,4 +31,4 @@ protected:
     virtual void openURL(const std::string& url);
 };
 
-}  // namespace lib
+}

@@ -9,7 +9,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("VideosAPI"); }
-}  // namespace
+}
 
 VideosAPI::VideosAPI() = default;
 VideosAPI::~VideosAPI() {
@@ -111,10 +111,8 @@ void VideosAPI::showVideo() {
         },
         [this, alive](const Value& reason) {
             if (alive.expired()) return;
-            if (reason.isString() && reason.str() == "cancelled")
-                closedEarly();
-            else
-                log().info("errorVideo:", reason);
+            if (reason.isString() && reason.str() == "cancelled") closedEarly();
+            else log().info("errorVideo:", reason);
         });
 }
 
@@ -150,4 +148,4 @@ void VideosAPI::dispose() {
     ExternalBaseAPI::dispose();
 }
 
-}  // namespace lib
+}

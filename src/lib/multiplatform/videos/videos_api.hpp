@@ -59,4 +59,4 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
-}  // namespace lib
+}

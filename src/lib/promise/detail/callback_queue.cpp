@@ -86,4 +86,4 @@ void CallbackQueue::loopLost() {
     // `dropped` goes here; the handlers' captures are released after the queue is idle.
 }
 
-}  // namespace lib::detail
+}

@@ -53,4 +53,4 @@ private:
     std::uint32_t m_count = 0;
 };
 
-}  // namespace lib::detail
+}

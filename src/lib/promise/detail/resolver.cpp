@@ -46,7 +46,7 @@ Burial& burial() {
     return *b;
 }
 
-}  // namespace
+}
 
 const char* completionActionName(CompletionAction action) {
     return action == CompletionAction::Fulfill ? "fulfill" : "reject";
@@ -172,4 +172,4 @@ void rethrowLater(const Value& reason) {
     }
 }
 
-}  // namespace lib::detail
+}

@@ -102,4 +102,4 @@ Value currentExceptionValue();
 // else unchanged.
 void rethrowLater(const Value& reason);
 
-}  // namespace lib::detail
+}

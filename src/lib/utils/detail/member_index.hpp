@@ -61,4 +61,4 @@ private:
     bool m_readOnly = false;
 };
 
-}  // namespace lib::detail
+}

@@ -7,7 +7,11 @@ namespace lib {
 CycledAnimation::CycledAnimation(platform::TweenManager& tweens, platform::TweenTarget* target,
                                  platform::TweenProperties from, platform::TweenProperties to, double time,
                                  std::optional<platform::Ease> ease)
-    : target(target), from(std::move(from)), to(std::move(to)), time(time), m_tweens(tweens),
+    : target(target),
+      from(std::move(from)),
+      to(std::move(to)),
+      time(time),
+      m_tweens(tweens),
       m_ease(ease.value_or(platform::Ease::SineInOut)) {
     stop();
     play();
@@ -39,4 +43,4 @@ void CycledAnimation::pause() {
 
 bool CycledAnimation::playing() const { return m_tween && !m_tween->isPaused(); }
 
-}  // namespace lib
+}

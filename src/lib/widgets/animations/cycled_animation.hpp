@@ -50,4 +50,4 @@ public:
                           {{"scaleX", maxScale}, {"scaleY", maxScale}}, time, ease) {}
 };
 
-}  // namespace lib
+}

@@ -50,4 +50,4 @@ bool Container::setProperty(const std::string& key, const Json& value) {
     return false;
 }
 
-}  // namespace lib
+}

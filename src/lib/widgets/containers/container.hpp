@@ -59,4 +59,4 @@ private:
     std::unique_ptr<Layout> m_layout;
 };
 
-}  // namespace lib
+}

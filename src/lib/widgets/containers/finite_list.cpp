@@ -38,4 +38,4 @@ void FiniteList::setW(float value) {
     Scroller::setW(value);
 }
 
-}  // namespace lib
+}

@@ -25,4 +25,4 @@ private:
     std::vector<Container*> m_items;
 };
 
-}  // namespace lib
+}

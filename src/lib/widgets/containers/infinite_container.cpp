@@ -163,4 +163,4 @@ void InfiniteContainer::selectIndex(int index) {
 
 void InfiniteContainer::onClick() { signalClick.dispatch(); }
 
-}  // namespace lib
+}

@@ -56,7 +56,7 @@ public:
 
 protected:
     struct Renderer {
-        Container* view = nullptr;                // owned by the content once it has entered a cell
+        Container* view = nullptr;               // owned by the content once it has entered a cell
         IInfiniteContainerItem* item = nullptr;  // the same object, or null when it lacks the contract
         std::unique_ptr<Container> unparented;   // owned here until it first enters a cell
     };
@@ -82,4 +82,4 @@ protected:
     std::size_t m_made = 0;
 };
 
-}  // namespace lib
+}

@@ -25,4 +25,4 @@ public:
     InfiniteContainer* list = nullptr;  // not owned: the list owns this renderer
 };
 
-}  // namespace lib
+}

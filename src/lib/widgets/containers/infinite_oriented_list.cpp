@@ -6,9 +6,7 @@ InfiniteOrientedList::InfiniteOrientedList(platform::TweenManager& tweens, ItemR
                                            unsigned itemWidth, unsigned itemHeight, unsigned itemSpacing, bool vertical)
     : InfiniteTiledList(tweens, std::move(itemFactory), itemWidth, itemHeight, itemSpacing), m_vertical(vertical) {}
 
-unsigned InfiniteOrientedList::columns() const {
-    return m_vertical ? 1u : static_cast<unsigned>(itemCount());
-}
+unsigned InfiniteOrientedList::columns() const { return m_vertical ? 1u : static_cast<unsigned>(itemCount()); }
 
 float InfiniteOrientedList::wheelStep() const {
     if (!m_vertical || m_itemRendererHeight == 0) return Scroller::wheelStep();
@@ -55,4 +53,4 @@ void InfiniteOrientedList::setH(float value) {
     InfiniteTiledList::setH(value);
 }
 
-}  // namespace lib
+}

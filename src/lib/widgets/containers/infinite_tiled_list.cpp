@@ -24,12 +24,14 @@ unsigned InfiniteTiledList::rows() const {
 
 float InfiniteTiledList::getContentWidth() const {
     float c = static_cast<float>(columns());
-    return std::max(0.0f, c * static_cast<float>(m_itemRendererWidth) + (c - 1) * static_cast<float>(m_itemRendererSpacing));
+    return std::max(0.0f,
+                    c * static_cast<float>(m_itemRendererWidth) + (c - 1) * static_cast<float>(m_itemRendererSpacing));
 }
 
 float InfiniteTiledList::getContentHeight() const {
     float r = static_cast<float>(rows());
-    return std::max(0.0f, r * static_cast<float>(m_itemRendererHeight) + (r - 1) * static_cast<float>(m_itemRendererSpacing));
+    return std::max(0.0f,
+                    r * static_cast<float>(m_itemRendererHeight) + (r - 1) * static_cast<float>(m_itemRendererSpacing));
 }
 
 namespace {
@@ -37,7 +39,7 @@ namespace {
 long cellOf(float v, unsigned stride) {
     return stride == 0 ? 0 : static_cast<long>(std::floor(v / static_cast<float>(stride)));
 }
-}  // namespace
+}
 
 void InfiniteTiledList::updateViewport() {
     InfiniteContainer::updateViewport();
@@ -82,4 +84,4 @@ void InfiniteTiledList::onClick() {
     signalClick.dispatch();
 }
 
-}  // namespace lib
+}

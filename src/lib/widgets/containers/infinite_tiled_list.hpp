@@ -24,4 +24,4 @@ protected:
     void onClick() override;
 };
 
-}  // namespace lib
+}

@@ -22,7 +22,7 @@ std::shared_ptr<platform::Timeline> fade(platform::TweenManager& tweens, platfor
     timeline->add(platform::Tween::to(&b, seconds, {{"alpha", alpha}}));
     return timeline;
 }
-}  // namespace
+}
 
 Scroller::Scroller(platform::TweenManager& tweens) : m_tweens(tweens) {
     m_content = addChild(std::make_unique<Container>());
@@ -161,4 +161,4 @@ platform::DisplayObject* Scroller::hitTest(platform::Point localPoint) {
     return hit ? hit : this;
 }
 
-}  // namespace lib
+}

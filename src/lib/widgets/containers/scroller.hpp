@@ -72,4 +72,4 @@ private:
     platform::SignalConnection m_addedConnection = 0, m_removedConnection = 0;
 };
 
-}  // namespace lib
+}

@@ -12,7 +12,7 @@ namespace lib {
 namespace {
 Logger& logger() { return Log::use("ViewStack"); }
 constexpr double kFadeSeconds = 0.3;
-}  // namespace
+}
 
 ViewStack::ViewStack(platform::TweenManager& tweens) : m_tweens(tweens) {}
 
@@ -217,4 +217,4 @@ void ViewStack::dispose() {
     Container::dispose();
 }
 
-}  // namespace lib
+}

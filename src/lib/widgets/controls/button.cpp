@@ -64,7 +64,8 @@ IconLabel* Button::addTag(std::unique_ptr<IconLabel> tag) {
 }
 
 float Button::innerL() const {
-    if (m_icon && iconInLayout && !alignRight) return static_cast<float>(paddingL) + m_icon->width() + static_cast<float>(gap);
+    if (m_icon && iconInLayout && !alignRight)
+        return static_cast<float>(paddingL) + m_icon->width() + static_cast<float>(gap);
     return static_cast<float>(paddingL);
 }
 
@@ -116,7 +117,8 @@ void Button::placeLabelX() {
 void Button::setW(float value) {
     Container::setW(value);
     if (m_background) m_background->setSkinWidth(w());
-    if (m_icon) m_icon->setX(alignRight ? w() - static_cast<float>(paddingR) - m_icon->width() : static_cast<float>(paddingL));
+    if (m_icon)
+        m_icon->setX(alignRight ? w() - static_cast<float>(paddingR) - m_icon->width() : static_cast<float>(paddingL));
     if (m_tag) m_tag->setX(innerR() - m_tag->w());
     placeLabelX();
 }
@@ -206,4 +208,4 @@ bool Button::setProperty(const std::string& key, const Json& value) {
     return Container::setProperty(key, value);
 }
 
-}  // namespace lib
+}

@@ -106,4 +106,4 @@ private:
     std::weak_ptr<SyncClickListener> m_secureListener;
 };
 
-}  // namespace lib
+}

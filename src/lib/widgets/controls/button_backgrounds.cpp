@@ -25,7 +25,7 @@ void storeSkin(SkinSet<Skin>& set, const std::string& state, Skin skin) {
     else if (state == "selected") set.selected = std::move(skin);
     else set.up = std::move(skin);
 }
-}  // namespace
+}
 
 template <class Picture>
 ButtonBackground<Picture>::ButtonBackground(Skin up, Skin down, Skin disabled, Skin selected, std::uint32_t downTint,
@@ -59,4 +59,4 @@ template class ButtonBackground<Image>;
 template class ButtonBackground<Scale9Image>;
 template class ButtonBackground<Scale3Image>;
 
-}  // namespace lib
+}

@@ -59,4 +59,4 @@ extern template class ButtonBackground<Image>;
 extern template class ButtonBackground<Scale9Image>;
 extern template class ButtonBackground<Scale3Image>;
 
-}  // namespace lib
+}

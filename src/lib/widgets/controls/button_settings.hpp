@@ -47,4 +47,4 @@ struct TextureSetButtonScale9 {
     std::shared_ptr<const Scale9Textures> up, down, disabled, selected;
 };
 
-}  // namespace lib
+}

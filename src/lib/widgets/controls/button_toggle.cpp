@@ -8,7 +8,9 @@ namespace lib {
 ButtonToggle::ButtonToggle(std::shared_ptr<const platform::Texture> uncheckedTexture,
                            std::shared_ptr<const platform::Texture> checkedTexture,
                            std::shared_ptr<platform::FontRegistry> fonts)
-    : Button(std::move(fonts)), textureUnchecked(std::move(uncheckedTexture)), textureChecked(std::move(checkedTexture)) {
+    : Button(std::move(fonts)),
+      textureUnchecked(std::move(uncheckedTexture)),
+      textureChecked(std::move(checkedTexture)) {
     addIconImage(textureUnchecked);
 }
 
@@ -26,4 +28,4 @@ void ButtonToggle::onClick() {
     Button::onClick();
 }
 
-}  // namespace lib
+}

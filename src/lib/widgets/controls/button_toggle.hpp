@@ -29,4 +29,4 @@ protected:
     void onClick() override;
 };
 
-}  // namespace lib
+}

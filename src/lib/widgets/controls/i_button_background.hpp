@@ -44,8 +44,8 @@ struct SkinSet {
     // Applies the state rule; the skin to show and the tint in `tint`.
     const Skin& resolve(std::string_view requested) {
         state = std::string(requested);
-        SkinChoice c = chooseSkin(requested, down != nullptr, disabled != nullptr, selected != nullptr, downTint,
-                                  disabledTint);
+        SkinChoice c =
+            chooseSkin(requested, down != nullptr, disabled != nullptr, selected != nullptr, downTint, disabledTint);
         tint = c.tint;
         if (c.state == "down") return down;
         if (c.state == "disabled") return disabled;
@@ -54,4 +54,4 @@ struct SkinSet {
     }
 };
 
-}  // namespace lib
+}

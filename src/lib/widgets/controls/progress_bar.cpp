@@ -69,4 +69,4 @@ void ProgressBar::setH(float value) {
     update();
 }
 
-}  // namespace lib
+}

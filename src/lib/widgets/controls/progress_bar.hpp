@@ -42,4 +42,4 @@ private:
     Text* m_label = nullptr;
 };
 
-}  // namespace lib
+}

@@ -35,4 +35,4 @@ void TabSet::select(Button* tab, bool dispatch) {
     if (dispatch) signalTabChanged.dispatch();
 }
 
-}  // namespace lib
+}

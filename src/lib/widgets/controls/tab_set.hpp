@@ -33,4 +33,4 @@ private:
     Button* m_selected = nullptr;
 };
 
-}  // namespace lib
+}

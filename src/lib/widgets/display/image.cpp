@@ -29,4 +29,4 @@ void Image::scaleOutBounds(int minWidth, int minHeight) {
     setScale(std::max(static_cast<float>(minWidth) / width(), static_cast<float>(minHeight) / height()));
 }
 
-}  // namespace lib
+}

@@ -21,4 +21,4 @@ public:
     void scaleOutBounds(int minWidth, int minHeight = 0);
 };
 
-}  // namespace lib
+}

@@ -39,4 +39,4 @@ void Scale3Image::update() {
     }
 }
 
-}  // namespace lib
+}

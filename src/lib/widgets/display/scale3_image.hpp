@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "lib/widgets/display/sliced_image.hpp"
-#include "lib/widgets/textures/scale9_textures.hpp"
 #include "lib/widgets/textures/scale3_textures.hpp"
+#include "lib/widgets/textures/scale9_textures.hpp"
 
 namespace lib {
 
@@ -23,4 +23,4 @@ protected:
     platform::Rectangle m_frame;
 };
 
-}  // namespace lib
+}

@@ -51,4 +51,4 @@ void Scale9Image::update() {
     }
 }
 
-}  // namespace lib
+}

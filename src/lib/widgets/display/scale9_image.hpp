@@ -28,4 +28,4 @@ protected:
     platform::Rectangle m_frame;
 };
 
-}  // namespace lib
+}

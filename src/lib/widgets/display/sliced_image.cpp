@@ -69,4 +69,4 @@ void SlicedImage::applySize(float width, float height, const platform::Rectangle
     update();
 }
 
-}  // namespace lib
+}

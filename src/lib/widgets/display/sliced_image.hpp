@@ -54,4 +54,4 @@ private:
     std::uint32_t m_color = 0xFFFFFF;
 };
 
-}  // namespace lib
+}

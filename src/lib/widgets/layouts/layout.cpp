@@ -42,4 +42,4 @@ LayoutAlign layoutAlign(std::string_view text) {
     return LayoutAlign::Start;
 }
 
-}  // namespace lib
+}

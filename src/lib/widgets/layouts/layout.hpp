@@ -40,7 +40,7 @@ protected:
     static float getHeight(const platform::DisplayObject& o);
 
 private:
-    Container& m_target;  // not owned: the target owns this layout
+    Container& m_target;                               // not owned: the target owns this layout
     std::vector<platform::DisplayObject*> m_children;  // not owned
 };
 
@@ -48,4 +48,4 @@ private:
 enum class LayoutAlign { Start, Center, End };
 LayoutAlign layoutAlign(std::string_view text);
 
-}  // namespace lib
+}

@@ -65,4 +65,4 @@ void LayoutLinear::update(bool resize) {
     }
 }
 
-}  // namespace lib
+}

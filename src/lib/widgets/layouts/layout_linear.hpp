@@ -31,7 +31,8 @@ private:
 
 class LayoutVertical final : public LayoutLinear {
 public:
-    explicit LayoutVertical(Container& target, unsigned gap = 0, std::string hAlign = "left", std::string vAlign = "top")
+    explicit LayoutVertical(Container& target, unsigned gap = 0, std::string hAlign = "left",
+                            std::string vAlign = "top")
         : LayoutLinear(target, true, gap, std::move(hAlign), std::move(vAlign)) {}
 };
 
@@ -42,4 +43,4 @@ public:
         : LayoutLinear(target, false, gap, std::move(hAlign), std::move(vAlign)) {}
 };
 
-}  // namespace lib
+}

@@ -87,11 +87,11 @@ std::string addToCharAttribute(const std::string& xml, const char* attribute, in
     });
 }
 
-}  // namespace
+}
 
 std::string BitmapFontUtils::scaleFontXML(const std::string& xml, double scale) {
-    static const char* const kScaled[] = {"size", "lineHeight", "scaleW", "scaleH", "x", "y",
-                                          "width", "height", "xoffset", "yoffset", "xadvance", "amount"};
+    static const char* const kScaled[] = {"size",  "lineHeight", "scaleW",  "scaleH",  "x",        "y",
+                                          "width", "height",     "xoffset", "yoffset", "xadvance", "amount"};
     const Change scaled = [scale](std::int64_t value) -> std::optional<std::int64_t> {
         const double v = std::floor(static_cast<double>(value) * scale);
         // Only what converts back to a 64-bit whole number (NaN fails both tests).
@@ -120,4 +120,4 @@ std::string BitmapFontUtils::adjustYOffsetFontXML(const std::string& xml, int de
     return addToCharAttribute(xml, "yoffset", delta);
 }
 
-}  // namespace lib
+}

@@ -18,4 +18,4 @@ struct BitmapFontUtils {
     static std::string adjustYOffsetFontXML(const std::string& xml, int delta);
 };
 
-}  // namespace lib
+}

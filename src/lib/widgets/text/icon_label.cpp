@@ -66,4 +66,4 @@ void IconLabel::setH(float value) {
     if (m_label) m_label->setY(static_cast<float>(halfDown(height - m_label->height())));
 }
 
-}  // namespace lib
+}

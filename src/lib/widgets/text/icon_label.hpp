@@ -36,4 +36,4 @@ private:
     Text* m_label = nullptr;
 };
 
-}  // namespace lib
+}

@@ -19,7 +19,8 @@ InputTextField::InputTextField(std::shared_ptr<platform::FontRegistry> fonts, fl
     Container::setW(width);
     Container::setH(height);
     auto makeField = [&](float alpha) {
-        auto f = std::make_unique<platform::TextField>(fonts, width, height, "", fontName, fontSize, fontColor, fontBold);
+        auto f =
+            std::make_unique<platform::TextField>(fonts, width, height, "", fontName, fontSize, fontColor, fontBold);
         f->setHAlign(platform::HAlign::Left);
         f->setVAlign(platform::VAlign::Top);
         f->setAlpha(alpha);
@@ -141,7 +142,8 @@ Input::Input(std::shared_ptr<platform::FontRegistry> fonts, float width, float h
     m_background = addChild(std::move(backgroundDisplay));
     m_background->setWidth(width);
     m_background->setHeight(height);
-    m_input = addChild(std::make_unique<InputTextField>(fonts, width, height, "", fontName, fontSize, fontColor, fontBold));
+    m_input =
+        addChild(std::make_unique<InputTextField>(fonts, width, height, "", fontName, fontSize, fontColor, fontBold));
     m_input->signalFocus.add([this] { updateCancelButton(); });
     m_input->signalChange.add([this] { updateCancelButton(); });
     if (!cancelButton) cancelButton = createCancelButton(height);
@@ -194,4 +196,4 @@ void Input::setH(float value) {
     m_cancel->setH(h());
 }
 
-}  // namespace lib
+}

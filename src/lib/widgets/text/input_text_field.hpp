@@ -57,7 +57,7 @@ private:
     std::string m_placeHolder;
     platform::TextField* m_placeHolderField;  // children
     platform::TextField* m_text;
-    platform::EditableText* m_nativeField;   // owned by m_nativeOwner, or by the overlay while editing
+    platform::EditableText* m_nativeField;  // owned by m_nativeOwner, or by the overlay while editing
     std::unique_ptr<platform::EditableText> m_nativeOwner;
     platform::SignalConnection m_resizeConnection = 0;
     platform::DisplayHandle m_resizeStage;
@@ -103,4 +103,4 @@ private:
     Button* m_cancel;
 };
 
-}  // namespace lib
+}

@@ -66,4 +66,4 @@ void Text::applyBitmapFontRule() {
     setColor(0xFFFFFF);
 }
 
-}  // namespace lib
+}

@@ -33,4 +33,4 @@ private:
     bool m_autoBatchable = true;
 };
 
-}  // namespace lib
+}

@@ -10,12 +10,19 @@ namespace lib {
 // Text from one. `autoSizeH` is what Text applies for the auto-size switch; it starts true
 // exactly when the record was made with the horizontal auto-size mode.
 struct TextSettings {
-    explicit TextSettings(std::string font = "Arial", float size = 18, std::uint32_t color = 0x333333, bool bold = false,
-                          platform::HAlign hAlign = platform::HAlign::Center,
+    explicit TextSettings(std::string font = "Arial", float size = 18, std::uint32_t color = 0x333333,
+                          bool bold = false, platform::HAlign hAlign = platform::HAlign::Center,
                           platform::VAlign vAlign = platform::VAlign::Center, bool autoScale = true,
                           platform::AutoSize autoSize = platform::AutoSize::None, bool autoBatchable = true)
-        : font(std::move(font)), size(size), color(color), bold(bold), hAlign(hAlign), vAlign(vAlign),
-          autoScale(autoScale), autoSize(autoSize), autoSizeH(autoSize == platform::AutoSize::Horizontal),
+        : font(std::move(font)),
+          size(size),
+          color(color),
+          bold(bold),
+          hAlign(hAlign),
+          vAlign(vAlign),
+          autoScale(autoScale),
+          autoSize(autoSize),
+          autoSizeH(autoSize == platform::AutoSize::Horizontal),
           autoBatchable(autoBatchable) {}
 
     TextSettings clone() const { return *this; }
@@ -31,8 +38,8 @@ struct TextSettings {
     platform::AutoSize autoSize;
     bool autoSizeH;
     bool autoBatchable;
-    int width = 0;   // 0 keeps the field's own
+    int width = 0;  // 0 keeps the field's own
     int height = 0;
 };
 
-}  // namespace lib
+}

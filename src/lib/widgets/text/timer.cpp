@@ -51,4 +51,4 @@ void Timer::tick(double seconds) {
     show();
 }
 
-}  // namespace lib
+}

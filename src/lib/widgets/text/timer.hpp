@@ -54,4 +54,4 @@ private:
     int m_direction = 1;
 };
 
-}  // namespace lib
+}

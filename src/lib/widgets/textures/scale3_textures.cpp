@@ -41,4 +41,4 @@ Scale3Textures::Scale3Textures(std::shared_ptr<const platform::Texture> texture,
     }
 }
 
-}  // namespace lib
+}

@@ -43,4 +43,4 @@ private:
     Piece m_pieces[3];
 };
 
-}  // namespace lib
+}

@@ -40,4 +40,4 @@ Scale9Textures::Scale9Textures(std::shared_ptr<const platform::Texture> texture,
     m_pieces[8] = cut({Lp + C, Tp + M, Rp, Bp}, {0, 0, R, B}, tb || tr);
 }
 
-}  // namespace lib
+}

@@ -43,4 +43,4 @@ private:
 // The frame of a texture, or (0, 0, width, height) when it has none.
 platform::Rectangle frameOf(const platform::Texture& texture);
 
-}  // namespace lib
+}

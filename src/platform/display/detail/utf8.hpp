@@ -62,4 +62,4 @@ inline std::string encodeUtf8(std::u32string_view text) {
     return out;
 }
 
-}  // namespace platform::detail
+}

@@ -31,4 +31,4 @@ inline bool xmlDepthWithin(pugi::xml_node root, int maxDepth = kMaxXmlDepth) {
     return true;
 }
 
-}  // namespace platform::detail
+}

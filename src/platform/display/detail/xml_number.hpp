@@ -17,7 +17,8 @@ inline std::optional<double> xmlNumber(pugi::xml_attribute attribute) {
     if (!attribute) return std::nullopt;
     const std::string_view text = attribute.value();
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
@@ -36,4 +37,4 @@ inline std::optional<std::int64_t> xmlWhole(pugi::xml_attribute attribute, std::
     return value;
 }
 
-}  // namespace platform::detail
+}

@@ -21,7 +21,8 @@ struct View {
 };
 
 std::string locate(const tinygltf::Model& model, int index, int components, View& view) {
-    if (index < 0 || std::size_t(index) >= model.accessors.size()) return "accessor " + std::to_string(index) + " missing";
+    if (index < 0 || std::size_t(index) >= model.accessors.size())
+        return "accessor " + std::to_string(index) + " missing";
     const auto& a = model.accessors[std::size_t(index)];
     const std::string what = "accessor " + std::to_string(index);
     if (a.sparse.isSparse) return what + " is sparse";
@@ -59,24 +60,27 @@ T load(const std::uint8_t* p) {
 
 double component(const std::uint8_t* p, int type, bool normalise) {
     switch (type) {
-    case TINYGLTF_COMPONENT_TYPE_FLOAT: return load<float>(p);
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalise ? p[0] / 255.0 : p[0];
-    case TINYGLTF_COMPONENT_TYPE_BYTE: return normalise ? std::max(load<std::int8_t>(p) / 127.0, -1.0) : load<std::int8_t>(p);
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return normalise ? load<std::uint16_t>(p) / 65535.0 : load<std::uint16_t>(p);
-    case TINYGLTF_COMPONENT_TYPE_SHORT:
-        return normalise ? std::max(load<std::int16_t>(p) / 32767.0, -1.0) : load<std::int16_t>(p);
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return load<std::uint32_t>(p);
-    default: return 0;
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: return load<float>(p);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalise ? p[0] / 255.0 : p[0];
+        case TINYGLTF_COMPONENT_TYPE_BYTE:
+            return normalise ? std::max(load<std::int8_t>(p) / 127.0, -1.0) : load<std::int8_t>(p);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            return normalise ? load<std::uint16_t>(p) / 65535.0 : load<std::uint16_t>(p);
+        case TINYGLTF_COMPONENT_TYPE_SHORT:
+            return normalise ? std::max(load<std::int16_t>(p) / 32767.0, -1.0) : load<std::int16_t>(p);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return load<std::uint32_t>(p);
+        default: return 0;
     }
 }
 
-}  // namespace
+}
 
 std::string readFloats(const tinygltf::Model& model, int accessor, int components, bool forceNormalised,
                        std::vector<float>& out) {
     View view;
     if (auto error = locate(model, accessor, components, view); !error.empty()) return error;
-    if (view.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT || view.componentType == TINYGLTF_COMPONENT_TYPE_DOUBLE)
+    if (view.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT ||
+        view.componentType == TINYGLTF_COMPONENT_TYPE_DOUBLE)
         return "accessor " + std::to_string(accessor) + " is not float data";
     const bool normalise = view.normalised || forceNormalised;
     const int size = tinygltf::GetComponentSizeInBytes(std::uint32_t(view.componentType));
@@ -107,4 +111,4 @@ std::string readUints(const tinygltf::Model& model, int accessor, int components
     return {};
 }
 
-}  // namespace platform::scene::detail
+}

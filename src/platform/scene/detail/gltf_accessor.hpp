@@ -20,4 +20,4 @@ std::string readFloats(const tinygltf::Model& model, int accessor, int component
 // Unsigned integers (indices, joints).
 std::string readUints(const tinygltf::Model& model, int accessor, int components, std::vector<std::uint32_t>& out);
 
-}  // namespace platform::scene::detail
+}

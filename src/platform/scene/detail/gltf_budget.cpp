@@ -22,7 +22,7 @@ constexpr std::size_t kMaxAllEntries = 16384;
 constexpr std::size_t kMaxChannels = 1024;
 constexpr double kMaxKeyNumbers = 4'000'000;
 
-const char* const kLists[] = {"accessors", "animations", "buffers",  "bufferViews", "cameras", "images", "materials",
+const char* const kLists[] = {"accessors", "animations", "buffers",  "bufferViews", "cameras", "images",  "materials",
                               "meshes",    "nodes",      "samplers", "scenes",      "skins",   "textures"};
 
 const json* listAt(const json& object, const char* key) {
@@ -41,7 +41,7 @@ double accessorCount(const json* accessors, const json& index) {
     return count != accessor.end() && count->is_number() ? std::max(0.0, count->get<double>()) : 0;
 }
 
-}  // namespace
+}
 
 std::string budgetError(std::string_view chunk) {
     const json root = json::parse(chunk.begin(), chunk.end(), nullptr, false);
@@ -91,9 +91,10 @@ std::string budgetError(std::string_view chunk) {
     }
     entries += channels;
     if (entries > kMaxAllEntries) {
-        return "the model lists " + std::to_string(entries) + " entries (at most " + std::to_string(kMaxAllEntries) + ")";
+        return "the model lists " + std::to_string(entries) + " entries (at most " + std::to_string(kMaxAllEntries) +
+               ")";
     }
     return {};
 }
 
-}  // namespace platform::scene::detail
+}

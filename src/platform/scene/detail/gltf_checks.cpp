@@ -43,7 +43,8 @@ std::string checkViews(const tinygltf::Model& model) {
         if (!noneOrInRange(a.bufferView, model.bufferViews)) return "accessor " + n(i) + " has no buffer view";
         if (a.bufferView >= 0 && a.byteOffset > model.bufferViews[std::size_t(a.bufferView)].byteLength)
             return "accessor " + n(i) + " starts past its buffer view";
-        if (!allFinite(a.minValues) || !allFinite(a.maxValues)) return "accessor " + n(i) + " has a bound that is not finite";
+        if (!allFinite(a.minValues) || !allFinite(a.maxValues))
+            return "accessor " + n(i) + " has a bound that is not finite";
     }
     return {};
 }
@@ -74,11 +75,13 @@ std::string checkPictures(const tinygltf::Model& model) {
 std::string checkTree(const tinygltf::Model& model) {
     for (std::size_t i = 0; i < model.meshes.size(); ++i)
         for (const auto& p : model.meshes[i].primitives) {
-            if (!noneOrInRange(p.material, model.materials)) return "mesh " + n(i) + " uses a material that does not exist";
+            if (!noneOrInRange(p.material, model.materials))
+                return "mesh " + n(i) + " uses a material that does not exist";
             if (!noneOrInRange(p.indices, model.accessors)) return "mesh " + n(i) + " has no index accessor";
             for (const auto& [name, accessor] : p.attributes)
                 if (!inRange(accessor, model.accessors))
-                    return "mesh " + n(i) + " attribute " + name + ": accessor " + std::to_string(accessor) + " missing";
+                    return "mesh " + n(i) + " attribute " + name + ": accessor " + std::to_string(accessor) +
+                           " missing";
         }
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         const auto& node = model.nodes[i];
@@ -86,7 +89,8 @@ std::string checkTree(const tinygltf::Model& model) {
             return "node " + n(i) + " uses a mesh or skin that does not exist";
         for (int child : node.children)
             if (!inRange(child, model.nodes)) return "node " + n(i) + " has a child that does not exist";
-        if (!allFinite(node.translation) || !allFinite(node.rotation) || !allFinite(node.scale) || !allFinite(node.matrix))
+        if (!allFinite(node.translation) || !allFinite(node.rotation) || !allFinite(node.scale) ||
+            !allFinite(node.matrix))
             return "node " + n(i) + " has a placement that is not finite";
     }
     for (std::size_t i = 0; i < model.skins.size(); ++i) {
@@ -118,7 +122,7 @@ std::string checkAnimations(const tinygltf::Model& model) {
     return {};
 }
 
-}  // namespace
+}
 
 std::string viewError(const tinygltf::Model& model, int index) {
     if (!inRange(index, model.bufferViews)) return "buffer view " + std::to_string(index) + " does not exist";
@@ -141,4 +145,4 @@ std::string checkModel(const tinygltf::Model& model) {
     return {};
 }
 
-}  // namespace platform::scene::detail
+}

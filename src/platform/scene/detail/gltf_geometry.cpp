@@ -20,7 +20,7 @@ int attribute(const tinygltf::Primitive& p, const char* name) {
     return it == p.attributes.end() ? -1 : it->second;
 }
 
-}  // namespace
+}
 
 LoadResult<std::shared_ptr<Geometry>> buildGeometry(const tinygltf::Model& model, int meshIndex,
                                                     std::vector<int>& materials) {
@@ -34,7 +34,8 @@ LoadResult<std::shared_ptr<Geometry>> buildGeometry(const tinygltf::Model& model
     bool anySkinned = false, anyPlain = false;
 
     for (const auto& p : mesh.primitives) {
-        if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES) return Result::failure(what + ": only triangles are drawn");
+        if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES)
+            return Result::failure(what + ": only triangles are drawn");
         const auto base = std::uint32_t(geometry->positions.size());
         if (auto e = readFloats(model, attribute(p, "POSITION"), 3, false, floats); !e.empty())
             return Result::failure(what + " positions: " + e);
@@ -46,7 +47,8 @@ LoadResult<std::shared_ptr<Geometry>> buildGeometry(const tinygltf::Model& model
             geometry->positions.emplace_back(floats[i * 3], floats[i * 3 + 1], floats[i * 3 + 2]);
 
         if (int uv = attribute(p, "TEXCOORD_0"); uv >= 0) {
-            if (auto e = readFloats(model, uv, 2, true, floats); !e.empty()) return Result::failure(what + " uvs: " + e);
+            if (auto e = readFloats(model, uv, 2, true, floats); !e.empty())
+                return Result::failure(what + " uvs: " + e);
             if (floats.size() != count * 2) return Result::failure(what + ": uv count differs from positions");
             geometry->uvs.resize(base);  // earlier primitives without uvs sample the texture's corner
             for (std::size_t i = 0; i < count; ++i) geometry->uvs.emplace_back(floats[i * 2], floats[i * 2 + 1]);
@@ -64,7 +66,8 @@ LoadResult<std::shared_ptr<Geometry>> buildGeometry(const tinygltf::Model& model
             for (std::size_t i = 0; i < count; ++i) {
                 glm::u16vec4 j;
                 glm::vec4 w(floats[i * 4], floats[i * 4 + 1], floats[i * 4 + 2], floats[i * 4 + 3]);
-                for (int k = 0; k < 4; ++k) j[k] = std::uint16_t(std::min<std::uint32_t>(uints[i * 4 + std::size_t(k)], 65535));
+                for (int k = 0; k < 4; ++k)
+                    j[k] = std::uint16_t(std::min<std::uint32_t>(uints[i * 4 + std::size_t(k)], 65535));
                 float sum = w.x + w.y + w.z + w.w;
                 // Weights must add up to one or the vertex shrinks toward the origin.
                 w = sum > 0 ? w / sum : glm::vec4(1, 0, 0, 0);
@@ -77,7 +80,8 @@ LoadResult<std::shared_ptr<Geometry>> buildGeometry(const tinygltf::Model& model
 
         SubMesh sub{std::uint32_t(geometry->indices.size()), 0};
         if (p.indices >= 0) {
-            if (auto e = readUints(model, p.indices, 1, uints); !e.empty()) return Result::failure(what + " indices: " + e);
+            if (auto e = readUints(model, p.indices, 1, uints); !e.empty())
+                return Result::failure(what + " indices: " + e);
             if (uints.size() % 3 != 0) return Result::failure(what + ": index count is not a multiple of 3");
             if (geometry->indices.size() + uints.size() > 3 * kMaxMeshVertices)
                 return Result::failure(what + " has too many triangles");
@@ -107,7 +111,8 @@ LoadResult<std::shared_ptr<Skin>> buildSkin(const tinygltf::Model& model, int sk
     if (s.joints.empty() || s.joints.size() > 65535) return Result::failure(what + " has no usable joint list");
     auto skin = std::make_shared<Skin>();
     for (int joint : s.joints) {
-        if (joint < 0 || std::size_t(joint) >= model.nodes.size()) return Result::failure(what + ": joint node missing");
+        if (joint < 0 || std::size_t(joint) >= model.nodes.size())
+            return Result::failure(what + ": joint node missing");
         skin->jointNames.push_back(model.nodes[std::size_t(joint)].name);
     }
     skin->inverseBindMatrices.assign(s.joints.size(), glm::mat4(1.0f));
@@ -115,12 +120,14 @@ LoadResult<std::shared_ptr<Skin>> buildSkin(const tinygltf::Model& model, int sk
         std::vector<float> floats;
         if (auto e = readFloats(model, s.inverseBindMatrices, 16, false, floats); !e.empty())
             return Result::failure(what + " inverse bind matrices: " + e);
-        if (floats.size() != s.joints.size() * 16) return Result::failure(what + ": one inverse bind matrix per joint needed");
+        if (floats.size() != s.joints.size() * 16)
+            return Result::failure(what + ": one inverse bind matrix per joint needed");
         for (std::size_t j = 0; j < s.joints.size(); ++j)
             for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r) skin->inverseBindMatrices[j][c][r] = floats[j * 16 + std::size_t(c * 4 + r)];
+                for (int r = 0; r < 4; ++r)
+                    skin->inverseBindMatrices[j][c][r] = floats[j * 16 + std::size_t(c * 4 + r)];
     }
     return Result::success(std::move(skin));
 }
 
-}  // namespace platform::scene::detail
+}

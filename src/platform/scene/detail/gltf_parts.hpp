@@ -14,7 +14,7 @@ namespace platform::scene {
 struct Geometry;
 struct Skin;
 struct Timeline;
-}  // namespace platform::scene
+}
 
 namespace platform::scene::detail {
 
@@ -34,7 +34,8 @@ std::string viewError(const tinygltf::Model& model, int view);
 
 // All primitives of mesh `mesh` as one geometry, one sub-mesh per primitive (in order);
 // `materials` gets each primitive's material index (-1 for none).
-LoadResult<std::shared_ptr<Geometry>> buildGeometry(const tinygltf::Model& model, int mesh, std::vector<int>& materials);
+LoadResult<std::shared_ptr<Geometry>> buildGeometry(const tinygltf::Model& model, int mesh,
+                                                    std::vector<int>& materials);
 
 // Joint names and inverse bind matrices of skin `skin`.
 LoadResult<std::shared_ptr<Skin>> buildSkin(const tinygltf::Model& model, int skin);
@@ -43,4 +44,4 @@ LoadResult<std::shared_ptr<Skin>> buildSkin(const tinygltf::Model& model, int sk
 // second. `animated` gets the glTF node index of each track's target, in track order.
 LoadResult<std::shared_ptr<Timeline>> buildTimeline(const tinygltf::Model& model, std::vector<int>& animated);
 
-}  // namespace platform::scene::detail
+}

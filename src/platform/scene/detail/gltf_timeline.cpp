@@ -51,7 +51,7 @@ void sample(const Channel& c, double t, float* out) {
     for (int i = 0; i < c.width; ++i) out[i] = key(lo)[i] + (key(hi)[i] - key(lo)[i]) * f;
 }
 
-}  // namespace
+}
 
 LoadResult<std::shared_ptr<Timeline>> buildTimeline(const tinygltf::Model& model, std::vector<int>& animated) {
     using Result = LoadResult<std::shared_ptr<Timeline>>;
@@ -73,11 +73,13 @@ LoadResult<std::shared_ptr<Timeline>> buildTimeline(const tinygltf::Model& model
                 return Result::failure(what + ": channel without a sampler");
             const auto& s = animation.samplers[std::size_t(ch.sampler)];
             Channel c{ch.target_node, ch.target_path, {}, {}, width, s.interpolation == "STEP"};
-            if (auto e = readFloats(model, s.input, 1, false, c.times); !e.empty()) return Result::failure(what + " times: " + e);
+            if (auto e = readFloats(model, s.input, 1, false, c.times); !e.empty())
+                return Result::failure(what + " times: " + e);
             if (auto e = readFloats(model, s.output, width, width == 4, c.values); !e.empty())
                 return Result::failure(what + " values: " + e);
             if (c.times.empty()) return Result::failure(what + ": channel without keys");
-            if (!std::is_sorted(c.times.begin(), c.times.end()) || !std::isfinite(c.times.back()) || c.times.front() < 0)
+            if (!std::is_sorted(c.times.begin(), c.times.end()) || !std::isfinite(c.times.back()) ||
+                c.times.front() < 0)
                 return Result::failure(what + ": key times must be finite, at least 0 and increasing");
             // The declared range of the times is what tools read as the animation's length:
             // keys past it would make the timeline longer than the file says.
@@ -87,7 +89,8 @@ LoadResult<std::shared_ptr<Timeline>> buildTimeline(const tinygltf::Model& model
             std::size_t keys = c.times.size();
             if (s.interpolation == "CUBICSPLINE") {
                 // In-tangent, value, out-tangent per key; frames are sampled, so keep the value.
-                if (c.values.size() != keys * std::size_t(width) * 3) return Result::failure(what + ": bad spline data");
+                if (c.values.size() != keys * std::size_t(width) * 3)
+                    return Result::failure(what + ": bad spline data");
                 std::vector<float> values(keys * std::size_t(width));
                 for (std::size_t k = 0; k < keys; ++k)
                     std::copy_n(&c.values[(k * 3 + 1) * std::size_t(width)], width, &values[k * std::size_t(width)]);
@@ -132,4 +135,4 @@ LoadResult<std::shared_ptr<Timeline>> buildTimeline(const tinygltf::Model& model
     return Result::success(std::move(timeline));
 }
 
-}  // namespace platform::scene::detail
+}

@@ -21,4 +21,4 @@ struct AnimationList {
     }
 };
 
-}  // namespace platform::detail
+}

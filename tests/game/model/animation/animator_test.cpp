@@ -24,10 +24,17 @@ TEST(Animator, RangesAreTheModelsFrames) {
         const char* name;
         double first, last, speed;
     } cases[] = {
-        {"fail_2_begin", 1, 40, 1}, {"fail_2_loop", 40, 75, 0.5}, {"tacle", 142, 191, 1},
-        {"tacle_end", 173, 191, 1}, {"jump_1", 471, 498, 0.6},     {"jump_salto", 370, 413, 0.9},
-        {"run_loop", 722, 769, 1},  {"victory", 719, 845, 1},      {"victory_shoot", 968, 1118, 1},
-        {"goal_fail", 1118, 1227, 1}, {"stretcher_bottom_back", 694, 694, 0.5},
+        {"fail_2_begin", 1, 40, 1},
+        {"fail_2_loop", 40, 75, 0.5},
+        {"tacle", 142, 191, 1},
+        {"tacle_end", 173, 191, 1},
+        {"jump_1", 471, 498, 0.6},
+        {"jump_salto", 370, 413, 0.9},
+        {"run_loop", 722, 769, 1},
+        {"victory", 719, 845, 1},
+        {"victory_shoot", 968, 1118, 1},
+        {"goal_fail", 1118, 1227, 1},
+        {"stretcher_bottom_back", 694, 694, 0.5},
     };
     EXPECT_EQ(AnimationRanges::player().size(), 31u);
     for (const auto& c : cases) {
@@ -144,4 +151,4 @@ TEST(Animator, QueueOfOneShotsPlaysInOrderThenResumesTheLoop) {
     EXPECT_EQ(seen, expected);
 }
 
-}  // namespace
+}

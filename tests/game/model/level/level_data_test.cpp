@@ -8,8 +8,8 @@
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
 #include "game/model/level/level_store.hpp"
-#include "support/game/level_files.hpp"
 #include "lib/log/log.hpp"
+#include "support/game/level_files.hpp"
 #include "support/game/scoped_registry.hpp"
 
 namespace {
@@ -48,17 +48,24 @@ TEST_F(LevelDataTest, BrokenFilesAreRefusedAndThePackagedCopyIsUsed) {
         {"patterns not an object", [](auto& f) { f.patterns = lib::Json::array(); }, "not an object of patterns"},
         {"pattern goes backwards", [](auto& f) { f.patterns["empty"] = lib::Json::parse(R"([{"d": -600}])"); },
          "pattern \"empty\" goes backwards"},
-        {"pattern distance not a number",
-         [](auto& f) { f.patterns["empty"] = lib::Json::parse(R"([{"d": "far"}])"); }, "\"d\" is not a number"},
+        {"pattern distance not a number", [](auto& f) { f.patterns["empty"] = lib::Json::parse(R"([{"d": "far"}])"); },
+         "\"d\" is not a number"},
         {"no goal", [](auto& f) { f.patterns.erase("goal"); }, "no \"goal\" pattern"},
         {"unknown generator entry",
-         [](auto& f) { f.generators["match"].push_back({{"name", "missing"}, {"weight", 1}}); },
+         [](auto& f) {
+             f.generators["match"].push_back({{"name", "missing"}, {"weight", 1}});
+         },
          "names \"missing\", neither a generator nor a pattern"},
         {"generator names itself",
-         [](auto& f) { f.generators["training"].push_back({{"name", "training"}, {"weight", 1}}); },
+         [](auto& f) {
+             f.generators["training"].push_back({{"name", "training"}, {"weight", 1}});
+         },
          "generator \"training\" names itself"},
         {"generators recurse",
-         [](auto& f) { f.generators["match"].push_back({{"name", "main"}, {"weight", 1}}); }, "reaches itself"},
+         [](auto& f) {
+             f.generators["match"].push_back({{"name", "main"}, {"weight", 1}});
+         },
+         "reaches itself"},
         {"no weight at low difficulty",
          [](auto& f) {
              for (auto& e : f.generators["training"]) e["min"] = 3;
@@ -70,15 +77,21 @@ TEST_F(LevelDataTest, BrokenFilesAreRefusedAndThePackagedCopyIsUsed) {
         {"negative weight", [](auto& f) { f.generators["main"][2]["weight"] = -1; }, "out of range"},
         {"no main", [](auto& f) { f.generators.erase("main"); }, "no \"main\" generator"},
         {"level names unknown pattern",
-         [](auto& f) { f.levels["0"]["patterns"].push_back({{"n", "nope"}}); }, "unknown pattern \"nope\""},
-        {"level seed not whole",
-         [](auto& f) { f.levels["7"] = lib::Json::parse(R"({"seed": 1.5, "length": 6400})"); },
+         [](auto& f) {
+             f.levels["0"]["patterns"].push_back({{"n", "nope"}});
+         },
+         "unknown pattern \"nope\""},
+        {"level seed not whole", [](auto& f) { f.levels["7"] = lib::Json::parse(R"({"seed": 1.5, "length": 6400})"); },
          "\"seed\" is not a whole number"},
-        {"level far too long",
-         [](auto& f) { f.levels["7"] = lib::Json::parse(R"({"seed": 3, "length": 1e12})"); }, "out of range"},
+        {"level far too long", [](auto& f) { f.levels["7"] = lib::Json::parse(R"({"seed": 3, "length": 1e12})"); },
+         "out of range"},
         {"level row a number", [](auto& f) { f.levels["7"] = 5; }, "neither a list nor an object"},
         {"levels file without levels", [](auto& f) { f.levels = lib::Json::object(); }, "there are no levels"},
-        {"levels file with only other rows", [](auto& f) { f.levels = {{"old_0", 1}}; }, "there are no levels"},
+        {"levels file with only other rows",
+         [](auto& f) {
+             f.levels = {{"old_0", 1}};
+         },
+         "there are no levels"},
         {"unknown element class",
          [](auto& f) { f.patterns["empty"] = lib::Json::parse(R"([{"c": "dragon", "d": 10}])"); },
          "no element \"dragon\""},
@@ -88,12 +101,9 @@ TEST_F(LevelDataTest, BrokenFilesAreRefusedAndThePackagedCopyIsUsed) {
         {"a type on a coin",
          [](auto& f) { f.patterns["empty"] = lib::Json::parse(R"([{"c": "coin", "t": "gold", "d": 10}])"); },
          "no element \"coin\" of type \"gold\""},
-        {"level lane between lanes",
-         [](auto& f) { f.levels["0"]["patterns"][0]["l"] = 1.5; }, "out of range"},
-        {"level lane half a lane",
-         [](auto& f) { f.levels["0"]["patterns"][0]["l"] = 0.5; }, "\"l\" is not a lane"},
-        {"level lane beyond the pitch",
-         [](auto& f) { f.levels["0"]["patterns"][0]["l"] = -2; }, "out of range"},
+        {"level lane between lanes", [](auto& f) { f.levels["0"]["patterns"][0]["l"] = 1.5; }, "out of range"},
+        {"level lane half a lane", [](auto& f) { f.levels["0"]["patterns"][0]["l"] = 0.5; }, "\"l\" is not a lane"},
+        {"level lane beyond the pitch", [](auto& f) { f.levels["0"]["patterns"][0]["l"] = -2; }, "out of range"},
         // Each list within its own bound, their product far past a level's.
         {"level expands to too many elements",
          [](auto& f) {
@@ -169,4 +179,4 @@ TEST_F(LevelDataTest, AnUnreadablePackagedFolderLeavesTheStoresAlone) {
     EXPECT_EQ(game::LevelPattern::poolSize(), 32u);
 }
 
-}  // namespace
+}

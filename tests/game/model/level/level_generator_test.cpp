@@ -6,9 +6,9 @@
 
 #include "game/g.hpp"
 #include "game/model/level/level_pattern.hpp"
-#include "support/game/level_files.hpp"
 #include "game/model/level/level_utils.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
+#include "support/game/level_files.hpp"
 #include "support/game/scoped_registry.hpp"
 
 namespace {
@@ -34,9 +34,8 @@ TEST(LevelGeneratorItem, WeightGrowsInWithDifficulty) {
     struct Case {
         double weight, min, max, difficulty, expected;
     } cases[] = {
-        {2, 1, 3, 0, 0},      {2, 1, 3, 1, 2.0 / 3},  {2, 1, 3, 3, 2},   {2, 1, 3, 9, 2},
-        {0.2, 2, 0, 1, 0},    {0.2, 2, 0, 1.5, 0.1},  {0.2, 2, 0, 2, 0.2}, {0.5, 0, 0, 0, 0.5},
-        {3, 5, 12, 4.5, 0.1875},
+        {2, 1, 3, 0, 0},       {2, 1, 3, 1, 2.0 / 3}, {2, 1, 3, 3, 2},     {2, 1, 3, 9, 2},         {0.2, 2, 0, 1, 0},
+        {0.2, 2, 0, 1.5, 0.1}, {0.2, 2, 0, 2, 0.2},   {0.5, 0, 0, 0, 0.5}, {3, 5, 12, 4.5, 0.1875},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.weight << " " << c.min << ".." << c.max << " at " << c.difficulty);
@@ -107,8 +106,8 @@ TEST_F(LevelGeneratorTest, DataThatCannotAdvanceStopsAtTheCap) {
 }
 
 TEST_F(LevelGeneratorTest, NestedCyclesStopAtTheDepthLimit) {
-    LevelGenerator::onLoad(lib::Json::parse(
-        R"({"main": [{"name": "a", "weight": 1}], "a": [{"name": "main", "weight": 1}]})"));
+    LevelGenerator::onLoad(
+        lib::Json::parse(R"({"main": [{"name": "a", "weight": 1}], "a": [{"name": "main", "weight": 1}]})"));
     EXPECT_TRUE(LevelGenerator::getGenerator("main")->generate(10000, 0).empty());
 }
 
@@ -149,4 +148,4 @@ TEST_F(LevelGeneratorTest, StoryRowsListPatternsWithLanesAndMirrors) {
     }
 }
 
-}  // namespace
+}

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/game/level_files.hpp"
 #include "game/model/level/level_utils.hpp"
+#include "support/game/level_files.hpp"
 #include "support/game/scoped_registry.hpp"
 
 namespace {
@@ -139,4 +139,4 @@ TEST(LevelUtils, ConcatJoinsCoinLinesWithALinkCoin) {
     EXPECT_EQ(LevelUtils::setStart(empty, 1000).front().distance, 1000);
 }
 
-}  // namespace
+}

@@ -6,9 +6,9 @@
 #include "game/g.hpp"
 #include "game/model/level/level_generator.hpp"
 #include "game/model/level/level_pattern.hpp"
-#include "support/game/level_files.hpp"
 #include "game/model/level/level_utils.hpp"
 #include "lib/utils/math_pseudo_random.hpp"
+#include "support/game/level_files.hpp"
 #include "support/game/scoped_registry.hpp"
 #include "support/manual_loop.hpp"
 
@@ -36,18 +36,18 @@ TEST_F(LevelTest, TutorialLevelComesOutAsDesigned) {
     EXPECT_EQ(level->id, 0);
     EXPECT_EQ(level->mode, Level::MODE_STORY);
     const std::vector<std::string> expected = {
-        "coin -1 1000",          "obstacle:plot 1 1050", "obstacle:plot 0 1050", "coin -1 1100",
-        "coin -1 1200",          "coin -1 1300",         "obstacle:plot 1 1350", "obstacle:plot 0 1350",
-        "coin -1 1400",          "coin -1 1500",         "coin -1 1600",         "obstacle:plot 1 1650",
-        "obstacle:plot 0 1650",  "coin -1 1700",         "spacer 0 2200",        "coin 0 2300",
-        "obstacle:plot -1 2350", "obstacle:plot 1 2350", "coin 0 2400",          "coin 0 2500",
-        "coin 0 2600",           "obstacle:plot -1 2650", "obstacle:plot 1 2650", "coin 0 2700",
-        "coin 0 2800",           "coin 0 2900",          "obstacle:plot -1 2950", "obstacle:plot 1 2950",
-        "coin 0 3000",           "spacer 0 3500",        "coin 0 3600",          "coin 0 3700 y40",
-        "bonus 0 3775 y60",      "coin 0 3800 y60",      "obstacle:plot -1 3850", "obstacle:plot 0 3850",
-        "obstacle:plot 1 3850",  "coin 0 3900 y40",      "coin 0 4000",          "spacer 0 4500",
-        "coin 0 4600",           "coin 0 4700",          "stretcher 0 4750",     "coin 0 4800",
-        "coin 0 4900",           "coin 0 5000",          "defender:goal 0 6000",
+        "coin -1 1000",          "obstacle:plot 1 1050",  "obstacle:plot 0 1050",  "coin -1 1100",
+        "coin -1 1200",          "coin -1 1300",          "obstacle:plot 1 1350",  "obstacle:plot 0 1350",
+        "coin -1 1400",          "coin -1 1500",          "coin -1 1600",          "obstacle:plot 1 1650",
+        "obstacle:plot 0 1650",  "coin -1 1700",          "spacer 0 2200",         "coin 0 2300",
+        "obstacle:plot -1 2350", "obstacle:plot 1 2350",  "coin 0 2400",           "coin 0 2500",
+        "coin 0 2600",           "obstacle:plot -1 2650", "obstacle:plot 1 2650",  "coin 0 2700",
+        "coin 0 2800",           "coin 0 2900",           "obstacle:plot -1 2950", "obstacle:plot 1 2950",
+        "coin 0 3000",           "spacer 0 3500",         "coin 0 3600",           "coin 0 3700 y40",
+        "bonus 0 3775 y60",      "coin 0 3800 y60",       "obstacle:plot -1 3850", "obstacle:plot 0 3850",
+        "obstacle:plot 1 3850",  "coin 0 3900 y40",       "coin 0 4000",           "spacer 0 4500",
+        "coin 0 4600",           "coin 0 4700",           "stretcher 0 4750",      "coin 0 4800",
+        "coin 0 4900",           "coin 0 5000",           "defender:goal 0 6000",
     };
     EXPECT_EQ(placedRows(level->elements), expected);
 }
@@ -55,26 +55,85 @@ TEST_F(LevelTest, TutorialLevelComesOutAsDesigned) {
 // Level 1 as its shipped seed lays it out on the frozen table (difficulty 0: training only).
 TEST_F(LevelTest, SeededStoryLevelOneComesOutTheSameEveryTime) {
     const std::vector<std::string> expected = {
-        "coin 0 1000", "coin 0 1100 y40", "coin 0 1200 y60", "defender:injured 0 1250",
-        "bonus 1 1250", "coin 0 1300 y40", "coin 0 1400", "coin -0.5 1500",
-        "coin -1 1600", "coin -1 1700 y40", "bonus -1 1775 y60", "coin -1 1800 y60",
-        "obstacle:plot 1 1850", "obstacle:plot -1 1850", "obstacle:plot 0 1850", "coin -1 1900 y40",
-        "coin -1 2000", "coin -0.5 2100", "coin 0 2200", "coin 0 2300 y40",
-        "coin 0 2400 y60", "defender:injured 0 2450", "bonus -1 2450", "coin 0 2500 y40",
-        "coin 0 2600", "coin 0 2700", "coin 0 2800", "coin 0 2900",
-        "coin -0.5 3000", "coin -1 3100", "defender:block 0 3150", "bonus 1 3150",
-        "coin -1 3200", "coin -0.5 3300", "coin 0 3400", "coin 0 3500",
-        "coin 0 3600", "coin 0 3700", "obstacle:plot 1 3700", "obstacle:plot -1 3700",
-        "bonus -1 3700 y60", "coin 0 3800", "obstacle:plot 0 4100", "obstacle:plot 1 4100",
-        "bonus 1 4100 y60", "obstacle:plot -1 4100", "spacer 1 4200", "coin 0 4300",
-        "coin 0 4400 y40", "bonus 0 4475 y60", "coin 0 4500 y60", "obstacle:plot -1 4550",
-        "obstacle:plot 0 4550", "obstacle:plot 1 4550", "coin 0 4600 y40", "coin 0 4700",
-        "coin -0.5 4800", "coin -1 4900", "coin -1 5000 y40", "coin -1 5100 y60",
-        "defender:injured -1 5150", "bonus 0 5150", "coin -1 5200 y40", "coin -1 5300",
-        "obstacle:plot -1 5600", "obstacle:plot 0 5600", "bonus 0 5600 y60", "obstacle:plot 1 5600",
-        "spacer 0 5700", "coin 0 5800", "coin 0 5900", "coin -0.5 6000",
-        "coin -1 6100", "defender:block 0 6150", "bonus 1 6150", "coin -1 6200",
-        "coin -0.5 6300", "coin 0 6400", "defender:goal 0 7400",
+        "coin 0 1000",
+        "coin 0 1100 y40",
+        "coin 0 1200 y60",
+        "defender:injured 0 1250",
+        "bonus 1 1250",
+        "coin 0 1300 y40",
+        "coin 0 1400",
+        "coin -0.5 1500",
+        "coin -1 1600",
+        "coin -1 1700 y40",
+        "bonus -1 1775 y60",
+        "coin -1 1800 y60",
+        "obstacle:plot 1 1850",
+        "obstacle:plot -1 1850",
+        "obstacle:plot 0 1850",
+        "coin -1 1900 y40",
+        "coin -1 2000",
+        "coin -0.5 2100",
+        "coin 0 2200",
+        "coin 0 2300 y40",
+        "coin 0 2400 y60",
+        "defender:injured 0 2450",
+        "bonus -1 2450",
+        "coin 0 2500 y40",
+        "coin 0 2600",
+        "coin 0 2700",
+        "coin 0 2800",
+        "coin 0 2900",
+        "coin -0.5 3000",
+        "coin -1 3100",
+        "defender:block 0 3150",
+        "bonus 1 3150",
+        "coin -1 3200",
+        "coin -0.5 3300",
+        "coin 0 3400",
+        "coin 0 3500",
+        "coin 0 3600",
+        "coin 0 3700",
+        "obstacle:plot 1 3700",
+        "obstacle:plot -1 3700",
+        "bonus -1 3700 y60",
+        "coin 0 3800",
+        "obstacle:plot 0 4100",
+        "obstacle:plot 1 4100",
+        "bonus 1 4100 y60",
+        "obstacle:plot -1 4100",
+        "spacer 1 4200",
+        "coin 0 4300",
+        "coin 0 4400 y40",
+        "bonus 0 4475 y60",
+        "coin 0 4500 y60",
+        "obstacle:plot -1 4550",
+        "obstacle:plot 0 4550",
+        "obstacle:plot 1 4550",
+        "coin 0 4600 y40",
+        "coin 0 4700",
+        "coin -0.5 4800",
+        "coin -1 4900",
+        "coin -1 5000 y40",
+        "coin -1 5100 y60",
+        "defender:injured -1 5150",
+        "bonus 0 5150",
+        "coin -1 5200 y40",
+        "coin -1 5300",
+        "obstacle:plot -1 5600",
+        "obstacle:plot 0 5600",
+        "bonus 0 5600 y60",
+        "obstacle:plot 1 5600",
+        "spacer 0 5700",
+        "coin 0 5800",
+        "coin 0 5900",
+        "coin -0.5 6000",
+        "coin -1 6100",
+        "defender:block 0 6150",
+        "bonus 1 6150",
+        "coin -1 6200",
+        "coin -0.5 6300",
+        "coin 0 6400",
+        "defender:goal 0 7400",
     };
     for (int play = 0; play < 2; ++play) {
         std::optional<Level> level = Level::getLevel(1);
@@ -107,7 +166,9 @@ TEST_F(LevelTest, ScoreMaxCountsDistanceTokensAndTackles) {
     // Tutorial: 6000 units, 26 tokens (link tokens included), no tackles.
     Level tutorial = *Level::getLevel(0);
     EXPECT_DOUBLE_EQ(tutorial.scoreMax(), 6000 * 0.02 + 26 * 10);
-    Level custom({{"defender", "block", 0, 100, 0}, {"referee", "", 0, 100, 0}, {"streaker", "", 0, 0, 0},
+    Level custom({{"defender", "block", 0, 100, 0},
+                  {"referee", "", 0, 100, 0},
+                  {"streaker", "", 0, 0, 0},
                   {"defender", "tackle", 0, 100, 0}});
     EXPECT_DOUBLE_EQ(custom.scoreMax(), 300 * 0.02 + 100 + 200 + 500);
 }
@@ -204,4 +265,4 @@ TEST_F(LevelTest, GenerateStoryWritesARowAtTheCurrentPosition) {
     EXPECT_EQ(Level::generateStory(8), "\n\t\"8\": {\"seed\":1234,\"length\":6600.0,\"difficulty\":0.6},");
 }
 
-}  // namespace
+}

@@ -193,4 +193,4 @@ TEST_F(BehavioursTest, ShowcasePlayerQueuesItsFirstSequenceAfterThreeSeconds) {
     EXPECT_NEAR(b->waitSeconds(), 11, 1e-9);
 }
 
-}  // namespace
+}

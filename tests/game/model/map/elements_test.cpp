@@ -171,8 +171,8 @@ TEST_F(ElementsTest, RefereeWhistlesOnceAsTheRunnerComesNear) {
     int whistles = 0;
     for (int i = 0; i < 200; ++i) {
         world.cmap->update(1.0 / 60);
-        whistles = static_cast<int>(std::count(world.registry.sound.log.calls.begin(),
-                                               world.registry.sound.log.calls.end(), "playWhistle"));
+        whistles = static_cast<int>(
+            std::count(world.registry.sound.log.calls.begin(), world.registry.sound.log.calls.end(), "playWhistle"));
     }
     EXPECT_EQ(whistles, 1);
     EXPECT_TRUE(r->whistled());
@@ -208,4 +208,4 @@ TEST_F(ElementsTest, GoalNetPlaysOnceTheShotIsPastFrame45) {
     EXPECT_EQ(goal->target, nullptr);
 }
 
-}  // namespace
+}

@@ -22,8 +22,8 @@ struct MainPlayerTest : ::testing::Test {
     void SetUp() override { setupRunner(0); }
     void setupRunner(double x) {
         runner = world.cmap->retrieve<MainPlayer>();
-        runner->setup(lib::Json{{"x", x}, {"speed", 400}, {"maxSpeed", 550}, {"acceleration", 0.005},
-                                {"angle", std::numbers::pi}});
+        runner->setup(lib::Json{
+            {"x", x}, {"speed", 400}, {"maxSpeed", 550}, {"acceleration", 0.005}, {"angle", std::numbers::pi}});
         G::mainplayer = runner;
         world.cmap->add(*runner);
         runner->signalInput.add([this](game::RunnerCommand t) { signalled.emplace_back(game::runnerCommandName(t)); });
@@ -322,4 +322,4 @@ TEST_F(MainPlayerTest, StrideSpeedFollowsTheRunningSpeed) {
     EXPECT_EQ(runner->animator().frameSpeed(), 1);
 }
 
-}  // namespace
+}

@@ -154,4 +154,4 @@ TEST_F(WorldCupEpisodeTest, StoredAsItsFiveAttributes) {
               R"({"year":2030,"unlocked":true,"friend1":null,"friend2":"B","friend3":null})");
 }
 
-}  // namespace
+}

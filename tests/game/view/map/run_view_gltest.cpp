@@ -101,5 +101,5 @@ TEST_F(RunViewScreenshot, RunnerOnThePitchUnderTheSkyWithTokensAhead) {
     w.reset();
 }
 
-}  // namespace
-}  // namespace game
+}
+}

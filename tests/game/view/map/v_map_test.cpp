@@ -21,8 +21,8 @@
 #include "game/view/map/v_goal.hpp"
 #include "game/view/map/v_player.hpp"
 #include "game/view/map/v_player_shop.hpp"
-#include "game/view/map/v_stretcher.hpp"
 #include "game/view/map/v_props.hpp"
+#include "game/view/map/v_stretcher.hpp"
 #include "platform/scene/scene_node.hpp"
 #include "support/game/view_world.hpp"
 
@@ -182,5 +182,5 @@ TEST(VMap, BusyFrameStaysWithinTheDrawBudget) {
     EXPECT_LE(w.renderer.lastDraws().size(), 40u);
 }
 
-}  // namespace
-}  // namespace game
+}
+}

@@ -165,8 +165,8 @@ TEST(VStretcher, TheFrontBearerWalksItsOwnRangeAtItsOwnSpeed) {
     }
 }
 
-}  // namespace
-}  // namespace game
+}
+}
 
 namespace game {
 namespace {
@@ -195,5 +195,5 @@ TEST(VPlayer, ShotAtGoalHoldsTheNodeAndPutsTheShadowUnderTheHips) {
     EXPECT_NEAR(v.shadow()->position().z, inNode.z, 1e-3);
 }
 
-}  // namespace
-}  // namespace game
+}
+}

@@ -112,4 +112,4 @@ TEST_F(GameScreenshot, TouchLessonShowsTheSwipeGesture) {
     EXPECT_FALSE(overlay->keys()->visible());
 }
 
-}  // namespace
+}

@@ -8,25 +8,25 @@
 
 #include "game/controller/c_world_cup.hpp"
 #include "game/model/member.hpp"
+#include "game/model/worldcup/world_cup_episode.hpp"
 #include "game/model/worldcup/world_cup_item.hpp"
+#include "game/view/ui/screenshot_fixture.hpp"
 #include "game/view/ui/shop/v_shop.hpp"
+#include "game/view/ui/shop/v_shop_design_browser.hpp"
 #include "game/view/ui/worldcup/v_world_cup.hpp"
 #include "game/view/ui/worldcup/v_world_cup_balls_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_gate_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_gate_friends_dialog.hpp"
-#include "game/view/ui/worldcup/v_world_cup_ranking_dialog.hpp"
-#include "game/model/worldcup/world_cup_episode.hpp"
-#include "lib/minigames/model/facebook_ranking.hpp"
-#include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
 #include "game/view/ui/worldcup/v_world_cup_item.hpp"
-#include "game/view/ui/screenshot_fixture.hpp"
+#include "game/view/ui/worldcup/v_world_cup_match_begin_dialog.hpp"
+#include "game/view/ui/worldcup/v_world_cup_ranking_dialog.hpp"
+#include "lib/minigames/model/facebook_ranking.hpp"
+#include "lib/utils/time_utils.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
-#include "lib/widgets/display/image.hpp"
 #include "lib/widgets/controls/tab_set.hpp"
+#include "lib/widgets/display/image.hpp"
 #include "lib/widgets/text/text.hpp"
 #include "lib/widgets/text/timer.hpp"
-#include "game/view/ui/shop/v_shop_design_browser.hpp"
-#include "lib/utils/time_utils.hpp"
 #include "support/screenshot_pixels.hpp"
 
 namespace {
@@ -54,10 +54,12 @@ struct GameScreensScreenshot : testing_support::GameScreenshotTest {
             return true;
         });
         n = std::max(1L, n);
-        return {static_cast<std::uint8_t>(sr / n), static_cast<std::uint8_t>(sg / n), static_cast<std::uint8_t>(sb / n)};
+        return {static_cast<std::uint8_t>(sr / n), static_cast<std::uint8_t>(sg / n),
+                static_cast<std::uint8_t>(sb / n)};
     }
     lib::Image* addBackground(testing_support::GameScreenWorld& w) {
-        auto* bg = w.root->layerViews->addChildAt(std::make_unique<lib::Image>(w.theme().picture(ui_assets::kBackground)), 0);
+        auto* bg =
+            w.root->layerViews->addChildAt(std::make_unique<lib::Image>(w.theme().picture(ui_assets::kBackground)), 0);
         bg->setWidth(640);
         bg->setHeight(960);
         return bg;
@@ -140,7 +142,8 @@ TEST_F(GameScreensScreenshot, MatchBeginAndLivesDialogs) {
     testing_support::GameScreenWorld w;
     addBackground(w);
     auto* begin = w.ui.getDialog<VWorldCupMatchBeginDialog>();
-    begin->setup({std::make_shared<WorldCupLevel>(3, 2014, WorldCupLevel::MATCH_EIGHTHS, "br", "es", 34), nullptr, nullptr});
+    begin->setup(
+        {std::make_shared<WorldCupLevel>(3, 2014, WorldCupLevel::MATCH_EIGHTHS, "br", "es", 34), nullptr, nullptr});
     begin->resize(600, 800);
     w.ui.showDialog(begin);
     w.settle();
@@ -168,7 +171,8 @@ TEST_F(GameScreensScreenshot, MatchBeginAndLivesDialogs) {
     frame = drawFrame(w.stage);
     saveScreenshot(frame, "lives.png");
     const auto t = balls->timerText()->bounds(&w.stage);
-    const int red = count(frame, {t.x, t.y, t.width, t.height}, [](Rgb c) { return c.r > 150 && c.g < 110 && c.b < 110; });
+    const int red =
+        count(frame, {t.x, t.y, t.width, t.height}, [](Rgb c) { return c.r > 150 && c.g < 110 && c.b < 110; });
     EXPECT_GT(red, 50) << "the red countdown";
     EXPECT_EQ(balls->timerText()->text().substr(0, 3), "13:");  // 14 minutes less the time on screen
     const auto buy = balls->buyButton()->bounds(&w.stage);
@@ -233,4 +237,4 @@ TEST_F(GameScreensScreenshot, ShopShirtTab) {
     EXPECT_GT(drawn(frame, {buy.x + 20, buy.y + 10, buy.width - 40, buy.height - 20}), 90) << "the purchase button";
 }
 
-}  // namespace
+}

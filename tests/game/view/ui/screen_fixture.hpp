@@ -22,4 +22,4 @@ protected:
     GameScreenWorld world;
 };
 
-}  // namespace testing_support
+}

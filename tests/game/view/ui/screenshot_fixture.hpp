@@ -29,4 +29,4 @@ struct GameScreenshotTest : QuadScreenshotTest {
     std::unique_ptr<game::Member> profile;
 };
 
-}  // namespace testing_support
+}

@@ -190,4 +190,4 @@ TEST_F(GameShopScreen, CleanupDisconnectsFromTheProfile) {
     EXPECT_EQ(bonus->levelTag()->text(), world.lang.t("lib.general.lvl") + "\n1");
 }
 
-}  // namespace
+}

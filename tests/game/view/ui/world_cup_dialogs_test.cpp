@@ -206,8 +206,8 @@ TEST_F(GameMatchEnd, TimelineWithThreeStars) {
     // At the end of each step (steps: 0-0.4 player, 0.4-0.7 goal, 0.7/1.0/1.3 stars,
     // 1.7-2.1 bonus in, 2.8-3.2 bonus out).
     const std::vector<Check> checks = {
-        {0.40, 1, 3, {0, 0, 0}, 0},     {0.70, 1, 1, {0, 0, 0}, 0}, {1.00, 1, 1, {1, 0, 0}, 0},
-        {1.60, 1, 1, {1, 1, 1}, 0},     {2.10, 1, 1, {1, 1, 1}, 1}, {3.30, 1, 1, {1, 1, 1}, 0},
+        {0.40, 1, 3, {0, 0, 0}, 0}, {0.70, 1, 1, {0, 0, 0}, 0}, {1.00, 1, 1, {1, 0, 0}, 0},
+        {1.60, 1, 1, {1, 1, 1}, 0}, {2.10, 1, 1, {1, 1, 1}, 1}, {3.30, 1, 1, {1, 1, 1}, 0},
     };
     for (const auto& c : checks) {
         SCOPED_TRACE(c.at);
@@ -358,7 +358,7 @@ TEST_F(GameWorldCupDialogs, LivesDialogFreeMode) {
     EXPECT_FALSE(dialog->modal);
 }
 
-}  // namespace
+}
 
 namespace {
 
@@ -376,4 +376,4 @@ TEST_F(GameMatchEnd, CleanupKillsTheAnimation) {
     EXPECT_FLOAT_EQ(dialog->image()->scaleX(), player);
 }
 
-}  // namespace
+}

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/model/worldcup/world_cup_item.hpp"
-#include "game/view/ui/worldcup/v_world_cup_item.hpp"
 #include "game/view/ui/screen_fixture.hpp"
+#include "game/view/ui/worldcup/v_world_cup_item.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
 #include "lib/widgets/display/image.hpp"
 #include "lib/widgets/text/text.hpp"
@@ -40,7 +40,9 @@ protected:
         VWorldCup::Setup s;
         s.matches = std::move(items);
         if (withCallbacks) {
-            s.playFn = [this](const std::shared_ptr<WorldCupLevel>& l) { asked.push_back("play " + std::to_string(l->id)); };
+            s.playFn = [this](const std::shared_ptr<WorldCupLevel>& l) {
+                asked.push_back("play " + std::to_string(l->id));
+            };
             s.workdcupGateFn = [this](const std::shared_ptr<WorldCupEpisode>& e) {
                 asked.push_back("gate " + std::to_string(e->year));
             };
@@ -109,7 +111,7 @@ TEST_F(GameWorldCupScreen, RowsDrawTheirEntry) {
     EXPECT_TRUE(gate->episodeTitle()->visible());
     EXPECT_EQ(gate->episodeTitle()->text(), world.lang.t("wc.year", lib::Json{{"year", 2018}}));
     for (auto* part : std::initializer_list<platform::DisplayObject*>{gate->stars(), gate->level(), gate->flagLeft(),
-                                                                     gate->flagRight(), gate->title()}) {
+                                                                      gate->flagRight(), gate->title()}) {
         EXPECT_FALSE(part->visible());
     }
     EXPECT_TRUE(row(2)->highlighted());
@@ -129,4 +131,4 @@ TEST_F(GameWorldCupScreen, SetupReplacesEntriesAndClearsSelection) {
     EXPECT_EQ(screen->list()->items()->size(), 1u);
 }
 
-}  // namespace
+}

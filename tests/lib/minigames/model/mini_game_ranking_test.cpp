@@ -46,7 +46,7 @@ struct RankingWorld {
         return out;
     }
 };
-}  // namespace
+}
 
 TEST(MiniGameRanking, GuestGetsOnlyTheirOwnEntryWithoutAFetch) {
     RankingWorld w;

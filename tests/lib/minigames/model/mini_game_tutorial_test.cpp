@@ -21,7 +21,7 @@ struct TutorialWorld : testing_support::UIWorld {
     }
     bool shown() const { return ui.tutorial() && ui.tutorial()->visible(); }
 };
-}  // namespace
+}
 
 TEST(MiniGameTutorial, TriggerSkipsCompletedStepsAndUnmetRequirements) {
     TutorialWorld w;

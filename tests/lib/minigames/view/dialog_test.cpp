@@ -27,7 +27,7 @@ struct DialogWorld : testing_support::WidgetWorld {
         return stage.addChild(std::move(d));
     }
 };
-}  // namespace
+}
 
 TEST(VMiniGameDialog, MessageFillsTheInnerAreaUnderTheTitle) {
     DialogWorld w;
@@ -79,7 +79,7 @@ TEST(VMiniGameDialog, CloseStaysOnTopAndTapsReachOnlySetHandlers) {
     d->addAccept(w.button(100, 30));
     d->addReject(w.button(100, 30));
     d->resize(400, 200);
-    d->close()->click();  // no closeFn: nothing happens
+    d->close()->click();   // no closeFn: nothing happens
     d->accept()->click();  // no confirmFn: nothing happens
 
     int closes = 0;

@@ -30,7 +30,7 @@ struct StackWorld : testing_support::WidgetWorld {
     void settle() { frames(8); }
     bool onScreen(const VMiniGameDialog* d) const { return d->visible() && d->alpha() > 0.99f; }
 };
-}  // namespace
+}
 
 TEST(VMiniGameDisplayRoot, FiveLayersBottomToTop) {
     StackWorld w;

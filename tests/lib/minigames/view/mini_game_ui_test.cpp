@@ -23,7 +23,7 @@ struct Events {
         d->signalHide.add([this, name] { log.push_back(name + " hide"); });
     }
 };
-}  // namespace
+}
 
 TEST(MiniGameUI, ClosingTheTopDialogFiresItsSignalsAtOnceAndBringsThePreviousBack) {
     testing_support::UIWorld w;
@@ -86,7 +86,8 @@ TEST(MiniGameUI, ErrorTexts) {
         {"known code", Value("payment.itemsTimeout"), "Purchase failed",
          "The store did not answer.\n(Purchase failed: payment.itemsTimeout)"},
         {"unknown code", Value("request.failed"), "Purchase failed", "Purchase failed: request.failed"},
-        {"record with a message", Value(Json{{"message", "request.failed"}}), "", "Something went wrong: request.failed"},
+        {"record with a message", Value(Json{{"message", "request.failed"}}), "",
+         "Something went wrong: request.failed"},
         {"empty text", Value(""), "", "Something went wrong: "},
         {"null", Value(nullptr), "", "Something went wrong: null"},
         {"record without a message", Value(Json{{"code", 5}}), "", "Something went wrong: {\"code\":5}"},

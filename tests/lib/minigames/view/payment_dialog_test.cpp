@@ -26,7 +26,7 @@ struct PaymentWorld : testing_support::WidgetWorld {
         return p;
     }
 };
-}  // namespace
+}
 
 TEST(VMiniGamePaymentItemRenderer, BonusLineOnlyWithABonusAndTheQuantityCentredAlone) {
     PaymentWorld w;
@@ -48,8 +48,9 @@ TEST(VMiniGamePaymentDialog, ChoosingAPackPurchasesOnceAndClearsTheSelection) {
     PaymentWorld w;
     auto dialog = w.theme.createPaymentDialog();
     std::vector<std::string> bought;
-    dialog->setupPayments({PaymentWorld::pack("a", 10, 0), PaymentWorld::pack("b", 50, 5)},
-                          [&](const auto& p) { bought.push_back(*p->id); }, nullptr);
+    dialog->setupPayments(
+        {PaymentWorld::pack("a", 10, 0), PaymentWorld::pack("b", 50, 5)},
+        [&](const auto& p) { bought.push_back(*p->id); }, nullptr);
     EXPECT_FALSE(dialog->offerwall()->visible());
     EXPECT_FLOAT_EQ(dialog->list()->h(), dialog->innerH()) << "no offerwall: the list takes the whole inner height";
     dialog->list()->setSelectedIndex(1);

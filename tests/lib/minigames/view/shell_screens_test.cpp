@@ -26,7 +26,7 @@ std::unique_ptr<Button> button(float w, float h) {
     return b;
 }
 float degrees(float radians) { return radians * 180.0f / std::numbers::pi_v<float>; }
-}  // namespace
+}
 
 TEST(VMiniGameSplashScreen, LaysOutInDevicePixelsAndTurnsOnlyWhileTheSpinnerShows) {
     testing_support::WidgetWorld w;

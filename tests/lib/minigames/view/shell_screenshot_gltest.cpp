@@ -30,7 +30,7 @@ struct ShellScreenshot : testing_support::QuadScreenshotTest {
         return static_cast<int>(100.0 * hits / (r.width * r.height));
     }
 };
-}  // namespace
+}
 
 TEST_F(ShellScreenshot, SplashAndLoginScreen) {
     if (!window) GTEST_SKIP() << "no offscreen GL";
@@ -79,7 +79,8 @@ TEST_F(ShellScreenshot, OptionsConfirmOverTheOverlayAndTheShop) {
     w.ui.showDialog(std::move(shop), true);
     w.settle();
     frame = drawFrame(w.stage);
-    if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR")) platform::saveBitmapPng(frame, std::string(out) + "/shell_shop.png");
+    if (const char* out = std::getenv("ZLM_SCREENSHOT_DIR"))
+        platform::saveBitmapPng(frame, std::string(out) + "/shell_shop.png");
     EXPECT_GT(share(frame, {100, 300, 440, 60}, 0xCCCCCC) + share(frame, {100, 300, 440, 60}, 0xEEEEEE), 60)
         << "the first pack's row";
 }

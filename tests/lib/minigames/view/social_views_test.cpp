@@ -37,7 +37,8 @@ struct ScriptedPictures : FacebookPictureSource {
 };
 
 struct SocialWorld : testing_support::WidgetWorld {
-    Lang lang{"en", Json{{"lib.fb.requests.send", "Send"}, {"lib.fb.invite", "Invite friends"},
+    Lang lang{"en", Json{{"lib.fb.requests.send", "Send"},
+                         {"lib.fb.invite", "Invite friends"},
                          {"fb.requests.send_lives", "{name} sent you a ball"}}};
     ScriptedPictures pictures;
     MiniGameTheme theme{{nullptr, fonts, &tweens, &lang, &pictures}};
@@ -55,7 +56,7 @@ struct SocialWorld : testing_support::WidgetWorld {
         return out;
     }
 };
-}  // namespace
+}
 
 TEST(VMiniGameFacebookFriendsDialog, SendLabelCountsTheChosenAndDisablesAtNone) {
     SocialWorld w;

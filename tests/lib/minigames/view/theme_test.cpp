@@ -23,7 +23,7 @@ struct ThemeWorld : testing_support::WidgetWorld {
     MiniGameTheme theme{{nullptr, fonts, &tweens, &lang}};
     ThemeWorld() { theme.init(); }
 };
-}  // namespace
+}
 
 TEST(MiniGameTheme, CloseButtonTextsAndInputsTakeTheBaseSizes) {
     ThemeWorld w;
@@ -60,7 +60,8 @@ TEST(MiniGameTheme, IconLabelTakesTheIconsHeight) {
 TEST(MiniGameTheme, PaymentItemTexturePicksByIndex) {
     ThemeWorld w;
     std::vector<std::shared_ptr<const platform::Texture>> four;
-    for (int i = 0; i < 4; ++i) four.push_back(platform::Texture::fromColor(8, 8, 0xFF000000u + static_cast<unsigned>(i)));
+    for (int i = 0; i < 4; ++i)
+        four.push_back(platform::Texture::fromColor(8, 8, 0xFF000000u + static_cast<unsigned>(i)));
     w.theme.paymentItemTextures = four;
     EXPECT_EQ(w.theme.getPaymentItemTexture(6), four[3]);
     EXPECT_EQ(w.theme.getPaymentItemTexture(0), four[0]);

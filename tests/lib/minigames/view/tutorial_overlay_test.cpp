@@ -25,7 +25,7 @@ struct TutorialWorld : testing_support::WidgetWorld {
         overlay = stage.addChild(std::move(t));
     }
 };
-}  // namespace
+}
 
 TEST(VMiniGameTutorial, TargetInTheUpperLeftGetsTheArrowAtItsRightAndTheLabelBelow) {
     TutorialWorld w;

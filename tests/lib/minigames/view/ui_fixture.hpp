@@ -40,4 +40,4 @@ struct UIWorld : WidgetWorld, lib::MiniGameScreen {
     void settle() { frames(8); }
 };
 
-}  // namespace testing_support
+}

@@ -143,4 +143,4 @@ TEST_F(AchievementsAPITest, LoginFlushesTheLatestPendingValuesAgainAtEachLogin) 
     EXPECT_EQ(reports, (std::vector<std::string>{"highscore=1500", "arcadeFirst:1", "skinFirst:1"}));
 }
 
-}  // namespace
+}

@@ -168,4 +168,4 @@ TEST_F(AdsAPITest, IntervalByAgeInDaysAtTheBoundariesAndBeforeTheFirstLaunch) {
     }
 }
 
-}  // namespace
+}

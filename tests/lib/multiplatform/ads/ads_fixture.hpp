@@ -18,4 +18,4 @@ protected:
     }
 };
 
-}  // namespace testing_support
+}

@@ -95,4 +95,4 @@ TEST_F(AdMobTest, AReplacedAdsMemberLeavesNoListenerInTheLibrary) {
     m_sdk.signalLeaveApplication.dispatch();
 }
 
-}  // namespace
+}

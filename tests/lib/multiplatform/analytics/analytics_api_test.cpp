@@ -111,4 +111,4 @@ TEST_F(AnalyticsAPITest, DisposeGoesOnPastABackEndThatThrows) {
     EXPECT_TRUE(loggedHas("dispose: couldn't dispose service"));
 }
 
-}  // namespace
+}

@@ -60,4 +60,4 @@ TEST_F(OrvantaLoopbackTest, AMissingPageLeavesNoSource) {
     EXPECT_FALSE(lib::LocalData("AnalyticsServiceOrvanta").data.contains("source"));
 }
 
-}  // namespace
+}

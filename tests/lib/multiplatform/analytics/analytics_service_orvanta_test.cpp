@@ -180,4 +180,4 @@ TEST_F(OrvantaTest, APhoneWebViewLoadsThePageOutOfSightAndIsDisposed) {
     }
 }
 
-}  // namespace
+}

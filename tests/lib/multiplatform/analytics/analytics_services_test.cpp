@@ -213,4 +213,4 @@ TEST_F(AnalyticsServicesTest, FourBackEndsOverThreeBootsAndTwoPurchases) {
     EXPECT_TRUE(loggedHas("[warn ][AnalyticsService] trackEvent is abstract conversion NAU"));
 }
 
-}  // namespace
+}

@@ -69,12 +69,13 @@ protected:
         storage.write("config/config.json", R"({"from":"storage"})");
         storage.write("config/skins.json", R"({"skins":{"list":[0]}})");
         lib::LocalData store("config");
-        store.data = {{"build", "1.5"}, {"versions", Json::parse(R"({"config":{"skins.json":7685,"config.json":9486}})")}};
+        store.data = {{"build", "1.5"},
+                      {"versions", Json::parse(R"({"config":{"skins.json":7685,"config.json":9486}})")}};
         ASSERT_TRUE(store.save());
     }
     Promise load() {
-        m_config = std::make_unique<lib::ConfigAPIApp>("1.5", [] { return true; }, "config", server.url("/config/"),
-                                                       "versions_light.json", "config/config.json");
+        m_config = std::make_unique<lib::ConfigAPIApp>(
+            "1.5", [] { return true; }, "config", server.url("/config/"), "versions_light.json", "config/config.json");
         m_config->setTimeouts({400, 600});
         Promise p = m_config->load();
         EXPECT_TRUE(http.loop.runUntil([&] { return !p.isPending(); }, 15'000));
@@ -114,9 +115,8 @@ TEST_F(ConfigLoopbackTest, ServerFaultsFallBackToTheStoredCopies) {
         const char* which;
         const char* mode;
     } cases[] = {
-        {"versions", "404"},   {"versions", "500"},   {"versions", "empty"}, {"versions", "garbage"},
-        {"versions", "slow"},  {"config", "404"},     {"config", "500"},     {"config", "empty"},
-        {"config", "garbage"}, {"config", "slow"},
+        {"versions", "404"}, {"versions", "500"}, {"versions", "empty"}, {"versions", "garbage"}, {"versions", "slow"},
+        {"config", "404"},   {"config", "500"},   {"config", "empty"},   {"config", "garbage"},   {"config", "slow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.which) + " " + c.mode);
@@ -145,4 +145,4 @@ TEST_F(ConfigLoopbackTest, ANewInstallWithTheServerDownTakesThePackage) {
     EXPECT_EQ(resultsOf(p).get("config").json()["from"], "package");
 }
 
-}  // namespace
+}

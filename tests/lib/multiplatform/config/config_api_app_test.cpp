@@ -107,7 +107,7 @@ TEST_F(ConfigAPIAppTest, TimeOutThenBrokenCopiesThenOneRetryThenThePackage) {
     loop.drain();
     ASSERT_TRUE(p.isPending());
     ASSERT_EQ(server->countOf(std::string(kServer) + "versions_light.json"), 3u);  // 1 + the retry
-    loop.advance(3000);  // and again: the packaged files
+    loop.advance(3000);                                                            // and again: the packaged files
     loop.drain();
     ASSERT_TRUE(p.isFulfilled());
     auto results = resultsOf(p);
@@ -179,8 +179,9 @@ TEST_F(ConfigAPIAppTest, ALostCopyWithASurvivingVersionRecordIsDownloadedAgain) 
 TEST_F(ConfigAPIAppTest, ACopyThatCannotBeWrittenIsUsedNowAndFetchedAgainNextTime) {
     firstLaunch();
     int renames = 0;
-    platform::setAtomicWriteFaultForTesting(
-        [&renames](platform::AtomicWriteStep step) { return step == platform::AtomicWriteStep::Rename && ++renames == 1; });
+    platform::setAtomicWriteFaultForTesting([&renames](platform::AtomicWriteStep step) {
+        return step == platform::AtomicWriteStep::Rename && ++renames == 1;
+    });
     {
         auto config = make();
         Promise p = config->load();
@@ -419,4 +420,4 @@ TEST(ConfigAPI, TheBaseRejectsItsLoadAsAbstract) {
     EXPECT_EQ(lib::ConfigAPI::formatUriWithVersion("config.json", 9486), "config_9486.json");
 }
 
-}  // namespace
+}

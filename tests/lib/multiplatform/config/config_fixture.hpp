@@ -36,8 +36,8 @@ protected:
     }
 
     std::unique_ptr<lib::ConfigAPIApp> make(const std::string& build = "1.5") {
-        return std::make_unique<lib::ConfigAPIApp>(build, [this] { return online; }, "config", kServer,
-                                                   "versions_light.json", "config/config.json", server);
+        return std::make_unique<lib::ConfigAPIApp>(
+            build, [this] { return online; }, "config", kServer, "versions_light.json", "config/config.json", server);
     }
     static std::string versions(int config, int skins) {
         return R"({"assets":{"data":{"levels.json":8144}},"config":{"skins.json":)" + std::to_string(skins) +
@@ -81,4 +81,4 @@ protected:
     bool online = true;
 };
 
-}  // namespace testing_support
+}

@@ -16,12 +16,12 @@ Json packaged(const std::string& name) {
     return Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
 }
 
-}  // namespace
+}
 
 TEST(PackagedConfig, ServerAddressesAndIdentifiersShipEmpty) {
     const Json config = packaged("config.json");
-    for (const char* key : {"configUrl", "staticUrl", "publicUrl", "restUrl", "mainUrl", "fbAppId", "fbPageUrl",
-                            "supportUrl"}) {
+    for (const char* key :
+         {"configUrl", "staticUrl", "publicUrl", "restUrl", "mainUrl", "fbAppId", "fbPageUrl", "supportUrl"}) {
         EXPECT_EQ(config[key], "") << key;
     }
 }

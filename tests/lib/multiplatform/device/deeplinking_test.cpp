@@ -45,4 +45,4 @@ TEST(Deeplinking, StartsEmpty) {
     EXPECT_EQ(link.toJson(), (Json{{"scheme", ""}, {"path", ""}, {"params", Json::object()}}));
 }
 
-}  // namespace
+}

@@ -84,4 +84,4 @@ TEST_F(DeviceAPIMobileTest, DestroyedMembersStopListening) {
     EXPECT_EQ(m_stage.signalDeactivate.numListeners(), 0u);
 }
 
-}  // namespace
+}

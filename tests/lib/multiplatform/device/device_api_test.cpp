@@ -145,4 +145,4 @@ TEST_F(DeviceAPITest, DesktopDeviceAnswers) {
     withoutQuit.exit();  // nothing to call: no crash
 }
 
-}  // namespace
+}

@@ -72,13 +72,28 @@ TEST_F(FacebookAPIMobileTest, LoginRoads) {
         {"open session reused", true, false, {}, {}, {}, Value()},
         {"forced with an open session", true, true, {ok}, {ok}, {"read:email", "publish:publish_actions"}, Value()},
         {"read cancelled", false, false, {{false, true, ""}}, {}, {"read:email"}, Value("cancelled")},
-        {"application off", false, false, {{false, false, "APPLICATION_TURNED_OFF"}}, {}, {"read:email"},
+        {"application off",
+         false,
+         false,
+         {{false, false, "APPLICATION_TURNED_OFF"}},
+         {},
+         {"read:email"},
          Value("facebook.applicationDisabled")},
         {"read without text", false, false, {failed}, {}, {"read:email"}, Value("unknown_error_read")},
-        {"publish without text", false, false, {ok}, {failed}, {"read:email", "publish:publish_actions"},
+        {"publish without text",
+         false,
+         false,
+         {ok},
+         {failed},
+         {"read:email", "publish:publish_actions"},
          Value("unknown_error_publish")},
-        {"publish error text", false, false, {ok}, {{false, false, "NETWORK"}},
-         {"read:email", "publish:publish_actions"}, Value("NETWORK")},
+        {"publish error text",
+         false,
+         false,
+         {ok},
+         {{false, false, "NETWORK"}},
+         {"read:email", "publish:publish_actions"},
+         Value("NETWORK")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,4 +341,4 @@ TEST_F(FacebookAPIMobileTest, LateSdkAnswersReachNothing) {
     EXPECT_EQ(dialog.result(), Value("cancelled"));
 }
 
-}  // namespace
+}

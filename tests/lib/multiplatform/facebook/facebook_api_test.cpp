@@ -189,8 +189,8 @@ TEST_F(FacebookAPITest, OnlyNetworkIdsBecomeGraphPaths) {
         const char* id;
         bool valid;
     };
-    const Case cases[] = {{"123", true}, {"900_1001", true}, {"", false},       {"../me", false},
-                          {"12/friends", false}, {"12?x=1", false}, {"AVinv", false}};
+    const Case cases[] = {{"123", true},         {"900_1001", true}, {"", false},     {"../me", false},
+                          {"12/friends", false}, {"12?x=1", false},  {"AVinv", false}};
     LoggedIn fb;
     fb.session(3600000);
     for (const Case& c : cases) {
@@ -202,4 +202,4 @@ TEST_F(FacebookAPITest, OnlyNetworkIdsBecomeGraphPaths) {
     }
 }
 
-}  // namespace
+}

@@ -20,4 +20,4 @@ inline platform::HttpReply okReply(std::string body) {
     return r;
 }
 
-}  // namespace testing_support
+}

@@ -204,4 +204,4 @@ TEST_F(FacebookLoopbackTest, LoginFriendsPicturesRequestsAndStories) {
     EXPECT_EQ(graph.locked([](Graph& g) { return g.posts.size(); }), 3u);
 }
 
-}  // namespace
+}

@@ -44,4 +44,4 @@ TEST_F(NetworkAPIMobileTest, AsksThePlatformEachTime) {
     EXPECT_TRUE(loggedHas("no network library"));
 }
 
-}  // namespace
+}

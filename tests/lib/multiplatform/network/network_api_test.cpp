@@ -15,4 +15,4 @@ TEST(NetworkAPI, BaseIsOfflineAndDesktopOnline) {
     EXPECT_TRUE(desktop.isConnectedWifi());
 }
 
-}  // namespace
+}

@@ -50,4 +50,4 @@ TEST_F(OfferWallAPITest, OpensTheFirstRegisteredProviderAndForwardsNotices) {
     EXPECT_FALSE(OfferWallService().open("x"));
 }
 
-}  // namespace
+}

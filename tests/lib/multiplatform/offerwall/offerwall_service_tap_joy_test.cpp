@@ -103,4 +103,4 @@ TEST(TapJoyConnection, NoKeysNoConnection) {
     EXPECT_EQ(noLibrary.instance(), nullptr);
 }
 
-}  // namespace
+}

@@ -180,7 +180,8 @@ TEST_F(PaymentAPIPlayStoreTest, OneAnswerEach) {
     const Case cases[] = {
         {"credited", ok(R"({"amount":10})"), 0, true, Value(), true},
         {"credited with empty error", ok(R"({"error":"","amount":10})"), 0, true, Value(), true},
-        {"already validated", ok(R"({"error":"already_validated"})"), 0, false, Value(Json{{"error", "already_validated"}}), true},
+        {"already validated", ok(R"({"error":"already_validated"})"), 0, false,
+         Value(Json{{"error", "already_validated"}}), true},
         {"refused", ok(R"({"error":"bad_signature"})"), 0, false, Value(Json{{"error", "bad_signature"}}), false},
         {"not JSON", ok("<html>busy</html>"), 0, false, Value("payment.badReply"), false},
         {"unreachable", down, 0, false, Value(Json{{"type", "ioError"}}), false},
@@ -364,4 +365,4 @@ TEST_F(PaymentAPIPlayStoreTest, DroppedMemberDetaches) {
     EXPECT_EQ(stored().size(), 1u);
 }
 
-}  // namespace
+}

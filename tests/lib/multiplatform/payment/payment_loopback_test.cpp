@@ -196,4 +196,4 @@ TEST_F(PaymentLoopbackTest, CreditedOnceAndConsumedOnlyAfterTheCredit) {
     }
 }
 
-}  // namespace
+}

@@ -116,4 +116,4 @@ TEST_F(PushAPIMobileTest, DestroyedMemberDetachesFromTheLibrary) {
     m_lib.giveToken("t");  // reaches no one
 }
 
-}  // namespace
+}

@@ -52,4 +52,4 @@ TEST_F(RatingAPITest, DefaultsStayInMemoryUntilTheFirstChange) {
     EXPECT_EQ(lib::LocalData("rating").data["lastRejectDate"], lib::TimeUtils::now());
 }
 
-}  // namespace
+}

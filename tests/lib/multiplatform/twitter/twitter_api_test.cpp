@@ -37,4 +37,4 @@ TEST_F(TwitterAPITest, IntentAddressTable) {
     }
 }
 
-}  // namespace
+}

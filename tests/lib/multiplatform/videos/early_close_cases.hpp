@@ -18,4 +18,4 @@ inline constexpr EarlyCloseCase kEarlyCloseCases[] = {
     {"20 s, credit on close on", true, 20000, false},
 };
 
-}  // namespace testing_support
+}

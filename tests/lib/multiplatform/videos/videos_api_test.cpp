@@ -189,4 +189,4 @@ TEST_F(VideosAPITest, AReplacedSearchAnswersFalseAndItsLateAnswersAreDropped) {
     EXPECT_TRUE(api.isAvailable());
 }
 
-}  // namespace
+}

@@ -187,4 +187,4 @@ TEST_F(VideosTapJoyTest, ReplacedMembersLeaveNoListenerInTheLibrary) {
     m_sdk.event({"TJ_EARNED_TAP_POINTS", "5", -1});
 }
 
-}  // namespace
+}

@@ -20,4 +20,4 @@ protected:
     Element& m_element;  // not owned: the element owns the behaviour
 };
 
-}  // namespace game
+}

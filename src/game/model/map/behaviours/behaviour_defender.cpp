@@ -25,10 +25,8 @@ const Player* BehaviourDefender::targetPlayer() const {
         case ElementClass::Coin:
         case ElementClass::Bonus:
         case ElementClass::Obstacle:
-        case ElementClass::Goal:
-            return nullptr;
-        default:
-            return static_cast<const Player*>(m_target);
+        case ElementClass::Goal: return nullptr;
+        default: return static_cast<const Player*>(m_target);
     }
 }
 
@@ -42,4 +40,4 @@ void easeYaw(Element& element, double aim, double elapsed) {
     element.angle += (aim - element.angle) * elapsed * std::numbers::pi;
 }
 
-}  // namespace game
+}

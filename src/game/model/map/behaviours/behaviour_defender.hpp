@@ -36,4 +36,4 @@ void moveAlongYaw(Player& player, double elapsed);
 // Eased turning: yaw += (aim - yaw) * elapsed * pi.
 void easeYaw(Element& element, double aim, double elapsed);
 
-}  // namespace game
+}

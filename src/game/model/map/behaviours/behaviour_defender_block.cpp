@@ -32,4 +32,4 @@ void BehaviourDefenderBlock::update(double elapsed) {
     easeYaw(m_defender, aim, elapsed);
 }
 
-}  // namespace game
+}

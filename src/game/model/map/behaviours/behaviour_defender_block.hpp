@@ -16,4 +16,4 @@ public:
     void update(double elapsed) override;
 };
 
-}  // namespace game
+}

@@ -4,7 +4,8 @@
 
 namespace game {
 
-BehaviourDefenderGoal::BehaviourDefenderGoal(Defender& defender, Element* target) : BehaviourDefender(defender, target) {
+BehaviourDefenderGoal::BehaviourDefenderGoal(Defender& defender, Element* target)
+    : BehaviourDefender(defender, target) {
     m_defender.hitbox.reset();
     m_defender.apparels.emplace_back(NO_SHADOW);
     for (const char* glove : GLOVES) m_defender.apparels.emplace_back(glove);
@@ -28,4 +29,4 @@ void BehaviourDefenderGoal::update(double elapsed) {
     }
 }
 
-}  // namespace game
+}

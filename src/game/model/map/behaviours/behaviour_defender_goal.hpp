@@ -24,4 +24,4 @@ private:
     bool m_diveStarted = false;
 };
 
-}  // namespace game
+}

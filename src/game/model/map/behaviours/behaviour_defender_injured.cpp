@@ -18,4 +18,4 @@ void BehaviourDefenderInjured::update(double elapsed) {
     if (m_defender.state().empty()) m_defender.setState(ANIMATION_INJURED, false, true);
 }
 
-}  // namespace game
+}

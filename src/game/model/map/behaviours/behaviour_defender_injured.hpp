@@ -13,4 +13,4 @@ public:
     void update(double elapsed) override;
 };
 
-}  // namespace game
+}

@@ -17,7 +17,8 @@ void BehaviourDefenderTackle::update(double elapsed) {
     double lead = runner ? std::trunc(runner->speed) / 5 : 0;
     Bearing b = bearingTo(*m_target, lead);
     double aim = std::clamp(2 * b.bearing, -pi / 2, pi / 2);
-    bool dead = m_target->elementClass() == ElementClass::MainPlayer && static_cast<const MainPlayer*>(m_target)->isDead;
+    bool dead =
+        m_target->elementClass() == ElementClass::MainPlayer && static_cast<const MainPlayer*>(m_target)->isDead;
 
     const std::string& state = m_defender.state();
     if (state.empty()) {
@@ -46,4 +47,4 @@ void BehaviourDefenderTackle::update(double elapsed) {
     if (!tackling) easeYaw(m_defender, aim, elapsed);
 }
 
-}  // namespace game
+}

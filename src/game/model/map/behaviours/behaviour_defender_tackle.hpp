@@ -20,4 +20,4 @@ private:
     bool m_stop = false;
 };
 
-}  // namespace game
+}

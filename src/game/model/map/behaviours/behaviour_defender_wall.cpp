@@ -20,4 +20,4 @@ void BehaviourDefenderWall::update(double elapsed) {
     if (RuntimeRandom::randomInt(0, kSneezeOdds - 1) == 1) m_defender.setState(ANIMATION_SNEEZE, true, false);
 }
 
-}  // namespace game
+}

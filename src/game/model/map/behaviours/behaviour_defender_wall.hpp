@@ -21,4 +21,4 @@ private:
     bool m_started = false;
 };
 
-}  // namespace game
+}

@@ -25,7 +25,7 @@ double easeIn(double t) { return 1 - std::sqrt(std::max(0.0, 1 - t * t)); }
 
 double nowMs() { return platform::EventLoop::current().nowMs(); }
 
-}  // namespace
+}
 
 BehaviourMainPlayer::BehaviourMainPlayer(MainPlayer& player)
     : Behaviour(player),
@@ -53,8 +53,8 @@ void BehaviourMainPlayer::handleInput(RunnerCommand type) {
     const std::string& state = m_player.state();
     const bool onGround = m_player.y == 0;
     const bool running = onGround && state == ANIMATION_RUNNING;
-    const bool mayJump = running || (!onGround && m_player.hasPowerup(Powerup::WINGS) &&
-                                     m_airJumpCount < Powerup::WINGS_MAX_FLAP);
+    const bool mayJump =
+        running || (!onGround && m_player.hasPowerup(Powerup::WINGS) && m_airJumpCount < Powerup::WINGS_MAX_FLAP);
     if (running) m_airJumpCount = 0;
 
     if (up) {
@@ -151,7 +151,8 @@ void BehaviourMainPlayer::update(double elapsed) {
     }
     if (elapsed == 0) return;
 
-    const double step = m_player.speed * elapsed * (m_player.hasPowerup(Powerup::BOOTS) ? Powerup::BOOTS_SPEED_FACTOR : 1);
+    const double step =
+        m_player.speed * elapsed * (m_player.hasPowerup(Powerup::BOOTS) ? Powerup::BOOTS_SPEED_FACTOR : 1);
     m_player.z += step * fallFactor();
     m_player.y += m_player.verticalSpeed * elapsed;
 
@@ -181,4 +182,4 @@ void BehaviourMainPlayer::update(double elapsed) {
     }
 }
 
-}  // namespace game
+}

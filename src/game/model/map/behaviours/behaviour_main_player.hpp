@@ -67,4 +67,4 @@ private:
     bool m_highJump = false;
 };
 
-}  // namespace game
+}

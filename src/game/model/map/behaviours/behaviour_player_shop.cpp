@@ -14,18 +14,14 @@ void BehaviourPlayerShop::update(double elapsed) {
     auto queue = [this](const char* anim) { m_player.setState(anim, true, false); };
     switch (RuntimeRandom::randomInt(0, 4)) {
         case 0:
-        case 1:
-            queue(ANIMATION_JUGGLE);
-            break;
+        case 1: queue(ANIMATION_JUGGLE); break;
         case 2:
             queue(ANIMATION_JUGGLE_START);
             queue(ANIMATION_JUGGLE_LOOP);
             queue(ANIMATION_JUGGLE_LOOP);
             queue(ANIMATION_JUGGLE_END);
             break;
-        case 3:
-            queue(ANIMATION_WORLD_TOUR);
-            break;
+        case 3: queue(ANIMATION_WORLD_TOUR); break;
         default:
             queue(ANIMATION_JUGGLE);
             queue(ANIMATION_IDLE);
@@ -35,4 +31,4 @@ void BehaviourPlayerShop::update(double elapsed) {
     m_wait = 5 + 10 * RuntimeRandom::random();
 }
 
-}  // namespace game
+}

@@ -26,4 +26,4 @@ private:
     double m_wait = 3;
 };
 
-}  // namespace game
+}

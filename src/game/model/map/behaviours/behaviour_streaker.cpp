@@ -20,4 +20,4 @@ void BehaviourStreaker::update(double elapsed) {
     }
 }
 
-}  // namespace game
+}

@@ -19,4 +19,4 @@ private:
     Player& m_streaker;
 };
 
-}  // namespace game
+}

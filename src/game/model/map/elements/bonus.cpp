@@ -19,4 +19,4 @@ void Bonus::update(double elapsed) {
     angle = std::fmod(angle + 20 * elapsed, 2 * std::numbers::pi);
 }
 
-}  // namespace game
+}

@@ -24,4 +24,4 @@ public:
     double verticalSpeed = 0;
 };
 
-}  // namespace game
+}

@@ -19,7 +19,7 @@ constexpr double kCaughtLift = 2500;
 constexpr double kCaughtDriftRate = 0.8;
 constexpr double kCaughtForwardFactor = 1.5;
 constexpr double kCaughtSpin = 13;
-}  // namespace
+}
 
 void Coin::setup(const lib::Json& args) {
     Element::setup(args);
@@ -57,4 +57,4 @@ void Coin::update(double elapsed) {
     }
 }
 
-}  // namespace game
+}

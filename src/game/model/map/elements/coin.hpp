@@ -23,4 +23,4 @@ public:
     double verticalSpeed = 0;
 };
 
-}  // namespace game
+}

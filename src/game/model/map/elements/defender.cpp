@@ -15,7 +15,8 @@ void Defender::setup(const lib::Json& args) { setup(args, nullptr); }
 void Defender::setup(const lib::Json& args, Element* target) {
     Player::setup(args);
     double givenSkin = jsonNumber(args, "skin");
-    skin = givenSkin > 0 ? static_cast<std::uint32_t>(givenSkin) : 100 + static_cast<std::uint32_t>(RuntimeRandom::randomInt(0, 2));
+    skin = givenSkin > 0 ? static_cast<std::uint32_t>(givenSkin)
+                         : 100 + static_cast<std::uint32_t>(RuntimeRandom::randomInt(0, 2));
     apparels = {"-player_body", "ennemy_body"};
     m_type = jsonString(args, "type");
     hitbox = m_type == "injured" ? LARGE_HITBOX : HITBOX;
@@ -46,4 +47,4 @@ void Defender::setTarget(Element* target) {
     if (auto* b = defenderBehaviour()) b->setTarget(target);
 }
 
-}  // namespace game
+}

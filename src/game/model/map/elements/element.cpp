@@ -55,7 +55,7 @@ void overlap(const Element& a, const Element& b, double& w, double& h) {
     h = std::min(az1, bz1) - std::max(az0, bz0);
 }
 
-}  // namespace
+}
 
 bool Element::hit(const Element& other) const {
     if (!hitbox || !other.hitbox) return false;
@@ -71,4 +71,4 @@ bool Element::sideHit(const Element& other) const {
     return w > 0 && h > 0 && w < h;
 }
 
-}  // namespace game
+}

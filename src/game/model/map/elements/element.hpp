@@ -81,4 +81,4 @@ double jsonNumber(const lib::Json& args, std::string_view key, double fallback =
 bool jsonBool(const lib::Json& args, std::string_view key, bool fallback = false);
 std::string jsonString(const lib::Json& args, std::string_view key);
 
-}  // namespace game
+}

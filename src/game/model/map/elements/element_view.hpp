@@ -48,4 +48,4 @@ public:
     virtual void update(double elapsed) { (void)elapsed; }
 };
 
-}  // namespace game
+}

@@ -18,4 +18,4 @@ void Goal::update(double elapsed) {
     }
 }
 
-}  // namespace game
+}

@@ -31,4 +31,4 @@ private:
     Animator m_animator;
 };
 
-}  // namespace game
+}

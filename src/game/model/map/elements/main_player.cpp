@@ -6,9 +6,9 @@
 #include "game/g.hpp"
 #include "game/model/map/behaviours/behaviour_main_player.hpp"
 #include "game/model/map/elements/element_view.hpp"
+#include "game/model/model_signals.hpp"
 #include "game/model/run_links.hpp"
 #include "game/model/run_tuning.hpp"
-#include "game/model/model_signals.hpp"
 #include "game/services/game_object.hpp"
 #include "lib/utils/math_utils.hpp"
 
@@ -30,11 +30,9 @@ MainPlayer::Tuning readTuning(const RunTuning& run) {
 }
 
 // Counters hold whole non-negative numbers: each addition drops its fraction.
-std::uint32_t addWhole(std::uint32_t counter, double amount) {
-    return lib::MathUtils::toUInt32(counter + amount);
-}
+std::uint32_t addWhole(std::uint32_t counter, double amount) { return lib::MathUtils::toUInt32(counter + amount); }
 
-}  // namespace
+}
 
 MainPlayer::~MainPlayer() = default;
 
@@ -68,9 +66,10 @@ void MainPlayer::update(double elapsed) {
     if (d > 0) {
         m_scoreMultiplier = std::clamp(m_scoreMultiplier + d * m_tuning.scoreMultiplierMeter,
                                        m_tuning.scoreMultiplierMin, m_tuning.scoreMultiplierMax);
-        m_coinMultiplier = std::clamp(m_coinMultiplier + d * m_tuning.tokenMultiplierMeter,
-                                      m_tuning.tokenMultiplierMin, m_tuning.tokenMultiplierMax);
-        addPoints(static_cast<std::int32_t>(std::trunc(z * m_tuning.scoreMeter) - std::trunc(oldZ * m_tuning.scoreMeter)));
+        m_coinMultiplier = std::clamp(m_coinMultiplier + d * m_tuning.tokenMultiplierMeter, m_tuning.tokenMultiplierMin,
+                                      m_tuning.tokenMultiplierMax);
+        addPoints(
+            static_cast<std::int32_t>(std::trunc(z * m_tuning.scoreMeter) - std::trunc(oldZ * m_tuning.scoreMeter)));
     }
     // The stride quickens with the speed: 1.3 at 400, 1.675 at 550.
     m_animator.setFrameSpeed(state() == BehaviourMainPlayer::ANIMATION_RUNNING ? speed / 400 + 0.3 : 1);
@@ -157,4 +156,4 @@ void MainPlayer::hideBoots() {
     if (view) view->showComponents({"-Shoes_Left", "-Shoes_Right"});
 }
 
-}  // namespace game
+}

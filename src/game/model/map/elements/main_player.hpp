@@ -89,4 +89,4 @@ private:
     double m_coinMultiplier = 1;
 };
 
-}  // namespace game
+}

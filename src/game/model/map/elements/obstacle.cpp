@@ -8,4 +8,4 @@ void Obstacle::setup(const lib::Json& args) {
     hitbox = type == "plot" ? SMALL_HITBOX : LARGE_HITBOX;
 }
 
-}  // namespace game
+}

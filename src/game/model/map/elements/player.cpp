@@ -46,28 +46,20 @@ lib::Promise Player::updateView() { return view ? view->updateAppearance() : lib
 
 ViewKind viewKindFor(const Element& element) {
     switch (element.elementClass()) {
-        case ElementClass::PlayerShop:
-            return ViewKind::PlayerShop;
-        case ElementClass::Stretcher:
-            return ViewKind::Stretcher;
+        case ElementClass::PlayerShop: return ViewKind::PlayerShop;
+        case ElementClass::Stretcher: return ViewKind::Stretcher;
         case ElementClass::Player:
         case ElementClass::Defender:
         case ElementClass::Referee:
         case ElementClass::Streaker:
-        case ElementClass::MainPlayer:
-            return ViewKind::Player;
-        case ElementClass::Goal:
-            return ViewKind::Goal;
-        case ElementClass::Obstacle:
-            return ViewKind::Obstacle;
-        case ElementClass::Bonus:
-            return ViewKind::Bonus;
-        case ElementClass::Coin:
-            return ViewKind::Coin;
-        case ElementClass::Element:
-            break;
+        case ElementClass::MainPlayer: return ViewKind::Player;
+        case ElementClass::Goal: return ViewKind::Goal;
+        case ElementClass::Obstacle: return ViewKind::Obstacle;
+        case ElementClass::Bonus: return ViewKind::Bonus;
+        case ElementClass::Coin: return ViewKind::Coin;
+        case ElementClass::Element: break;
     }
     return ViewKind::Element;
 }
 
-}  // namespace game
+}

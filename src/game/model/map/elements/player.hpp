@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/model/animation/animator.hpp"
-#include "lib/promise/promise.hpp"
 #include "game/model/map/behaviours/behaviour.hpp"
 #include "game/model/map/elements/element.hpp"
+#include "lib/promise/promise.hpp"
 
 namespace game {
 
@@ -62,4 +62,4 @@ protected:
 // True when the name ends in "loop": such ranges loop.
 bool isLoopName(std::string_view anim);
 
-}  // namespace game
+}

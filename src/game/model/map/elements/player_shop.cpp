@@ -13,4 +13,4 @@ lib::Promise PlayerShop::setSkin(std::uint32_t skinId) {
     return updateView();
 }
 
-}  // namespace game
+}

@@ -17,4 +17,4 @@ public:
     lib::Promise setSkin(std::uint32_t skinId);
 };
 
-}  // namespace game
+}

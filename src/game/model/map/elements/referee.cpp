@@ -27,4 +27,4 @@ void Referee::update(double elapsed) {
     }
 }
 
-}  // namespace game
+}

@@ -22,4 +22,4 @@ private:
     bool m_whistled = false;
 };
 
-}  // namespace game
+}

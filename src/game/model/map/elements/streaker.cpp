@@ -16,4 +16,4 @@ void Streaker::setup(const lib::Json& args) {
     m_behaviour = std::make_unique<BehaviourStreaker>(*this);
 }
 
-}  // namespace game
+}

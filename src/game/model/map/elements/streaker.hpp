@@ -15,4 +15,4 @@ public:
     void setup(const lib::Json& args) override;
 };
 
-}  // namespace game
+}

@@ -22,4 +22,4 @@ void Stretcher::update(double elapsed) {
     if (state().empty()) setState("stretcher", false, true);
 }
 
-}  // namespace game
+}

@@ -18,4 +18,4 @@ public:
     void update(double elapsed) override;
 };
 
-}  // namespace game
+}

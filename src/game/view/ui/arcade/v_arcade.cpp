@@ -22,7 +22,7 @@ constexpr unsigned kRowH = 100;
 constexpr float kTokensW = 120;
 constexpr float kLabelGap = 20;
 
-}  // namespace
+}
 
 VArcade::VArcade() {
     Theme& theme = look::theme();
@@ -108,4 +108,4 @@ void VArcade::placeResult() {
                                 static_cast<float>(lib::halfDown(rowH - m_resultTokens->h())));
 }
 
-}  // namespace game
+}

@@ -67,4 +67,4 @@ private:
     platform::ScopedConnection m_clickConnection;
 };
 
-}  // namespace game
+}

@@ -7,8 +7,11 @@
 
 namespace game {
 
-VArcadeScoreItem::VArcadeScoreItem() : VFriendScoreRow(look::theme().arcadeScoreItemButtonSettings, ui_assets::kIconScore) {}
+VArcadeScoreItem::VArcadeScoreItem()
+    : VFriendScoreRow(look::theme().arcadeScoreItemButtonSettings, ui_assets::kIconScore) {}
 
-std::string VArcadeScoreItem::scoreText(const lib::FacebookRankingItem& entry) const { return look::number(entry.score); }
+std::string VArcadeScoreItem::scoreText(const lib::FacebookRankingItem& entry) const {
+    return look::number(entry.score);
+}
 
-}  // namespace game
+}

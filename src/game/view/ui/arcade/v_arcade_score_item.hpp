@@ -13,4 +13,4 @@ protected:
     std::string scoreText(const lib::FacebookRankingItem& entry) const override;
 };
 
-}  // namespace game
+}

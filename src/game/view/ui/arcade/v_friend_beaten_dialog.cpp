@@ -29,7 +29,7 @@ platform::TweenOptions eased(platform::Ease ease) {
     return o;
 }
 
-}  // namespace
+}
 
 // Only the timeline, which the dialog holds: the tween manager may already be gone.
 VFriendBeatenDialog::~VFriendBeatenDialog() {
@@ -48,7 +48,8 @@ void VFriendBeatenDialog::init() {
     m_winnerPicture->setPivotX(static_cast<float>(lib::halfDown(m_winnerPicture->width())));
     m_winnerPicture->setPivotY(static_cast<float>(lib::halfDown(m_winnerPicture->height())));
     m_loserPicture = addChild(theme.createFacebookPicture());  // pivot at its top-left corner
-    auto share = theme.createDialogButtonMainBig(std::string(ui_texts::kShare), look::picture(ui_assets::kIconFacebook));
+    auto share =
+        theme.createDialogButtonMainBig(std::string(ui_texts::kShare), look::picture(ui_assets::kIconFacebook));
     share->setW(kShareW);
     share->click = [this] {
         if (m_setup.shareFn) m_setup.shareFn();
@@ -120,4 +121,4 @@ void VFriendBeatenDialog::resize(float width, float height) {
     m_loserPicture->setPosition(cx + kLoserDx, cy + kLoserDy);
 }
 
-}  // namespace game
+}

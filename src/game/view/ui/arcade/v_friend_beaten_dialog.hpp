@@ -63,4 +63,4 @@ private:
     lib::Button* m_share = nullptr;
 };
 
-}  // namespace game
+}

@@ -23,16 +23,16 @@ namespace game {
 namespace {
 
 constexpr int kBarPadding = 20;
-constexpr float kBarShorter = 8;   // than the premium button
-constexpr float kBarDown = 4;      // below the inner top
-constexpr float kColumnGap = 20;   // between the bar and the premium button
-constexpr float kButtonGap = 10;   // between the two continue buttons
+constexpr float kBarShorter = 8;  // than the premium button
+constexpr float kBarDown = 4;     // below the inner top
+constexpr float kColumnGap = 20;  // between the bar and the premium button
+constexpr float kButtonGap = 10;  // between the two continue buttons
 
 void leftAligned(lib::Button& button) {
     if (button.label()) button.label()->setHAlign(platform::HAlign::Left);
 }
 
-}  // namespace
+}
 
 VGameOverDialog::VGameOverDialog() = default;
 
@@ -123,7 +123,6 @@ void VGameOverDialog::setVideoState(std::string label, bool enabled) {
     m_playOnVideo->setEnabled(enabled);
 }
 
-
 void VGameOverDialog::onPremium() {
     if (m_timer) m_timer->pause();
     if (m_setup.premiumFn) m_setup.premiumFn();
@@ -167,4 +166,4 @@ void VGameOverDialog::resize(float width, float height) {
     m_playOnVideo->setPosition(innerL(), innerB() - m_playOnVideo->h());
 }
 
-}  // namespace game
+}

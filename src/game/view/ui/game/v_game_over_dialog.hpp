@@ -34,7 +34,7 @@ public:
     static constexpr const char* kSearchingVideo = " (Searching video...)";
 
     struct Setup {
-        double time = 0;                     // the countdown's length, ms
+        double time = 0;                      // the countdown's length, ms
         lib::Member* portalMember = nullptr;  // not owned: the account, source of the balance
         std::function<void()> timeOverFn, continueFn, continueVideoFn, premiumFn;
     };
@@ -82,4 +82,4 @@ private:
     platform::SignalConnection m_infoConnection = 0;
 };
 
-}  // namespace game
+}

@@ -39,7 +39,7 @@ std::vector<std::string> visiblePowerupNames() {
     return names;
 }
 
-}  // namespace
+}
 
 VGUI::VGUI() {
     Theme& theme = look::theme();
@@ -144,4 +144,4 @@ void VGUI::update(double elapsed) {
     if (changed) m_powerups->layout()->update();
 }
 
-}  // namespace game
+}

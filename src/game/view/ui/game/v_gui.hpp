@@ -28,10 +28,10 @@ class VGUIScore;
 class VGUI : public lib::Container {
 public:
     static constexpr unsigned padding = 30;
-    static constexpr std::uint32_t kBonusColor = 0xFFAA00;   // multiplier while "bonus" runs
-    static constexpr double kBlinkPeriod = 0.3;              // seconds
-    static constexpr double kBlinkHidden = 0.15;             // the first part of each period
-    static constexpr double kBlinkFromSeconds = 1;           // an icon blinks with this much left
+    static constexpr std::uint32_t kBonusColor = 0xFFAA00;  // multiplier while "bonus" runs
+    static constexpr double kBlinkPeriod = 0.3;             // seconds
+    static constexpr double kBlinkHidden = 0.15;            // the first part of each period
+    static constexpr double kBlinkFromSeconds = 1;          // an icon blinks with this much left
     static constexpr float kBlinkAlpha = 0.01f;
 
     struct Setup {
@@ -75,4 +75,4 @@ private:
     lib::FrameListener m_frameListener;
 };
 
-}  // namespace game
+}

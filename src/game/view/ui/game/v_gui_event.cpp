@@ -19,7 +19,7 @@ constexpr double kFadeInSeconds = 0.2;
 constexpr double kHoldSeconds = 1;
 constexpr double kFadeOutSeconds = 0.5;
 
-}  // namespace
+}
 
 VGUIEvent::VGUIEvent() {
     Theme& theme = look::theme();
@@ -132,4 +132,4 @@ void VGUIEvent::resize(float width, float height) {
     m_bonus->setPosition(x, y);
 }
 
-}  // namespace game
+}

@@ -66,4 +66,4 @@ private:
     double m_lastEventTime = -std::numeric_limits<double>::infinity();
 };
 
-}  // namespace game
+}

@@ -43,4 +43,4 @@ void VGUIScore::setBonus(double value) {
     if (value != 0) m_multiplier->setText("x" + lib::numberToString(value));
 }
 
-}  // namespace game
+}

@@ -46,4 +46,4 @@ private:
     double m_bonus = -1;
 };
 
-}  // namespace game
+}

@@ -35,7 +35,7 @@ std::string formatted(const Theme& theme, double value) {
     const lib::Lang* lang = theme.context().lang;
     return lang ? lang->number(value) : lib::numberToString(value);
 }
-}  // namespace
+}
 
 VHeader::VHeader(Theme& theme) : m_theme(theme) {
     tokens = addChild(std::make_unique<VPurchaseButton>(theme, "tokens"));
@@ -140,9 +140,9 @@ void VHeader::infoChanged() {
 }
 
 void VHeader::setHeaderType(const std::string& type) {
-    for (lib::Button* b : {static_cast<lib::Button*>(tokens), static_cast<lib::Button*>(premium),
-                           static_cast<lib::Button*>(balls), static_cast<lib::Button*>(shop), options, facebook,
-                           ranking, achievements, offerwall}) {
+    for (lib::Button* b :
+         {static_cast<lib::Button*>(tokens), static_cast<lib::Button*>(premium), static_cast<lib::Button*>(balls),
+          static_cast<lib::Button*>(shop), options, facebook, ranking, achievements, offerwall}) {
         b->setVisible(false);
     }
     m_type = type;
@@ -187,4 +187,4 @@ void VHeader::updatePositions() {
     offerwall->setPosition(width - 5 - halfW, ranking->y() + kGap + ranking->h() + halfW);
 }
 
-}  // namespace game
+}

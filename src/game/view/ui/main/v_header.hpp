@@ -37,7 +37,7 @@ public:
 
     // The record the screen flow builds; actions left empty do nothing.
     struct Setup {
-        Member* member = nullptr;            // the game profile: tokens, lives (not owned)
+        Member* member = nullptr;             // the game profile: tokens, lives (not owned)
         lib::Member* portalMember = nullptr;  // the account record: premium (not owned)
         std::optional<std::string> achievementsType;
         std::function<void()> tokenFn, premiumFn, ballFn, shopFn, optionsFn, requestsFn, rankingFn;
@@ -87,4 +87,4 @@ private:
     platform::SignalConnection m_infoConnection = 0;
 };
 
-}  // namespace game
+}

@@ -32,4 +32,4 @@ void VMain::resize(float width, float height) {
     views->resize(width - 2 * pad, height - static_cast<float>(kHeaderBand) - pad);
 }
 
-}  // namespace game
+}

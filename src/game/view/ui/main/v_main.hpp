@@ -34,4 +34,4 @@ public:
     lib::ViewStack* views = nullptr;
 };
 
-}  // namespace game
+}

@@ -14,7 +14,7 @@ namespace {
 constexpr float kMenuButtonWidth = 600;
 constexpr unsigned kGap = 20;
 constexpr int kLabelInset = 70;
-}  // namespace
+}
 
 VMainMenuButton::VMainMenuButton(Theme& theme, const std::string& text) : lib::Button(theme.context().fonts) {
     const lib::ButtonSettings& settings = theme.menuButtonSettings;
@@ -61,4 +61,4 @@ void VMainMenu::resize(float width, float height) {
     if (layout()) layout()->update();
 }
 
-}  // namespace game
+}

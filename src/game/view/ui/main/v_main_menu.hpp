@@ -36,4 +36,4 @@ public:
     std::function<void()> arcadeFn;
 };
 
-}  // namespace game
+}

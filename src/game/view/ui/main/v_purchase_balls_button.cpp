@@ -14,7 +14,7 @@ namespace game {
 namespace {
 constexpr double kPopSeconds = 0.6;
 constexpr double kPopScale = 1.4;
-}  // namespace
+}
 
 VPurchaseBallsButton::VPurchaseBallsButton(Theme& theme) : VPurchaseButton(theme, "balls") {
     auto balls = theme.createText(&theme.textSettingsBalls);
@@ -105,4 +105,4 @@ void VPurchaseBallsButton::update() {
     m_timer->setTime(m_member->lives < Member::MAX_LIVES() ? m_member->timeToNextLife() : 0);
 }
 
-}  // namespace game
+}

@@ -57,4 +57,4 @@ private:
     platform::SignalConnection m_livesConnection = 0;
 };
 
-}  // namespace game
+}

@@ -23,4 +23,4 @@ VPurchaseButton::VPurchaseButton(Theme& theme, std::string type)
     setH(theme.picture(ui_assets::kButtonPurchaseUp)->height());
 }
 
-}  // namespace game
+}

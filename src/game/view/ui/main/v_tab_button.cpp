@@ -29,4 +29,4 @@ void VTabButton::centreIcon() {
 
 VBackButton::VBackButton(Theme& theme) : VTabButton(theme) { addTabIcon(theme.picture(ui_assets::kIconBack)); }
 
-}  // namespace game
+}

@@ -33,4 +33,4 @@ public:
     explicit VBackButton(Theme& theme);
 };
 
-}  // namespace game
+}

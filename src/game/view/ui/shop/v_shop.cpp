@@ -4,8 +4,8 @@
 #include "game/g.hpp"
 #include "game/model/member.hpp"
 #include "game/model/powerup.hpp"
-#include "game/services/run_screens.hpp"
 #include "game/services/game_object.hpp"
+#include "game/services/run_screens.hpp"
 #include "game/view/theme.hpp"
 #include "game/view/ui/main/v_tab_button.hpp"
 #include "game/view/ui/shop/v_shop_design_browser.hpp"
@@ -31,7 +31,7 @@ VShopItemRenderer::Setup powerupRow(const Powerup& p, std::uint32_t levelMax) {
     row.maxLevel = p.level >= levelMax;
     return row;
 }
-}  // namespace
+}
 
 VShop::VShop() {
     Theme& theme = look::theme();
@@ -46,8 +46,8 @@ VShop::VShop() {
     }
     if (m_tabSet->layout()) m_tabSet->layout()->update();
     m_list = addChild(std::make_unique<lib::ViewStack>(*theme.context().tweens));
-    m_tabConnection = platform::ScopedConnection(m_tabSet->signalTabChanged,
-                                                 m_tabSet->signalTabChanged.add([this] { setTab(m_tabSet->selectedIndex()); }));
+    m_tabConnection = platform::ScopedConnection(
+        m_tabSet->signalTabChanged, m_tabSet->signalTabChanged.add([this] { setTab(m_tabSet->selectedIndex()); }));
 }
 
 VShop::~VShop() = default;
@@ -61,8 +61,8 @@ void VShop::setup(Setup data) {
     if (m_setup.member && m_connectedTo != m_setup.member) {
         // A repeated set-up connects once.
         Member* member = m_setup.member;
-        m_powerupConnection = platform::ScopedConnection(member->signalPowerupChanged,
-                                                         member->signalPowerupChanged.add([this] { refreshPowerups(); }));
+        m_powerupConnection = platform::ScopedConnection(
+            member->signalPowerupChanged, member->signalPowerupChanged.add([this] { refreshPowerups(); }));
         m_connectedTo = member;
     }
 }
@@ -101,15 +101,18 @@ void VShop::setTab(int index) {
         case 2: {
             if (!m_powerupList) {
                 auto list = std::make_unique<VShopItemList>(*theme.context().tweens, [this](const std::string& name) {
-                    confirmThen([this, name] {
-                        if (m_setup.upgradePowerupsFn) m_setup.upgradePowerupsFn(name);
-                    }, std::string(ui_texts::kConfirmUpgrade));
+                    confirmThen(
+                        [this, name] {
+                            if (m_setup.upgradePowerupsFn) m_setup.upgradePowerupsFn(name);
+                        },
+                        std::string(ui_texts::kConfirmUpgrade));
                 });
                 m_powerupList = list.get();
                 m_list->addView(std::move(list), true);
                 const std::uint32_t levelMax = CShop::powerupLevelMax();
                 for (const auto& p : m_setup.powerups) {
-                    if (p) m_powerupList->addItem(p->name, ui_assets::powerupRowType(p->name), powerupRow(*p, levelMax));
+                    if (p)
+                        m_powerupList->addItem(p->name, ui_assets::powerupRowType(p->name), powerupRow(*p, levelMax));
                 }
             }
             refreshPowerups();
@@ -119,9 +122,11 @@ void VShop::setTab(int index) {
         case 3: {
             if (!m_tokensList) {
                 auto list = std::make_unique<VShopItemList>(*theme.context().tweens, [this](const std::string& id) {
-                    confirmThen([this, id] {
-                        if (m_setup.buyTokensFn) m_setup.buyTokensFn(id);
-                    }, std::string(ui_texts::kConfirmPurchase));
+                    confirmThen(
+                        [this, id] {
+                            if (m_setup.buyTokensFn) m_setup.buyTokensFn(id);
+                        },
+                        std::string(ui_texts::kConfirmPurchase));
                 });
                 m_tokensList = list.get();
                 m_list->addView(std::move(list), true);
@@ -138,8 +143,7 @@ void VShop::setTab(int index) {
             showView(m_tokensList);
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -159,11 +163,12 @@ void VShop::refreshPowerups() {
 
 void VShop::confirmThen(std::function<void()> action, const std::string& key) {
     std::weak_ptr<bool> alive = m_alive;
-    G::screens->showConfirm(look::text(key)).then(
-        [alive, action] {
-            if (!alive.expired()) action();
-        },
-        [] {});
+    G::screens->showConfirm(look::text(key))
+        .then(
+            [alive, action] {
+                if (!alive.expired()) action();
+            },
+            [] {});
 }
 
 void VShop::resize(float width, float height) {
@@ -174,4 +179,4 @@ void VShop::resize(float width, float height) {
     m_list->resize(std::max(0.0f, width - 2 * kMargin), std::max(0.0f, height - 3 * kMargin - kTabsH));
 }
 
-}  // namespace game
+}

@@ -32,7 +32,7 @@ class VTabButton;
 class VShop : public lib::Container {
 public:
     struct Setup {
-        int selectedIndex = 1;  // 0 or absent: the shirts tab
+        int selectedIndex = 1;     // 0 or absent: the shirts tab
         Member* member = nullptr;  // whose power-up changes refresh the list (not owned)
         std::function<void()> backFn;
         const std::vector<std::uint32_t>* ownedSkins = nullptr;  // the profile's list itself
@@ -86,4 +86,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace game
+}

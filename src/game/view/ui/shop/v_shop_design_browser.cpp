@@ -48,13 +48,15 @@ void VShopDesignBrowser::show(std::uint32_t id) {
     m_setup.skinId = id;
     if (m_setup.previewSkinFn) m_setup.previewSkinFn(id);
     const std::string key = std::to_string(id);
-    const lib::Json record = m_setup.skinsData.is_object() && m_setup.skinsData.contains(key) ? m_setup.skinsData[key]
-                                                                                               : lib::Json::object();
+    const lib::Json record =
+        m_setup.skinsData.is_object() && m_setup.skinsData.contains(key) ? m_setup.skinsData[key] : lib::Json::object();
     const bool premium = record.contains("premium") && record["premium"].is_boolean() && record["premium"].get<bool>();
     double cost = 0;
-    if (!owned(id) && record.contains("price") && record["price"].is_number()) cost = std::fabs(record["price"].get<double>());
+    if (!owned(id) && record.contains("price") && record["price"].is_number())
+        cost = std::fabs(record["price"].get<double>());
     if (cost > 0) {
-        if (auto* icon = m_price->iconImage()) icon->setTexture(look::picture(ui_assets::currencyIcon(premium ? "bucks" : "tokens")));
+        if (auto* icon = m_price->iconImage())
+            icon->setTexture(look::picture(ui_assets::currencyIcon(premium ? "bucks" : "tokens")));
         m_price->setText(look::number(cost));
         m_price->setVisible(true);
         m_buy->setTextLabel(look::text(ui_texts::kPurchase));
@@ -108,4 +110,4 @@ void VShopDesignBrowser::resize(float width, float height) {
     m_right->setPosition(width - 20 - m_right->w(), arrowsY);
 }
 
-}  // namespace game
+}

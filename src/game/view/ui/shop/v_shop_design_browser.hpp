@@ -25,8 +25,8 @@ class VShopDesignBrowser : public lib::Container {
 public:
     struct Setup {
         std::uint32_t skinId = 0;
-        std::vector<std::uint32_t> skins;          // the catalogue's list, in browsing order
-        lib::Json skinsData;                       // the catalogue record ("skins")
+        std::vector<std::uint32_t> skins;                   // the catalogue's list, in browsing order
+        lib::Json skinsData;                                // the catalogue record ("skins")
         const std::vector<std::uint32_t>* owned = nullptr;  // the profile's shirts, not owned
         std::function<void(std::uint32_t)> previewSkinFn;
     };
@@ -57,4 +57,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace game
+}

@@ -7,7 +7,8 @@ VShopItemList::VShopItemList(platform::TweenManager& tweens, std::function<void(
     scrollingX = false;
 }
 
-VShopItemRenderer* VShopItemList::addItem(const std::string& id, const std::string& type, VShopItemRenderer::Setup data) {
+VShopItemRenderer* VShopItemList::addItem(const std::string& id, const std::string& type,
+                                          VShopItemRenderer::Setup data) {
     auto* row = content().addChild(std::make_unique<VShopItemRenderer>(type, std::move(data)));
     if (w() > 0) row->setW(w());
     row->setY(m_nextY);
@@ -33,4 +34,4 @@ void VShopItemList::setW(float value) {
     update();
 }
 
-}  // namespace game
+}

@@ -27,4 +27,4 @@ private:
     float m_nextY = 0;
 };
 
-}  // namespace game
+}

@@ -21,12 +21,12 @@ std::shared_ptr<const lib::Scale3Textures> shopSkin(std::string_view name) {
                                                  static_cast<float>(ui_assets::kShopButtonCaps.middle), false);
 }
 
-}  // namespace
+}
 
 VShopItemRenderer::VShopItemRenderer(const std::string& type, Setup data) : lib::Button(look::theme().context().fonts) {
     Theme& theme = look::theme();
     addBackground(std::make_unique<lib::ButtonBackgroundScale3Image>(shopSkin(ui_assets::kShopButtonUp),
-                                                                      shopSkin(ui_assets::kShopButtonDown)));
+                                                                     shopSkin(ui_assets::kShopButtonDown)));
     addIconImage(look::picture(ui_assets::shopRowIcon(type), ui_assets::kAtlasShop));
     paddingL = 16;
     m_levelTag = addChild(theme.createTextGrey());
@@ -86,4 +86,4 @@ void VShopItemRenderer::place() {
     m_priceTag->setPosition(left, height - 14 - m_priceTag->h());
 }
 
-}  // namespace game
+}

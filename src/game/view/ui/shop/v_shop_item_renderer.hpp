@@ -47,4 +47,4 @@ private:
     lib::IconLabel* m_priceTag = nullptr;
 };
 
-}  // namespace game
+}

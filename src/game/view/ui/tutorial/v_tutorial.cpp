@@ -19,7 +19,7 @@ namespace ui = ui_assets;
 namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kSweepSpeed = 0.8 * kPi;  // radians of animationAngle per second
-}  // namespace
+}
 
 VTutorial::VTutorial(platform::TweenManager& tweens, Theme& theme) : lib::VMiniGameTutorial(tweens), m_theme(theme) {}
 
@@ -99,9 +99,9 @@ void VTutorial::resize(float width, float height) {
 void VTutorial::updatePositions() {
     const float width = w(), height = h();
     const float cx = static_cast<float>(lib::halfDown(width)), cy = static_cast<float>(lib::halfDown(height));
-    for (platform::DisplayObject* o : {static_cast<platform::DisplayObject*>(m_gesture),
-                                       static_cast<platform::DisplayObject*>(m_finger),
-                                       static_cast<platform::DisplayObject*>(m_keys)}) {
+    for (platform::DisplayObject* o :
+         {static_cast<platform::DisplayObject*>(m_gesture), static_cast<platform::DisplayObject*>(m_finger),
+          static_cast<platform::DisplayObject*>(m_keys)}) {
         if (o) o->setPosition(cx, cy);
     }
     if (m_trainer) {
@@ -138,4 +138,4 @@ void VTutorial::onFrame(double elapsedSeconds) {
     }
 }
 
-}  // namespace game
+}

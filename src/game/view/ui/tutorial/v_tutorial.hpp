@@ -47,11 +47,11 @@ protected:
 private:
     void updatePositions();
 
-    Theme& m_theme;  // not owned
+    Theme& m_theme;                   // not owned
     lib::Image* m_trainer = nullptr;  // children, once the label is added
     lib::Image* m_gesture = nullptr;
     lib::Image* m_finger = nullptr;
     VTutorialKeys* m_keys = nullptr;
 };
 
-}  // namespace game
+}

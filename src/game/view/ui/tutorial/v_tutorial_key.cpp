@@ -33,4 +33,4 @@ void VTutorialKey::onStateChanged() {
     m_arrow->setPosition(pressed ? kPressedX : kArrowX, pressed ? kPressedY : kArrowY);
 }
 
-}  // namespace game
+}

@@ -28,4 +28,4 @@ private:
     lib::Image* m_arrow = nullptr;  // child
 };
 
-}  // namespace game
+}

@@ -13,7 +13,8 @@ VTutorialKeys::VTutorialKeys(Theme& theme) {
             addChild(std::make_unique<VTutorialKey>(theme, static_cast<float>(i) * kQuarter + kQuarter));
     }
     const float kw = m_keys[0]->w(), kh = m_keys[0]->h();
-    for (int i = 0; i < 3; ++i) m_keys[static_cast<std::size_t>(i)]->setPosition(static_cast<float>(2 - i) * (kw + kGap), kh + kGap);
+    for (int i = 0; i < 3; ++i)
+        m_keys[static_cast<std::size_t>(i)]->setPosition(static_cast<float>(2 - i) * (kw + kGap), kh + kGap);
     m_keys[3]->setPosition(kw + kGap, 0);
     setTouchable(false);
     setW(3 * kw + 2 * kGap);
@@ -30,4 +31,4 @@ void VTutorialKeys::setCurrent(int index) {
 
 void VTutorialKeys::toggle(bool on) { m_keys[static_cast<std::size_t>(m_index)]->setSelected(on); }
 
-}  // namespace game
+}

@@ -30,4 +30,4 @@ private:
     int m_index = 0;
 };
 
-}  // namespace game
+}

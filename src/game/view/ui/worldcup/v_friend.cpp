@@ -35,4 +35,4 @@ void VFriend::setUser(const std::optional<std::string>& id) {
     m_key->setAlpha(m_filled ? 1.0f : 0.7f);
 }
 
-}  // namespace game
+}

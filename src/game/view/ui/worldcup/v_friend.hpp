@@ -31,4 +31,4 @@ private:
     bool m_filled = false;
 };
 
-}  // namespace game
+}

@@ -2,8 +2,8 @@
 
 #include "game/model/worldcup/world_cup_item.hpp"
 #include "game/view/theme.hpp"
-#include "game/view/ui/ui_look.hpp"
 #include "game/view/ui/main/v_tab_button.hpp"
+#include "game/view/ui/ui_look.hpp"
 #include "game/view/ui/worldcup/v_world_cup_item.hpp"
 #include "game/view/ui_texts.hpp"
 #include "lib/widgets/containers/infinite_oriented_list.hpp"
@@ -25,7 +25,7 @@ unsigned rowHeight() {
     return h > 0 ? static_cast<unsigned>(h) : kFallbackRowH;
 }
 
-}  // namespace
+}
 
 VWorldCup::VWorldCup() {
     Theme& theme = look::theme();
@@ -34,7 +34,8 @@ VWorldCup::VWorldCup() {
     m_back = addChild(std::make_unique<VBackButton>(theme));
     m_list = addChild(std::make_unique<lib::InfiniteList>(
         *theme.context().tweens, [] { return std::make_unique<VWorldCupItem>(); }, rowHeight(), kRowSpacing));
-    m_clickConnection = platform::ScopedConnection(m_list->signalClick, m_list->signalClick.add([this] { onListClick(); }));
+    m_clickConnection =
+        platform::ScopedConnection(m_list->signalClick, m_list->signalClick.add([this] { onListClick(); }));
 }
 
 VWorldCup::~VWorldCup() = default;
@@ -81,4 +82,4 @@ void VWorldCup::onListClick() {
     }
 }
 
-}  // namespace game
+}

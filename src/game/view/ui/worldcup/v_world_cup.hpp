@@ -59,4 +59,4 @@ private:
     platform::ScopedConnection m_clickConnection;
 };
 
-}  // namespace game
+}

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/g.hpp"
-#include "game/model/run_tuning.hpp"
 #include "game/model/member.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/services/game_object.hpp"
 #include "game/view/theme.hpp"
 #include "game/view/ui/ui_look.hpp"
@@ -19,7 +19,7 @@ namespace game {
 namespace {
 constexpr std::uint32_t kCountdownColor = 0xFF1111;
 constexpr float kButtonW = 440;
-}  // namespace
+}
 
 VWorldCupBallsDialog::~VWorldCupBallsDialog() { stopTimer(); }
 
@@ -32,7 +32,8 @@ void VWorldCupBallsDialog::init() {
     m_text->setHeight(100);
     m_timerText = addChild(theme.createTextChromeBig());
     m_timerText->setColor(kCountdownColor);
-    m_ask = addChild(theme.createDialogButtonMainBig(std::string(ui_texts::kAskFriends), look::picture(ui_assets::kIconFacebook)));
+    m_ask = addChild(
+        theme.createDialogButtonMainBig(std::string(ui_texts::kAskFriends), look::picture(ui_assets::kIconFacebook)));
     m_buy = addChild(theme.createDialogButtonMainBig(std::string(ui_texts::kPurchase)));
     m_buy->addTag(theme.createIconLabelChrome("bucks"));
     for (lib::Button* b : {m_ask, m_buy}) b->setW(kButtonW);
@@ -57,8 +58,9 @@ void VWorldCupBallsDialog::setup(Setup data) {
     title()->setText(look::text(lives == 0 ? ui_texts::kBallsTitle : ui_texts::kBallsTitleMore));
     if (m_setup.shareMode) {
         m_picture->setTexture(look::picture(ui_assets::kPlayerDefeat, ui_assets::kAtlasDialogs));
-        if (m_ask->label()) m_ask->setTextLabel(look::text(m_setup.freeBalls == 1 ? ui_texts::kBallsFreeOne : ui_texts::kBallsFree,
-                                                                  lib::Json{{"balls", m_setup.freeBalls}}));
+        if (m_ask->label())
+            m_ask->setTextLabel(look::text(m_setup.freeBalls == 1 ? ui_texts::kBallsFreeOne : ui_texts::kBallsFree,
+                                           lib::Json{{"balls", m_setup.freeBalls}}));
         m_buy->setVisible(false);
     } else {
         m_picture->setTexture(look::picture(ui_assets::kBalls, ui_assets::kAtlasDialogs));
@@ -67,7 +69,7 @@ void VWorldCupBallsDialog::setup(Setup data) {
         m_buy->setVisible(true);
         m_buy->setEnabled(missing > 0);
         m_buy->setTextLabel(look::text(missing == 1 ? ui_texts::kBallsPurchaseOne : ui_texts::kBallsPurchase,
-                                        lib::Json{{"balls", missing}}));
+                                       lib::Json{{"balls", missing}}));
         if (m_buy->tag()) m_buy->tag()->setVisible(true);
     }
     m_picture->readjustSize();
@@ -115,4 +117,4 @@ void VWorldCupBallsDialog::resize(float width, float height) {
     m_picture->setPosition(centre, top + static_cast<float>(lib::halfDown(m_text->y() - top)));
 }
 
-}  // namespace game
+}

@@ -51,4 +51,4 @@ private:
     std::unique_ptr<lib::Timer> m_timer;
 };
 
-}  // namespace game
+}

@@ -27,7 +27,7 @@ std::unique_ptr<lib::Button> bigButton(std::string_view label, std::string_view 
     return button;
 }
 
-}  // namespace
+}
 
 void VWorldCupGateDialog::init() {
     lib::VMiniGameDialog::init();
@@ -84,4 +84,4 @@ void VWorldCupGateDialog::resize(float width, float height) {
     }
 }
 
-}  // namespace game
+}

@@ -40,4 +40,4 @@ private:
     lib::Button* m_ask = nullptr;
 };
 
-}  // namespace game
+}

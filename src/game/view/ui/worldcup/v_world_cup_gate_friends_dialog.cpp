@@ -13,7 +13,7 @@ namespace game {
 namespace {
 constexpr float kSlotGap = 10;
 constexpr float kPartGap = 20;
-}  // namespace
+}
 
 void VWorldCupGateFriendsDialog::init() {
     lib::VMiniGameDialog::init();
@@ -25,7 +25,8 @@ void VWorldCupGateFriendsDialog::init() {
         m_friends[i]->setX(static_cast<float>(i) * (VFriend::kSide + kSlotGap));
         m_friends[i]->click = [this] { invite(); };
     }
-    m_ask = addChild(theme.createDialogButtonMainBig(std::string(ui_texts::kAskFriends), look::picture(ui_assets::kIconFacebook)));
+    m_ask = addChild(
+        theme.createDialogButtonMainBig(std::string(ui_texts::kAskFriends), look::picture(ui_assets::kIconFacebook)));
     m_ask->setW(440);
     m_ask->click = [this] { invite(); };
 }
@@ -65,4 +66,4 @@ void VWorldCupGateFriendsDialog::resize(float width, float height) {
     m_text->setPosition(innerL(), top);
 }
 
-}  // namespace game
+}

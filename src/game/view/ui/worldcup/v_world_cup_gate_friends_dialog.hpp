@@ -38,4 +38,4 @@ private:
     lib::Button* m_ask = nullptr;
 };
 
-}  // namespace game
+}

@@ -30,7 +30,7 @@ std::shared_ptr<const lib::Scale3Textures> skinOf(const lib::ButtonSettings& set
     return sliced->textures();
 }
 
-}  // namespace
+}
 
 VWorldCupItem::VWorldCupItem() : lib::Button(look::theme().context().fonts) {
     Theme& theme = look::theme();
@@ -75,8 +75,8 @@ void VWorldCupItem::setData(const lib::Value& value) {
     const bool isGate = item && !isLevel && item->episode;
     setEnabled(item && item->available);
     setSkin(item && item->highlighted);
-    for (platform::DisplayObject* part : std::initializer_list<platform::DisplayObject*>{
-             m_stars, m_level, m_flagLeft, m_flagRight, m_title}) {
+    for (platform::DisplayObject* part :
+         std::initializer_list<platform::DisplayObject*>{m_stars, m_level, m_flagLeft, m_flagRight, m_title}) {
         part->setVisible(isLevel);
     }
     m_episodeTitle->setVisible(isGate);
@@ -131,4 +131,4 @@ void VWorldCupItem::place() {
                              titleY + m_episodeTitle->height());
 }
 
-}  // namespace game
+}

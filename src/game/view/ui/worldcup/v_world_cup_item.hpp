@@ -56,4 +56,4 @@ private:
     bool m_highlighted = false;
 };
 
-}  // namespace game
+}

@@ -59,11 +59,12 @@ void VWorldCupMatchBeginDialog::resize(float width, float height) {
     m_flagL->setPosition(innerL() + 10, rowY);
     m_flagR->setPosition(innerL() + innerW() - 10 - kFlagSide, rowY);
     m_match->setWidth(std::max(0.0f, m_flagR->x() - m_flagL->x() - kFlagSide - 20));
-    m_match->setPosition(m_flagL->x() + kFlagSide + 10, rowY + static_cast<float>(lib::halfDown(kFlagSide - m_match->height())));
+    m_match->setPosition(m_flagL->x() + kFlagSide + 10,
+                         rowY + static_cast<float>(lib::halfDown(kFlagSide - m_match->height())));
     if (image()) {
         const float top = innerT();
         image()->setPosition(centre, top + static_cast<float>(lib::halfDown(rowY - 10 - top)));
     }
 }
 
-}  // namespace game
+}

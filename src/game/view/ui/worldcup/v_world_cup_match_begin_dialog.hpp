@@ -37,4 +37,4 @@ private:
     lib::Image* m_flagR = nullptr;
 };
 
-}  // namespace game
+}

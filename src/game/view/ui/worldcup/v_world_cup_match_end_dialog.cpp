@@ -28,7 +28,7 @@ platform::TweenOptions eased(platform::Ease ease, std::function<void()> onComple
     return o;
 }
 
-}  // namespace
+}
 
 void VWorldCupMatchEndDialog::init() {
     VWorldCupMatchRankingDialog::init();
@@ -169,8 +169,9 @@ std::shared_ptr<platform::Timeline> VWorldCupMatchEndDialog::play() {
         m_tokens->setText(look::number(total));
         centerRewards();
     };
-    m_timeline->add(Tween::to(m_tokensBonus, 0.4, {{"y", m_rewards->y() + 20}, {"scale", 0}}, eased(Ease::BackIn, addBonus)),
-                    bonusAt + 0.4 + 0.7);
+    m_timeline->add(
+        Tween::to(m_tokensBonus, 0.4, {{"y", m_rewards->y() + 20}, {"scale", 0}}, eased(Ease::BackIn, addBonus)),
+        bonusAt + 0.4 + 0.7);
     // The timeline's end as well: its last child may stop a rounding short of its own end.
     m_timeline->onComplete = addBonus;
     return m_timeline;
@@ -197,11 +198,12 @@ void VWorldCupMatchEndDialog::resize(float width, float height) {
     const float starsY = top + 70;
     for (std::size_t i = 0; i < m_stars.size(); ++i) {
         const int slot = static_cast<int>(i % 3);
-        m_stars[i]->setPosition(centre + static_cast<float>(slot - 1) * kStarSpacing, starsY - (slot == 1 ? kMiddleLift : 0.0f));
+        m_stars[i]->setPosition(centre + static_cast<float>(slot - 1) * kStarSpacing,
+                                starsY - (slot == 1 ? kMiddleLift : 0.0f));
     }
     const float pictureY = starsY + 70 + static_cast<float>(lib::halfDown(rewardsY - 80 - starsY - 70));
     if (image()) image()->setPosition(centre, pictureY);
     m_goal->setPosition(centre, pictureY);
 }
 
-}  // namespace game
+}

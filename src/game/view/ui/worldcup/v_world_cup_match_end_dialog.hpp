@@ -82,4 +82,4 @@ private:
     lib::Button* m_next = nullptr;
 };
 
-}  // namespace game
+}

@@ -11,7 +11,7 @@ namespace {
 constexpr unsigned kTileW = 120;
 constexpr unsigned kTileGap = 10;
 constexpr float kCarouselH = 140;
-}  // namespace
+}
 
 VWorldCupMatchRankingDialog::~VWorldCupMatchRankingDialog() = default;
 
@@ -79,4 +79,4 @@ void VWorldCupMatchRankingDialog::resize(float width, float height) {
     if (hasButtons()) buttons()->setY(height - 2 * static_cast<float>(padding) - kCarouselH - buttonRowHeight());
 }
 
-}  // namespace game
+}

@@ -55,4 +55,4 @@ private:
     platform::ScopedConnection m_change;
 };
 
-}  // namespace game
+}

@@ -15,14 +15,15 @@ namespace {
 constexpr float kStarSpacing = 150;
 constexpr float kMiddleLift = 40;
 constexpr unsigned kRowH = 100;
-}  // namespace
+}
 
 void VWorldCupRankingDialog::init() {
     lib::VMiniGameDialog::init();
     Theme& theme = look::theme();
     title()->setVisible(false);
     for (int i = 0; i < 3; ++i) {
-        m_stars[static_cast<std::size_t>(i)] = addChild(look::image(ui_assets::starBig(i + 1), ui_assets::kAtlasDialogs));
+        m_stars[static_cast<std::size_t>(i)] =
+            addChild(look::image(ui_assets::starBig(i + 1), ui_assets::kAtlasDialogs));
         m_stars[static_cast<std::size_t>(i)]->centerPivot();
     }
     m_heading = addChild(theme.createTextChromeBig());
@@ -72,4 +73,4 @@ void VWorldCupRankingDialog::resize(float width, float height) {
     m_ranking->resize(innerW(), std::max(0.0f, height - padding - top));
 }
 
-}  // namespace game
+}

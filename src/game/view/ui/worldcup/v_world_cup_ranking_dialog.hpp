@@ -41,4 +41,4 @@ private:
     platform::ScopedConnection m_click;
 };
 
-}  // namespace game
+}

@@ -13,4 +13,4 @@ std::string VWorldCupRankingItem::scoreText(const lib::FacebookRankingItem& entr
     return look::text(ui_texts::kLevel) + " " + look::number(entry.score + 1);
 }
 
-}  // namespace game
+}

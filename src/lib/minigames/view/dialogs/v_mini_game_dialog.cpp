@@ -51,8 +51,9 @@ void VMiniGameDialog::resize(float width, float height) {
     const float p = static_cast<float>(padding);
     if (m_background) {
         m_background->setPosition(static_cast<float>(-m_backgroundMarginH), static_cast<float>(-m_backgroundMarginV));
-        m_background->setSize(static_cast<unsigned>(std::max(0.0f, w() + 2.0f * static_cast<float>(m_backgroundMarginH))),
-                              static_cast<unsigned>(std::max(0.0f, h() + 2.0f * static_cast<float>(m_backgroundMarginV))));
+        m_background->setSize(
+            static_cast<unsigned>(std::max(0.0f, w() + 2.0f * static_cast<float>(m_backgroundMarginH))),
+            static_cast<unsigned>(std::max(0.0f, h() + 2.0f * static_cast<float>(m_backgroundMarginV))));
     }
     if (m_close) m_close->setPosition(w() - m_close->w() + p, -p);
     if (m_title) {
@@ -138,4 +139,4 @@ void VMiniGameDialog::raiseClose() {
     if (m_close && m_close->parent() == this) setChildIndex(m_close, numChildren());
 }
 
-}  // namespace lib
+}

@@ -104,4 +104,4 @@ private:
     int m_backgroundMarginV = 0;
 };
 
-}  // namespace lib
+}

@@ -20,4 +20,4 @@ Button* VMiniGameDialogConfirm::addReject(std::unique_ptr<Button> button) {
     return m_reject;
 }
 
-}  // namespace lib
+}

@@ -24,4 +24,4 @@ private:
     Button* m_reject = nullptr;
 };
 
-}  // namespace lib
+}

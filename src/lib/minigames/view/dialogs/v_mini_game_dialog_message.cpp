@@ -16,4 +16,4 @@ void VMiniGameDialogMessage::resize(float width, float height) {
                       innerB() - static_cast<float>(halfDown(text->height())));
 }
 
-}  // namespace lib
+}

@@ -9,4 +9,4 @@ public:
     void resize(float width, float height) override;
 };
 
-}  // namespace lib
+}

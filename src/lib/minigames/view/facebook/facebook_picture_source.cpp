@@ -9,4 +9,4 @@ std::string shownName(const std::optional<std::string>& name) {
     return StringUtils::truncate(*name, kMaxShownNameLength);
 }
 
-}  // namespace lib
+}

@@ -22,4 +22,4 @@ public:
 constexpr int kMaxShownNameLength = 40;
 std::string shownName(const std::optional<std::string>& name);
 
-}  // namespace lib
+}

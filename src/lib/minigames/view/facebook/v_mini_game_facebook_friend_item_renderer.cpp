@@ -8,7 +8,8 @@
 
 namespace lib {
 
-VMiniGameFacebookPicture* VMiniGameFacebookFriendItemRenderer::addPicture(std::unique_ptr<VMiniGameFacebookPicture> picture) {
+VMiniGameFacebookPicture* VMiniGameFacebookFriendItemRenderer::addPicture(
+    std::unique_ptr<VMiniGameFacebookPicture> picture) {
     m_picture = addChild(std::move(picture));
     m_picture->setX(innerL());
     return m_picture;
@@ -58,4 +59,4 @@ void VMiniGameFacebookFriendItemRenderer::setH(float value) {
     }
 }
 
-}  // namespace lib
+}

@@ -32,11 +32,11 @@ public:
     const std::shared_ptr<FacebookFriend>& shownFriend() const { return m_friend; }
 
 private:
-    InfiniteContainer* m_list = nullptr;  // not owned: the list owns this row
+    InfiniteContainer* m_list = nullptr;            // not owned: the list owns this row
     VMiniGameFacebookPicture* m_picture = nullptr;  // children
     Text* m_username = nullptr;
     Button* m_check = nullptr;
     std::shared_ptr<FacebookFriend> m_friend;
 };
 
-}  // namespace lib
+}

@@ -18,10 +18,11 @@ constexpr double kSearchDelaySeconds = 0.2;
 constexpr float kControlWidth = 200;
 
 std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
-}  // namespace
+}
 
 VMiniGameFacebookFriendsDialog::~VMiniGameFacebookFriendsDialog() {
     *m_alive = false;
@@ -179,4 +180,4 @@ void VMiniGameFacebookFriendsDialog::dispose() {
     VMiniGameDialog::dispose();
 }
 
-}  // namespace lib
+}

@@ -9,7 +9,7 @@ namespace lib {
 
 namespace {
 Logger& logger() { return Log::use("VMiniGameFacebookPicture"); }
-}  // namespace
+}
 
 VMiniGameFacebookPicture::VMiniGameFacebookPicture(FacebookPictureSource* source, unsigned size,
                                                    std::shared_ptr<const platform::Texture> fallback, bool trilinear)
@@ -69,4 +69,4 @@ void VMiniGameFacebookPicture::dispose() {
     ++m_request;
 }
 
-}  // namespace lib
+}

@@ -14,8 +14,8 @@ class FacebookPictureSource;
 // again, and a texture that arrives for a friend it no longer shows is dropped.
 class VMiniGameFacebookPicture : public Image {
 public:
-    VMiniGameFacebookPicture(FacebookPictureSource* source, unsigned size, std::shared_ptr<const platform::Texture> fallback,
-                             bool trilinear = false);
+    VMiniGameFacebookPicture(FacebookPictureSource* source, unsigned size,
+                             std::shared_ptr<const platform::Texture> fallback, bool trilinear = false);
     ~VMiniGameFacebookPicture() override;
 
     void setFriend(std::shared_ptr<const FacebookFriend> who);
@@ -39,4 +39,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace lib
+}

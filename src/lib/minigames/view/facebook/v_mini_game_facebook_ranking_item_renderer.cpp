@@ -10,7 +10,8 @@
 
 namespace lib {
 
-platform::DisplayObject* VMiniGameFacebookRankingItemRenderer::addBackground(std::unique_ptr<platform::DisplayObject> background) {
+platform::DisplayObject* VMiniGameFacebookRankingItemRenderer::addBackground(
+    std::unique_ptr<platform::DisplayObject> background) {
     m_background = addChildAt(std::move(background), 0);
     return m_background;
 }
@@ -20,7 +21,8 @@ Text* VMiniGameFacebookRankingItemRenderer::addUsername(std::unique_ptr<Text> te
     return m_username;
 }
 
-VMiniGameFacebookPicture* VMiniGameFacebookRankingItemRenderer::addPicture(std::unique_ptr<VMiniGameFacebookPicture> picture) {
+VMiniGameFacebookPicture* VMiniGameFacebookRankingItemRenderer::addPicture(
+    std::unique_ptr<VMiniGameFacebookPicture> picture) {
     m_picture = addChild(std::move(picture));
     return m_picture;
 }
@@ -75,7 +77,8 @@ void VMiniGameFacebookRankingItemRenderer::reposition() {
             m_username->setWidth(std::max(0.0f, width - 2 * pad));
         }
         if (m_picture) {
-            m_picture->setPosition(static_cast<float>(halfDown(width - pictureW)), static_cast<float>(halfDown(height - pictureH)));
+            m_picture->setPosition(static_cast<float>(halfDown(width - pictureW)),
+                                   static_cast<float>(halfDown(height - pictureH)));
         }
         if (m_score) {
             m_score->setW(std::max(0.0f, width - 2 * pad));
@@ -100,4 +103,4 @@ void VMiniGameFacebookRankingItemRenderer::reposition() {
     }
 }
 
-}  // namespace lib
+}

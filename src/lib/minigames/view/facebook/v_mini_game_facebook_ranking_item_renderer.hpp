@@ -45,4 +45,4 @@ private:
     IconLabel* m_score = nullptr;
 };
 
-}  // namespace lib
+}

@@ -18,11 +18,10 @@ std::string textOf(const Json& record, const char* key) {
     auto it = record.find(key);
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
-}  // namespace
+}
 
-VMiniGameFacebookRequestItemRenderer::VMiniGameFacebookRequestItemRenderer(std::shared_ptr<platform::FontRegistry> fonts,
-                                                                           const Lang* lang,
-                                                                           RequestTexture requestTexture)
+VMiniGameFacebookRequestItemRenderer::VMiniGameFacebookRequestItemRenderer(
+    std::shared_ptr<platform::FontRegistry> fonts, const Lang* lang, RequestTexture requestTexture)
     : Button(std::move(fonts)), m_lang(lang), m_requestTexture(std::move(requestTexture)) {}
 
 Button* VMiniGameFacebookRequestItemRenderer::addCheck(std::unique_ptr<Button> button) {
@@ -32,7 +31,8 @@ Button* VMiniGameFacebookRequestItemRenderer::addCheck(std::unique_ptr<Button> b
     return m_check;
 }
 
-VMiniGameFacebookPicture* VMiniGameFacebookRequestItemRenderer::addPicture(std::unique_ptr<VMiniGameFacebookPicture> picture) {
+VMiniGameFacebookPicture* VMiniGameFacebookRequestItemRenderer::addPicture(
+    std::unique_ptr<VMiniGameFacebookPicture> picture) {
     m_picture = addChild(std::move(picture));
     m_picture->setX(m_check ? m_check->x() + m_check->w() + static_cast<float>(gap) : innerL());
     return m_picture;
@@ -98,4 +98,4 @@ void VMiniGameFacebookRequestItemRenderer::setH(float value) {
     }
 }
 
-}  // namespace lib
+}

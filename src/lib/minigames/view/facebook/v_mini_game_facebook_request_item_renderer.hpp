@@ -50,4 +50,4 @@ private:
     Image* m_image = nullptr;
 };
 
-}  // namespace lib
+}

@@ -8,7 +8,7 @@ namespace lib {
 
 namespace {
 constexpr float kControlWidth = 200;
-}  // namespace
+}
 
 void VMiniGameFacebookRequestsDialog::init() {
     VMiniGameDialog::init();
@@ -84,4 +84,4 @@ void VMiniGameFacebookRequestsDialog::cleanup() {
     selectFn = nullptr;
 }
 
-}  // namespace lib
+}

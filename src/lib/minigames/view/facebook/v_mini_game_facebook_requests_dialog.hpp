@@ -41,4 +41,4 @@ private:
     Json m_requests = Json::array();
 };
 
-}  // namespace lib
+}

@@ -9,7 +9,7 @@ namespace lib {
 
 namespace {
 constexpr float kLift = 40;
-}  // namespace
+}
 
 VMiniGameFacebookShareDialog::~VMiniGameFacebookShareDialog() { *m_alive = false; }
 
@@ -57,4 +57,4 @@ void VMiniGameFacebookShareDialog::cleanup() {
     shareFn = nullptr;
 }
 
-}  // namespace lib
+}

@@ -51,8 +51,7 @@ void VMiniGameHomeScreen::resize(float width, float height) {
         m_buttonList->layout()->update();
         // The column's width is its widest button.
         const float listW = m_buttonList->layout()->childrenWidth();
-        m_buttonList->setPosition(static_cast<float>(halfDown(w() - listW)),
-                                  static_cast<float>(whole(height * 0.65f)));
+        m_buttonList->setPosition(static_cast<float>(halfDown(w() - listW)), static_cast<float>(whole(height * 0.65f)));
     }
 }
 
@@ -64,4 +63,4 @@ void VMiniGameHomeScreen::onGuest() {
     if (connectFn) connectFn(false);
 }
 
-}  // namespace lib
+}

@@ -39,4 +39,4 @@ private:
     Container* m_buttonList = nullptr;
 };
 
-}  // namespace lib
+}

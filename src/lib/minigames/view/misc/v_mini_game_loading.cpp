@@ -34,7 +34,8 @@ void VMiniGameLoading::resize(float width, float height) {
 }
 
 void VMiniGameLoading::update(double elapsedSeconds) {
-    if (m_loading) m_loading->setRotation(m_loading->rotation() + static_cast<float>(std::numbers::pi * 0.5 * elapsedSeconds));
+    if (m_loading)
+        m_loading->setRotation(m_loading->rotation() + static_cast<float>(std::numbers::pi * 0.5 * elapsedSeconds));
 }
 
-}  // namespace lib
+}

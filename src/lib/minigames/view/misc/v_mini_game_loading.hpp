@@ -28,4 +28,4 @@ private:
     FrameListener m_frameListener;
 };
 
-}  // namespace lib
+}

@@ -49,4 +49,4 @@ void VMiniGameOptionsDialog::resize(float width, float height) {
     m_list->resize(innerW(), innerH());
 }
 
-}  // namespace lib
+}

@@ -34,4 +34,4 @@ private:
     ButtonToggle* m_soundBg = nullptr;
 };
 
-}  // namespace lib
+}

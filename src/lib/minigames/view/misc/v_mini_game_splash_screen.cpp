@@ -22,7 +22,7 @@ std::unique_ptr<platform::Image> smoothedPicture(const platform::Bitmap& bitmap)
     picture->setSmoothing(platform::TextureSmoothing::Bilinear);
     return picture;
 }
-}  // namespace
+}
 
 VMiniGameSplashScreen::VMiniGameSplashScreen(ClockMs clock) : m_clock(std::move(clock)) {
     m_addedConnection = signalAddedToStage.add([this] { onAdded(); });
@@ -52,7 +52,8 @@ void VMiniGameSplashScreen::onFrame() {
     if (!m_loadingWrapper || !m_loadingWrapper->visible() || !m_clock) return;
     const double now = m_clock();
     const double degrees = kDegreesPerSecond * (now - m_time) / 1000.0;
-    m_loadingWrapper->setRotation(m_loadingWrapper->rotation() + static_cast<float>(degrees * std::numbers::pi / 180.0));
+    m_loadingWrapper->setRotation(m_loadingWrapper->rotation() +
+                                  static_cast<float>(degrees * std::numbers::pi / 180.0));
     m_time = now;
 }
 
@@ -87,9 +88,10 @@ platform::DisplayObject* VMiniGameSplashScreen::addLoadingImage(std::shared_ptr<
     return m_loading;
 }
 
-platform::TextField* VMiniGameSplashScreen::addTextField(std::shared_ptr<platform::FontRegistry> fonts, TextFormat format) {
+platform::TextField* VMiniGameSplashScreen::addTextField(std::shared_ptr<platform::FontRegistry> fonts,
+                                                         TextFormat format) {
     auto field = std::make_unique<platform::TextField>(std::move(fonts), kTextWidth, kTextHeight, std::string(),
-                                                      format.font, format.size, format.color, format.bold);
+                                                       format.font, format.size, format.color, format.bold);
     field->setHAlign(platform::HAlign::Center);
     field->setVisible(false);
     m_textField = addChild(std::move(field));
@@ -109,4 +111,4 @@ void VMiniGameSplashScreen::showText(const std::string& text) {
     if (m_loadingWrapper) m_loadingWrapper->setVisible(false);
 }
 
-}  // namespace lib
+}

@@ -60,4 +60,4 @@ private:
     platform::SignalConnection m_addedConnection = 0, m_removedConnection = 0, m_frameConnection = 0;
 };
 
-}  // namespace lib
+}

@@ -12,7 +12,7 @@ namespace lib {
 namespace {
 constexpr float kWidth = 230, kHeight = 76, kMargin = 8;
 constexpr float kFontSize = 18;
-}  // namespace
+}
 
 VMiniGameStats::VMiniGameStats(std::shared_ptr<platform::FontRegistry> fonts) {
     auto plate = std::make_unique<platform::Quad>(kWidth, kHeight, 0x000000);
@@ -43,9 +43,8 @@ void VMiniGameStats::frame(double intervalMs, double workMs, std::uint64_t drawC
 
     const double frames = m_sampleFrames;
     const double fps = m_sampleMs > 0 ? frames * 1000 / m_sampleMs : 0;
-    const double calls = drawCallsSoFar >= m_sampleStartCalls
-                             ? static_cast<double>(drawCallsSoFar - m_sampleStartCalls) / frames
-                             : 0;
+    const double calls =
+        drawCallsSoFar >= m_sampleStartCalls ? static_cast<double>(drawCallsSoFar - m_sampleStartCalls) / frames : 0;
     char line[160];
     std::snprintf(line, sizeof line, "%.0f fps\n%.1f ms a frame (work %.1f)\n%.0f draw calls", fps, m_sampleMs / frames,
                   m_sampleWorkMs / frames, calls);
@@ -57,4 +56,4 @@ void VMiniGameStats::frame(double intervalMs, double workMs, std::uint64_t drawC
     m_sampleStartCalls = drawCallsSoFar;
 }
 
-}  // namespace lib
+}

@@ -8,7 +8,7 @@
 namespace platform {
 class FontRegistry;
 class Quad;
-}  // namespace platform
+}
 
 namespace lib {
 
@@ -40,4 +40,4 @@ private:
     bool m_started = false;
 };
 
-}  // namespace lib
+}

@@ -9,7 +9,7 @@ namespace lib {
 namespace {
 constexpr float kOfferwallOverlap = 20;
 constexpr float kOfferwallGap = 10;
-}  // namespace
+}
 
 Button* VMiniGamePaymentDialog::setOfferwallButton(std::unique_ptr<Button> button) {
     if (m_offerwall) removeChild(m_offerwall);
@@ -29,7 +29,8 @@ InfiniteContainer* VMiniGamePaymentDialog::addList(std::unique_ptr<InfiniteConta
     return m_list;
 }
 
-void VMiniGamePaymentDialog::setupPayments(Items packs, std::function<void(const std::shared_ptr<PaymentItem>&)> onPurchase,
+void VMiniGamePaymentDialog::setupPayments(Items packs,
+                                           std::function<void(const std::shared_ptr<PaymentItem>&)> onPurchase,
                                            std::function<void()> onOfferwall) {
     m_items = std::move(packs);
     purchaseFn = std::move(onPurchase);
@@ -73,4 +74,4 @@ void VMiniGamePaymentDialog::cleanup() {
     offerwallFn = nullptr;
 }
 
-}  // namespace lib
+}

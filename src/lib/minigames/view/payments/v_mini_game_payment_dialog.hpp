@@ -39,4 +39,4 @@ private:
     Items m_items;
 };
 
-}  // namespace lib
+}

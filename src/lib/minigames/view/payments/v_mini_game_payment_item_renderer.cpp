@@ -101,4 +101,4 @@ void VMiniGamePaymentItemRenderer::setH(float value) {
     positionText();
 }
 
-}  // namespace lib
+}

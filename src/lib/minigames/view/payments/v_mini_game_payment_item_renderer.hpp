@@ -46,11 +46,11 @@ private:
     std::string m_credits, m_free;
     ItemTexture m_getItemTexture;
     InfiniteContainer* m_list = nullptr;  // not owned: the list owns this row
-    Image* m_image = nullptr;  // children
+    Image* m_image = nullptr;             // children
     Text* m_item = nullptr;
     Text* m_bonus = nullptr;
     Text* m_price = nullptr;
     Button* m_priceButton = nullptr;
 };
 
-}  // namespace lib
+}

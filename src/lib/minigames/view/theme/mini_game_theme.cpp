@@ -2,9 +2,6 @@
 
 #include "lib/localization/lang.hpp"
 #include "lib/minigames/view/dialogs/v_mini_game_dialog_confirm.hpp"
-#include "lib/minigames/view/misc/v_mini_game_home_screen.hpp"
-#include "lib/minigames/view/misc/v_mini_game_loading.hpp"
-#include "lib/minigames/view/misc/v_mini_game_options_dialog.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_friend_item_renderer.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_friends_dialog.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_picture.hpp"
@@ -12,6 +9,9 @@
 #include "lib/minigames/view/facebook/v_mini_game_facebook_request_item_renderer.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_requests_dialog.hpp"
 #include "lib/minigames/view/facebook/v_mini_game_facebook_share_dialog.hpp"
+#include "lib/minigames/view/misc/v_mini_game_home_screen.hpp"
+#include "lib/minigames/view/misc/v_mini_game_loading.hpp"
+#include "lib/minigames/view/misc/v_mini_game_options_dialog.hpp"
 #include "lib/minigames/view/payments/v_mini_game_payment_dialog.hpp"
 #include "lib/minigames/view/payments/v_mini_game_payment_item_renderer.hpp"
 #include "lib/minigames/view/tutorial/v_mini_game_tutorial.hpp"
@@ -53,7 +53,7 @@ TextSettings withSize(TextSettings s, float size, int width, int height) {
     s.height = height;
     return s;
 }
-}  // namespace
+}
 
 MiniGameTheme::MiniGameTheme(Context context)
     : textSettingsDefault(withSize(TextSettings(), 20, 200, 24)),
@@ -147,7 +147,8 @@ std::unique_ptr<Button> MiniGameTheme::createButtonFromSettings(const ButtonSett
     return button;
 }
 
-std::unique_ptr<Button> MiniGameTheme::createButton(const std::string& text, std::shared_ptr<const platform::Texture> icon) {
+std::unique_ptr<Button> MiniGameTheme::createButton(const std::string& text,
+                                                    std::shared_ptr<const platform::Texture> icon) {
     return createButtonFromSettings(buttonSettings, text.empty() ? text : t(text), std::move(icon));
 }
 
@@ -214,7 +215,8 @@ std::unique_ptr<IconLabel> MiniGameTheme::createIconLabelImage(std::shared_ptr<c
     auto iconLabel = std::make_unique<IconLabel>();
     iconLabel->alignRight = alignRight;
     iconLabel->gap = gap;
-    const TextSettings* style = textSettings ? textSettings : (iconLabelTextSettings ? &*iconLabelTextSettings : nullptr);
+    const TextSettings* style =
+        textSettings ? textSettings : (iconLabelTextSettings ? &*iconLabelTextSettings : nullptr);
     Text* label = iconLabel->addLabel(createText(style));
     if (texture) {
         auto* icon = iconLabel->addIcon(std::make_unique<Image>(std::move(texture)));
@@ -383,10 +385,11 @@ std::shared_ptr<const platform::Texture> MiniGameTheme::getFacebookRequestTextur
 
 std::unique_ptr<VMiniGameFacebookRankingItemRenderer> MiniGameTheme::createFacebookRankingItemRenderer() {
     auto entry = std::make_unique<VMiniGameFacebookRankingItemRenderer>();
-    entry->addUsername(createText(facebookRankingUsernameTextSettings ? &*facebookRankingUsernameTextSettings : nullptr));
+    entry->addUsername(
+        createText(facebookRankingUsernameTextSettings ? &*facebookRankingUsernameTextSettings : nullptr));
     entry->addPicture(createFacebookPicture());
-    entry->addScore(createIconLabelImage(facebookRankingScoreTexture,
-                                         facebookRankingScoreTextSettings ? &*facebookRankingScoreTextSettings : nullptr));
+    entry->addScore(createIconLabelImage(
+        facebookRankingScoreTexture, facebookRankingScoreTextSettings ? &*facebookRankingScoreTextSettings : nullptr));
     entry->inviteText = t("lib.fb.invite");
     return entry;
 }
@@ -473,7 +476,8 @@ std::unique_ptr<VMiniGameHomeScreen> MiniGameTheme::createHomeScreen() {
 // ---- textures ----
 
 const std::shared_ptr<const platform::Texture>& MiniGameTheme::loadingTexture() {
-    if (!m_loadingTexture && loadingBitmapData) m_loadingTexture = platform::Texture::fromBitmap(*loadingBitmapData, false);
+    if (!m_loadingTexture && loadingBitmapData)
+        m_loadingTexture = platform::Texture::fromBitmap(*loadingBitmapData, false);
     return m_loadingTexture;
 }
 
@@ -498,4 +502,4 @@ TextureSetButtonScale9 MiniGameTheme::createButtonScale9TextureSet(const std::st
     return TextureSetButtonScale9(slice("_up"), slice("_down"), slice("_disabled"), slice("_selected"));
 }
 
-}  // namespace lib
+}

@@ -74,7 +74,8 @@ public:
     bool initialized() const { return m_initialized; }
 
     // ---- buttons and texts ----
-    std::unique_ptr<Button> createButton(const std::string& text = {}, std::shared_ptr<const platform::Texture> icon = nullptr);
+    std::unique_ptr<Button> createButton(const std::string& text = {},
+                                         std::shared_ptr<const platform::Texture> icon = nullptr);
     std::unique_ptr<Button> createButtonMain(const std::string& text = {},
                                              std::shared_ptr<const platform::Texture> icon = nullptr);
     std::unique_ptr<Button> createButtonCancel(const std::string& text = {},
@@ -218,4 +219,4 @@ private:
     std::shared_ptr<const platform::Texture> m_checkUp, m_checkDown;
 };
 
-}  // namespace lib
+}

@@ -86,11 +86,40 @@ inline constexpr std::string_view kRequestsRetrieveFailed = "lib.fb.requests.ret
 // Every fixed key above, for checks over the language files.
 inline std::vector<std::string> fixedKeys() {
     std::vector<std::string> keys;
-    for (auto k : {kErrorTitle, kErrorText, kOk, kCancel, kContinue, kSelectAll, kSupport, kNotAvailable, kLoginSocial, kLoginGuest,
-                   kLoginReset, kLoginResetConfirm, kOptionsTitle, kSoundFxOff, kSoundFxOn, kMusicOff, kMusicOn,
-                   kFanPage, kPaymentsTitle, kPaymentsFree, kOfferwallFreeCredits, kPaymentError, kPremiumName,
-                   kFriendsSelect, kFriendsSend, kRequestsTitle, kRequestsAccept, kRequestsSend, kShare, kInvite,
-                   kLoginFailed, kLoginGuestDropConfirm, kPurchaseFailed, kRequestsAcceptFailed,
+    for (auto k : {kErrorTitle,
+                   kErrorText,
+                   kOk,
+                   kCancel,
+                   kContinue,
+                   kSelectAll,
+                   kSupport,
+                   kNotAvailable,
+                   kLoginSocial,
+                   kLoginGuest,
+                   kLoginReset,
+                   kLoginResetConfirm,
+                   kOptionsTitle,
+                   kSoundFxOff,
+                   kSoundFxOn,
+                   kMusicOff,
+                   kMusicOn,
+                   kFanPage,
+                   kPaymentsTitle,
+                   kPaymentsFree,
+                   kOfferwallFreeCredits,
+                   kPaymentError,
+                   kPremiumName,
+                   kFriendsSelect,
+                   kFriendsSend,
+                   kRequestsTitle,
+                   kRequestsAccept,
+                   kRequestsSend,
+                   kShare,
+                   kInvite,
+                   kLoginFailed,
+                   kLoginGuestDropConfirm,
+                   kPurchaseFailed,
+                   kRequestsAcceptFailed,
                    kRequestsRetrieveFailed}) {
         keys.emplace_back(k);
     }
@@ -98,4 +127,4 @@ inline std::vector<std::string> fixedKeys() {
     return keys;
 }
 
-}  // namespace lib::shell_texts
+}

@@ -14,7 +14,7 @@ namespace lib {
 namespace {
 Logger& logger() { return Log::use("VMiniGameTutorial"); }
 constexpr float kPi = std::numbers::pi_v<float>;
-}  // namespace
+}
 
 VMiniGameTutorial::VMiniGameTutorial(platform::TweenManager& tweens) : m_tweens(tweens), m_frameListener(this) {
     m_frameListener.frame = [this](double elapsed) { onFrame(elapsed); };
@@ -169,7 +169,8 @@ void VMiniGameTutorial::update() {
         if (m_label) {
             m_label->setHAlign(platform::HAlign::Center);
             m_label->setVAlign(platform::VAlign::Center);
-            m_label->setPosition(static_cast<float>(halfDown(width - labelW)), static_cast<float>(halfDown(height - labelH)));
+            m_label->setPosition(static_cast<float>(halfDown(width - labelW)),
+                                 static_cast<float>(halfDown(height - labelH)));
         }
         nextX = width - nextW - pad;
         nextY = height - nextH - pad;
@@ -195,4 +196,4 @@ void VMiniGameTutorial::onNext() {
     else if (hide) hide();
 }
 
-}  // namespace lib
+}

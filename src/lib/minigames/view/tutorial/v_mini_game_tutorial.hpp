@@ -57,7 +57,9 @@ public:
     std::function<void()> next;
     // A display object to point at (its bounds make the hole) or a rectangle of the overlay.
     platform::DisplayObject* target() const { return m_target.get(); }
-    void setTarget(platform::DisplayObject* object) { m_target = object ? object->handle() : platform::DisplayHandle(); }
+    void setTarget(platform::DisplayObject* object) {
+        m_target = object ? object->handle() : platform::DisplayHandle();
+    }
     std::optional<platform::Rectangle> targetZone;
     // Waiting mode: only the next button, on the side named ("left" or anything else).
     std::optional<std::string> waiting;
@@ -84,4 +86,4 @@ private:
     std::shared_ptr<platform::Tween> m_timer;
 };
 
-}  // namespace lib
+}

@@ -8,7 +8,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("AchievementsService"); }
-}  // namespace
+}
 
 void AchievementsService::pushHighscore(const std::string& id, std::int32_t score) {
     m_pendingHighscores[id] = score;
@@ -58,4 +58,4 @@ void AchievementsService::processAchievements() {
     }
 }
 
-}  // namespace lib
+}

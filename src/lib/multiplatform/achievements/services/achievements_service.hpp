@@ -39,4 +39,4 @@ private:
     bool m_isLogged = false;
 };
 
-}  // namespace lib
+}

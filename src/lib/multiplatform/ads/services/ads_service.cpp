@@ -40,4 +40,4 @@ std::optional<std::string> AdsService::readText(const Json& value) {
     return value.dump();
 }
 
-}  // namespace lib
+}

@@ -35,4 +35,4 @@ protected:
     static std::optional<std::string> readText(const Json& value);
 };
 
-}  // namespace lib
+}

@@ -9,7 +9,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("AdsServiceAdMob"); }
-}  // namespace
+}
 
 AdsServiceAdMob::AdsServiceAdMob(platform::AdMobSdk* sdk, std::string publisherIdArg, std::string interstitialIdArg)
     : publisherId(std::move(publisherIdArg)), interstitialId(std::move(interstitialIdArg)) {
@@ -69,4 +69,4 @@ void AdsServiceAdMob::applySetting(const Json& setting) {
     if (setting.contains("interstitialId")) interstitialId = readText(setting["interstitialId"]).value_or("");
 }
 
-}  // namespace lib
+}

@@ -39,4 +39,4 @@ private:
     platform::SignalConnection m_listeners[5] = {};
 };
 
-}  // namespace lib
+}

@@ -7,4 +7,4 @@ namespace lib {
 void AdsServiceTest::startup() { Log::use("AdsServiceTest").info("startup", rate); }
 void AdsServiceTest::show() { Log::use("AdsServiceTest").info("show", rate); }
 
-}  // namespace lib
+}

@@ -12,4 +12,4 @@ public:
     void show() override;
 };
 
-}  // namespace lib
+}

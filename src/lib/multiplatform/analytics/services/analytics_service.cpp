@@ -30,4 +30,4 @@ void AnalyticsService::trackError(const std::string& type, bool fatal) {
     trackEvent(fatal ? "error_fatal" : "error", type);
 }
 
-}  // namespace lib
+}

@@ -28,4 +28,4 @@ public:
     virtual void trackError(const std::string& type, bool fatal);
 };
 
-}  // namespace lib
+}

@@ -18,4 +18,4 @@ void AnalyticsServiceFacebook::trackInstall() {
     }
 }
 
-}  // namespace lib
+}

@@ -21,4 +21,4 @@ private:
     const std::unique_ptr<FacebookAPI>& m_facebook;
 };
 
-}  // namespace lib
+}

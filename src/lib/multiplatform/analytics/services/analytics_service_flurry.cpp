@@ -18,7 +18,7 @@ std::string parameterText(const Json& value) {
     if (value.is_number()) return numberToString(value.get<double>());
     return jsonText(value);
 }
-}  // namespace
+}
 
 template <class F>
 void AnalyticsServiceFlurry::guarded(const char* failure, F&& call) {
@@ -101,4 +101,4 @@ void AnalyticsServiceFlurry::dispose() {
     AnalyticsService::dispose();
 }
 
-}  // namespace lib
+}

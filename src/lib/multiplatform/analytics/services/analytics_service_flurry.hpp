@@ -7,7 +7,7 @@
 namespace platform {
 class AppStage;
 class FlurrySdk;
-}  // namespace platform
+}
 
 namespace lib {
 
@@ -47,4 +47,4 @@ private:
     platform::SignalConnection m_onActivate = 0;
 };
 
-}  // namespace lib
+}

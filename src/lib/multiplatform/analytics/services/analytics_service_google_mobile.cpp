@@ -11,7 +11,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("AnalyticsServiceGoogleMobile"); }
-}  // namespace
+}
 
 AnalyticsServiceGoogleMobile::AnalyticsServiceGoogleMobile(platform::GoogleAnalyticsSdk* sdk,
                                                            const std::string& trackingId) {
@@ -58,4 +58,4 @@ void AnalyticsServiceGoogleMobile::trackError(const std::string& type, bool fata
     }
 }
 
-}  // namespace lib
+}

@@ -6,7 +6,7 @@
 namespace platform {
 class GoogleAnalyticsSdk;
 class GoogleAnalyticsTracker;
-}  // namespace platform
+}
 
 namespace lib {
 
@@ -31,4 +31,4 @@ private:
     platform::GoogleAnalyticsTracker* m_tracker = nullptr;  // the library's
 };
 
-}  // namespace lib
+}

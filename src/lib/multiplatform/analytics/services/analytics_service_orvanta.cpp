@@ -15,7 +15,7 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 // A source is a campaign name; a longer title is cut before it is stored.
 constexpr std::size_t kMaxTitleChars = 1000;
-}  // namespace
+}
 
 AnalyticsServiceOrvanta::AnalyticsServiceOrvanta(std::optional<std::string> deviceId, std::string appId,
                                                  const platform::AppStage& stage, std::string serviceUrl,
@@ -119,19 +119,18 @@ void AnalyticsServiceOrvanta::failed(const std::string& reason) {
 }
 
 std::unique_ptr<platform::WebView> AnalyticsServiceOrvanta::makeDesktopWebView() {
-    return std::make_unique<platform::WebViewDesktop>(
-        [](const std::string& url, platform::WebViewDesktop::Done done) {
-            Http::request("GET", url, Value(nullptr), false, kTimeoutMs)
-                .then(
-                    [done](const Value& body) {
-                        done(true, body.isString() ? body.str() : std::string());
-                        return Value();
-                    },
-                    [done](const Value& reason) {
-                        done(false, reason.toString());
-                        return Value();
-                    });
-        });
+    return std::make_unique<platform::WebViewDesktop>([](const std::string& url, platform::WebViewDesktop::Done done) {
+        Http::request("GET", url, Value(nullptr), false, kTimeoutMs)
+            .then(
+                [done](const Value& body) {
+                    done(true, body.isString() ? body.str() : std::string());
+                    return Value();
+                },
+                [done](const Value& reason) {
+                    done(false, reason.toString());
+                    return Value();
+                });
+    });
 }
 
-}  // namespace lib
+}

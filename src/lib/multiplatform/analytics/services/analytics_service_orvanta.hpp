@@ -68,4 +68,4 @@ private:
     std::optional<Deferred> m_pending;
 };
 
-}  // namespace lib
+}

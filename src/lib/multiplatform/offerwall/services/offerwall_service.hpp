@@ -30,4 +30,4 @@ private:
     std::optional<std::string> m_title;
 };
 
-}  // namespace lib
+}

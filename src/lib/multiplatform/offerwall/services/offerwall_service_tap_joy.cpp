@@ -13,15 +13,13 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("OfferWallServiceTapJoy"); }
-}  // namespace
+}
 
 OfferWallServiceTapJoy::OfferWallServiceTapJoy(std::shared_ptr<TapJoy> tapJoy)
     : OfferWallService("Tap Joy"), m_tapJoy(std::move(tapJoy)) {
     if (!m_tapJoy) return;
-    if (m_tapJoy->instance())
-        listenToInstance();
-    else
-        m_onReady = m_tapJoy->signalReady.add([this] { listenToInstance(); });
+    if (m_tapJoy->instance()) listenToInstance();
+    else m_onReady = m_tapJoy->signalReady.add([this] { listenToInstance(); });
 }
 
 OfferWallServiceTapJoy::~OfferWallServiceTapJoy() {
@@ -75,4 +73,4 @@ bool OfferWallServiceTapJoy::open(const std::string& userId) {
     }
 }
 
-}  // namespace lib
+}

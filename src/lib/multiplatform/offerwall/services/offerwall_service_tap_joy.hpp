@@ -39,4 +39,4 @@ private:
     platform::SignalConnection m_onEvent = 0;
 };
 
-}  // namespace lib
+}

@@ -9,7 +9,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("TapJoy"); }
-}  // namespace
+}
 
 TapJoy::TapJoy(platform::TapJoySdk* sdk, const std::string& appId, const std::string& secretKey, Json flags) {
     if (!sdk) {
@@ -48,4 +48,4 @@ void TapJoy::connectSucceeded() {
 
 void TapJoy::connectFailed() { log().info("connectFailed"); }
 
-}  // namespace lib
+}

@@ -38,4 +38,4 @@ private:
     platform::SignalConnection m_onFailed = 0;
 };
 
-}  // namespace lib
+}

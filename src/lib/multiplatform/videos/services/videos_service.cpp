@@ -6,7 +6,7 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("VideosService"); }
-}  // namespace
+}
 
 Promise VideosService::getVideos(const std::string& userId) {
     log().info("getVideos: abstract", userId);
@@ -46,4 +46,4 @@ void VideosService::videoCancelled() {
     if (m_viewing) m_viewing->reject("cancelled");
 }
 
-}  // namespace lib
+}

@@ -33,4 +33,4 @@ private:
     std::optional<Deferred> m_viewing;
 };
 
-}  // namespace lib
+}

@@ -11,15 +11,13 @@ namespace lib {
 
 namespace {
 Logger& log() { return Log::use("VideosServiceTapJoy"); }
-}  // namespace
+}
 
 VideosServiceTapJoy::VideosServiceTapJoy(std::shared_ptr<TapJoy> tapJoy, std::string eventName)
     : m_tapJoy(std::move(tapJoy)), m_eventName(std::move(eventName)) {
     if (!m_tapJoy) return;
-    if (m_tapJoy->instance())
-        listenToInstance();
-    else
-        m_onReady = m_tapJoy->signalReady.add([this] { listenToInstance(); });
+    if (m_tapJoy->instance()) listenToInstance();
+    else m_onReady = m_tapJoy->signalReady.add([this] { listenToInstance(); });
 }
 
 VideosServiceTapJoy::~VideosServiceTapJoy() { detach(); }
@@ -134,4 +132,4 @@ Promise VideosServiceTapJoy::showVideo() {
     }
 }
 
-}  // namespace lib
+}

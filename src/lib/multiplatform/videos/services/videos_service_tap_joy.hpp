@@ -9,7 +9,7 @@
 namespace platform {
 class TapJoyPlacement;
 struct TapJoyEvent;
-}  // namespace platform
+}
 
 namespace lib {
 
@@ -48,4 +48,4 @@ private:
     std::vector<platform::SignalConnection> m_placementListeners;
 };
 
-}  // namespace lib
+}

@@ -45,7 +45,8 @@ struct ArcadeScreenshot : testing_support::QuadScreenshotTest {
 TEST_F(ArcadeScreenshot, ResultScreenAndFriendBeaten) {
     if (!window) GTEST_SKIP() << "no offscreen GL";
     testing_support::GameScreenWorld w;
-    auto* bg = w.root->layerViews->addChildAt(std::make_unique<lib::Image>(w.theme().picture(ui_assets::kBackground)), 0);
+    auto* bg =
+        w.root->layerViews->addChildAt(std::make_unique<lib::Image>(w.theme().picture(ui_assets::kBackground)), 0);
     bg->setWidth(640);
     bg->setHeight(960);
     auto* screen = w.root->layerViews->addChild(std::make_unique<VArcade>());
@@ -88,13 +89,15 @@ TEST_F(ArcadeScreenshot, ResultScreenAndFriendBeaten) {
     const auto beat = dialog->icon()->bounds(&w.stage);
     EXPECT_GT(drawn(frame, {beat.x + 20, beat.y + 20, beat.width - 40, beat.height - 40}), 80) << "the picture";
     const auto share = dialog->share()->bounds(&w.stage);
-    EXPECT_GT(drawn(frame, {share.x + 20, share.y + 10, share.width - 40, share.height - 20}), 90) << "the share button";
+    EXPECT_GT(drawn(frame, {share.x + 20, share.y + 10, share.width - 40, share.height - 20}), 90)
+        << "the share button";
     const auto d = dialog->bounds(&w.stage);
-    for (auto* picture : {static_cast<lib::Image*>(dialog->winnerPicture()), static_cast<lib::Image*>(dialog->loserPicture())}) {
+    for (auto* picture :
+         {static_cast<lib::Image*>(dialog->winnerPicture()), static_cast<lib::Image*>(dialog->loserPicture())}) {
         const auto p = picture->bounds(&w.stage);
         EXPECT_GE(p.x, d.x - 50);
         EXPECT_LE(p.x + p.width, d.x + d.width + 50);
     }
 }
 
-}  // namespace
+}

@@ -122,8 +122,8 @@ TEST_F(GameArcadeScreen, RowTexts) {
     };
     const std::vector<Case> cases = {
         {0, "1. Ann", "12,345", true},
-        {1, "2. Bo", "0", true},  // the score as it stands, no level offset
-        {2, "3. <b>{loser}</b>", "7", true},  // names are plain text
+        {1, "2. Bo", "0", true},                               // the score as it stands, no level offset
+        {2, "3. <b>{loser}</b>", "7", true},                   // names are plain text
         {3, "4. " + std::string(36, 'x') + "...", "3", true},  // cut to 40 characters
         {4, world.lang.t("lib.fb.invite"), "", false},
     };
@@ -162,4 +162,4 @@ TEST_F(GameArcadeScreen, TapsCallTheirCallbacks) {
     EXPECT_TRUE(asked.empty());
 }
 
-}  // namespace
+}

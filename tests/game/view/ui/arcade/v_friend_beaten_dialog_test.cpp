@@ -65,7 +65,8 @@ TEST_F(GameFriendBeaten, LoserNameIsPlainAndCut) {
     struct Case {
         std::string name, shown;
     };
-    for (const Case& c : {Case{"{score:Lang}", "{score:Lang}"}, Case{std::string(50, 'y'), std::string(36, 'y') + "..."}}) {
+    for (const Case& c :
+         {Case{"{score:Lang}", "{score:Lang}"}, Case{std::string(50, 'y'), std::string(36, 'y') + "..."}}) {
         SCOPED_TRACE(c.name);
         auto* dialog = open(c.name);
         EXPECT_EQ(dialog->message()->text(),
@@ -126,4 +127,4 @@ TEST_F(GameFriendBeaten, HidingStopsTheAnimation) {
     EXPECT_FLOAT_EQ(dialog->loserPicture()->rotation(), 0);
 }
 
-}  // namespace
+}

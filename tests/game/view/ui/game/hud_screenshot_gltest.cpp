@@ -82,4 +82,4 @@ TEST_F(HudScreenshot, ContinueOffer) {
     dialog->cleanup();
 }
 
-}  // namespace
+}

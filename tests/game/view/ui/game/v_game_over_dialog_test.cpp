@@ -55,8 +55,7 @@ TEST_F(GameOverDialogTest, LayoutInTheInnerBox) {
     EXPECT_FLOAT_EQ(dialog->playOnVideo()->y(), 360 - 70);
     EXPECT_EQ(dialog->priceTag()->label()->text(), "1");
     EXPECT_EQ(dialog->playOn()->label()->text(), world.lang.t("lib.general.continue"));
-    EXPECT_EQ(dialog->playOnVideo()->label()->text(),
-              world.lang.t("lib.general.continue") + " (Searching video...)");
+    EXPECT_EQ(dialog->playOnVideo()->label()->text(), world.lang.t("lib.general.continue") + " (Searching video...)");
 }
 
 TEST_F(GameOverDialogTest, CountdownRunsOutToASadFace) {
@@ -162,4 +161,4 @@ TEST_F(GameOverDialogTest, OneBalanceListener) {
     EXPECT_NE(dialog->premium()->label()->text(), "7");
 }
 
-}  // namespace
+}

@@ -126,18 +126,18 @@ TEST_F(GameHud, BannerRanksAndRepeats) {
     struct Step {
         double afterMs;
         VGUIEvent::Setup event;
-        const char* text;  // the banner's text afterwards
+        const char* text;   // the banner's text afterwards
         const char* bonus;  // the repeat count, or none
     };
     const std::vector<Step> steps = {
         {5000, {"score", "100", 1}, "+100", nullptr},
         {500, {"score", "100", 1}, "+100", "x2"},
         {500, {"score", "100", 1}, "+100", "x3"},
-        {100, {"score", "250", 1}, "+250", nullptr},            // another amount starts again
-        {200, {"distance", "500", 3}, "500m", nullptr},        // a higher rank replaces it
-        {300, {"score", "100", 1}, "500m", nullptr},           // a lower rank within 1 s is dropped
+        {100, {"score", "250", 1}, "+250", nullptr},     // another amount starts again
+        {200, {"distance", "500", 3}, "500m", nullptr},  // a higher rank replaces it
+        {300, {"score", "100", 1}, "500m", nullptr},     // a lower rank within 1 s is dropped
         {300, {"powerup", "magnet", 2}, "500m", nullptr},
-        {1001, {"score", "100", 1}, "+100", nullptr},          // over a second later it shows
+        {1001, {"score", "100", 1}, "+100", nullptr},  // over a second later it shows
         {100, {"powerup", "magnet", 2}, nullptr, nullptr},
         {100, {"other", "hello", 5}, "hello", nullptr},
     };
@@ -212,4 +212,4 @@ TEST_F(GameHud, BannerFades) {
     EXPECT_FLOAT_EQ(banner->alpha(), 0);
 }
 
-}  // namespace
+}

@@ -70,9 +70,9 @@ struct MainFrameTest : ::testing::Test {
         VHeader& h = header();
         std::vector<std::string> names;
         const std::pair<const char*, platform::DisplayObject*> all[] = {
-            {"tokens", h.tokens}, {"premium", h.premium}, {"balls", h.balls},       {"shop", h.shop},
-            {"options", h.options}, {"facebook", h.facebook}, {"ranking", h.ranking}, {"achievements", h.achievements},
-            {"offerwall", h.offerwall}};
+            {"tokens", h.tokens},   {"premium", h.premium},           {"balls", h.balls},
+            {"shop", h.shop},       {"options", h.options},           {"facebook", h.facebook},
+            {"ranking", h.ranking}, {"achievements", h.achievements}, {"offerwall", h.offerwall}};
         for (auto [name, o] : all)
             if (o->visible()) names.push_back(name);
         return names;
@@ -247,20 +247,19 @@ TEST_F(MainFrameTest, HeaderAndMenuButtonsTappedThroughTheStage) {
     EXPECT_FLOAT_EQ(raw->arcade->y() - raw->worldcup->y() - raw->worldcup->h(), 20);
     EXPECT_EQ(raw->worldcup->label()->text(), w.lang.t("menus.worldcup"));
 
-    for (platform::DisplayObject* o : {static_cast<platform::DisplayObject*>(header().shop),
-                                       static_cast<platform::DisplayObject*>(header().options),
-                                       static_cast<platform::DisplayObject*>(header().facebook),
-                                       static_cast<platform::DisplayObject*>(header().ranking),
-                                       static_cast<platform::DisplayObject*>(raw->worldcup),
-                                       static_cast<platform::DisplayObject*>(raw->arcade)})
+    for (platform::DisplayObject* o :
+         {static_cast<platform::DisplayObject*>(header().shop), static_cast<platform::DisplayObject*>(header().options),
+          static_cast<platform::DisplayObject*>(header().facebook),
+          static_cast<platform::DisplayObject*>(header().ranking), static_cast<platform::DisplayObject*>(raw->worldcup),
+          static_cast<platform::DisplayObject*>(raw->arcade)})
         tapCentre(*o);
     main->setType(VHeader::TYPE_WORLDCUP);
     tapCentre(*header().tokens);
     tapCentre(*header().balls);
     main->setType(VHeader::TYPE_PURCHASE_BALLS);
     tapCentre(*header().premium);
-    EXPECT_EQ(taps, (Names{"shop", "options", "requests", "ranking", "worldcup", "arcade", "tokens", "balls",
-                           "premium"}));
+    EXPECT_EQ(taps,
+              (Names{"shop", "options", "requests", "ranking", "worldcup", "arcade", "tokens", "balls", "premium"}));
 
     // A hidden button takes no tap; a menu set up without actions does nothing.
     taps.clear();
@@ -297,4 +296,4 @@ TEST_F(MainFrameTest, TabAndBackButtons) {
     EXPECT_FLOAT_EQ(back.icon()->x(), static_cast<float>(lib::halfDown(160 - back.icon()->width())));
 }
 
-}  // namespace
+}

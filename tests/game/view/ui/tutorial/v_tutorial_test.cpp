@@ -93,4 +93,4 @@ TEST_F(VTutorialTest, HidingEndsTheNextButtonTimer) {
     EXPECT_FALSE(overlay->nextButton()->visible()) << "the hidden overlay's delayed call was killed";
 }
 
-}  // namespace
+}
