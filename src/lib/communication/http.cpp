@@ -51,7 +51,18 @@ struct Exchange {
     platform::EventLoop::TimerId timer = 0;
     std::string method;
     std::string loggedUrl;
+    // The form as the log shows it, made only when a line shows it: the transport encodes
+    // the fields for the wire, and a second encoding per request would be wasted otherwise.
+    platform::HttpFields fields;
     std::string loggedData;
+    bool loggedDataMade = true;
+    const std::string& logged() {
+        if (!loggedDataMade) {
+            loggedData = platform::redactForm(platform::encodeForm(fields));
+            loggedDataMade = true;
+        }
+        return loggedData;
+    }
 };
 
 void complete(Exchange& x, bool amf, platform::HttpReply reply) {
@@ -65,7 +76,7 @@ void complete(Exchange& x, bool amf, platform::HttpReply reply) {
     x.finished = true;
     switch (reply.error) {
         case platform::HttpErrorKind::Timeout:
-            log.warn("request: timeout", x.method, x.loggedUrl, x.loggedData);
+            log.warn("request: timeout", x.method, x.loggedUrl, x.logged());
             x.deferred.reject(failure("timeout", reply.errorText));
             return;
         case platform::HttpErrorKind::Refused:
@@ -152,7 +163,8 @@ Promise Http::requestAt(double epochMs, const std::string& method, const std::st
     }
     if (data.isJson() && data.json().is_object()) {
         request.fields = formFields(data.json(), epochMs);
-        x->loggedData = platform::redactForm(platform::encodeForm(request.fields));
+        x->fields = request.fields;
+        x->loggedDataMade = false;
     } else if (data.isString()) {
         if (request.method == platform::HttpMethod::Get) {
             request.url += (url.find('?') == std::string::npos ? "?" : "&") + data.str();
@@ -165,7 +177,7 @@ Promise Http::requestAt(double epochMs, const std::string& method, const std::st
         errorCode = kBadData;
         errorText = "request data must be null, a text or a plain record";
     }
-    httpLog().debug("request", x->method, x->loggedUrl, x->loggedData, timeoutMs);
+    if (httpLog().logs(1)) httpLog().debug("request", x->method, x->loggedUrl, x->logged(), timeoutMs);
 
     if (errorCode == 0 && !sender()) {
         errorCode = kNoTransport;
@@ -181,7 +193,7 @@ Promise Http::requestAt(double epochMs, const std::string& method, const std::st
         x->timer = loop.setTimeout(timeoutMs, [x] {
             x->timer = 0;
             if (x->finished) return;
-            httpLog().warn("request: timeout", x->method, x->loggedUrl, x->loggedData);
+            httpLog().warn("request: timeout", x->method, x->loggedUrl, x->logged());
             x->finished = true;
             x->deferred.reject(failure("timeout"));
         });

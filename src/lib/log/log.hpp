@@ -61,6 +61,10 @@ public:
     // "[name]" for a named logger, empty for the nameless one.
     const std::string& name() const { return m_name; }
 
+    // Whether a line of `level` (1 debug ... 5 fatal) would be kept: lets a caller skip
+    // building an argument that only such a line needs.
+    bool logs(unsigned level) const;
+
     bool enabled = true;
     unsigned logLevel = 0;
 
@@ -141,9 +145,11 @@ private:
     static void append(const std::string& line);
 };
 
+inline bool Logger::logs(unsigned level) const { return enabled && level >= logLevel && level >= Log::globalLogLevel; }
+
 template <class... A>
 void Logger::record(unsigned level, const A&... args) {
-    if (!enabled || level < logLevel || level < Log::globalLogLevel) return;
+    if (!logs(level)) return;
     try {
         write(level, std::vector<std::string>{logArgText(args)...});
     } catch (...) {

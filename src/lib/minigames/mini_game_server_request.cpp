@@ -81,7 +81,6 @@ void MiniGameServer::httpRequestGo(Deferred d, const std::string& method, const 
         d.reject(error);
         signalHttpRequestError.dispatch(error);
     };
-    storeOutgoing(*out);
     // One clock reading for the actions' ages and the form's time.
     const double now = sendingTime();
     addQueueFields(*fields, *out, save, now);
@@ -89,6 +88,9 @@ void MiniGameServer::httpRequestGo(Deferred d, const std::string& method, const 
     if (http) {
         sent = http->requestAt(now, method, uri, fields.get(), static_cast<std::uint32_t>(requestTimeoutMs));
     }
+    // Once the request is on its way: the record's text is made while the server answers,
+    // and the reply, which runs on this thread too, always finds it queued.
+    storeOutgoing(*out);
     if (!sent) {
         log().error("httpRequestGo: no REST client for", uri);
         sent = Promise::rejectedWith(errorRecord(Err::REQUEST_FAILED));
@@ -120,8 +122,8 @@ double MiniGameServer::sendingTime() { return std::floor(TimeUtils::now()); }
 
 void MiniGameServer::storeOutgoing(const Outgoing& out) {
     if (!out.storeFirst) return;
-    // Queued before the request leaves, so the writer has it on the disk in the time the
-    // server takes to answer; the reply's own record follows it in the same order.
+    // Queued as the request leaves, so the writer has it on the disk in the time the server
+    // takes to answer; the reply's own record follows it in the same order.
     const bool queued = localSave([](const std::string& error) {
         if (!error.empty()) log().error("generateData: unacknowledged data not stored");
     });

@@ -58,6 +58,8 @@ void StorageWriter::write(const std::filesystem::path& path, std::optional<std::
         m_loop->beginBackgroundWork();
         it->second.done.push_back(std::move(done));
     }
+    // Woken once the lock is free, so the writer does not wake only to wait for it.
+    lock.unlock();
     m_wake.notify_one();
 }
 
