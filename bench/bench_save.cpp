@@ -1,6 +1,6 @@
 // Saving without a hitch: a save's round trip through the server client on a loopback REST
-// server, against a plain blocking curl POST to the same server made in the same iteration
-// (counter `vs_curl`, aim: within 1.5x), with the stores on the disk and in memory
+// server, against a plain blocking curl POST of the game's own save form to the same server made
+// in the same iteration (counter `vs_curl`, aim: within 1.5x), with the stores on the disk and in memory
 // (/dev/shm); and the longest time the loop thread spends in the local store per save
 // (counter `loop_max_ms`, aim: under 1 ms; `loop_mean_ms` beside it, and `loop_max_cpu_ms`,
 // the longest in this thread's CPU time, which a loaded machine does not inflate), the write and its
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 #include "lib/communication/http.hpp"
@@ -64,7 +65,9 @@ struct LoopbackSave {
     std::unique_ptr<lib::MiniGameServer> client;
     CURL* curl = curl_easy_init();
     std::string curlUrl = server.http.url("/save");
-    std::string curlBody = "amf=1&data=%7B%22level7%22%3A%7B%22score%22%3A5000%7D%7D&time=1700000000000";
+    // The game's own form of one save like the measured ones (session, signature, a small
+    // difference), so the server does the same work for curl as for the game.
+    std::string curlBody;
 
     explicit LoopbackSave(const std::filesystem::path& base) : storage(base) {
         lib::Http::useTransport(transport);
@@ -75,6 +78,11 @@ struct LoopbackSave {
             host.account->data = savedGame(40);  // the first save sends it whole: within a form's size
             auto first = client->save();
             loop.runUntil([&] { return !first.isPending(); });
+            host.account->data["level7"]["score"] = 5000;
+            auto typical = client->save();
+            loop.runUntil([&] { return !typical.isPending(); });
+            std::lock_guard lock(server.mutex);
+            curlBody = server.lastSaveBody;
         }
         curl_easy_setopt(curl, CURLOPT_URL, curlUrl.c_str());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, curlBody.c_str());

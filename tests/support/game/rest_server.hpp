@@ -2,6 +2,7 @@
 // The game server over HTTP on 127.0.0.1, answering from the in-memory FakeGameServer, and a
 // network that is always connected. Needs cpp-httplib: link with PkgConfig::HTTPLIB.
 #include <mutex>
+#include <string>
 
 #include "lib/minigames/fake_game_server.hpp"
 #include "lib/multiplatform/network/network_api.hpp"
@@ -22,6 +23,7 @@ struct RestServer {
                   s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
                       platform::HttpFields fields(req.params.begin(), req.params.end());
                       std::lock_guard lock(mutex);
+                      if (req.path == "/save") lastSaveBody = req.body;
                       FakeGameServer::Answer a = game.handle(req.path, fields);
                       res.status = static_cast<int>(a.status);
                       res.set_content(a.body, "application/x-amf");
@@ -31,6 +33,7 @@ struct RestServer {
 
     FakeGameServer game;
     std::mutex mutex;
+    std::string lastSaveBody;  // the raw form of the last "/save", as it came in (under `mutex`)
     LoopbackServer http;
 };
 
