@@ -1,6 +1,7 @@
 #include "platform/runtime/event_loop.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -71,8 +72,39 @@ void EventLoop::post(Task task) {
     {
         std::lock_guard lock(m_inboxMutex);
         m_inbox.push_back(std::move(task));
+        // Under the lock: the loop cannot leave the wait and drop its sockets meanwhile.
+        if (m_sleepingIn) m_sleepingIn->wake();
     }
     m_inboxSignal.notify_one();
+}
+
+void EventLoop::attachIo(LoopIo& io) { m_io.push_back(&io); }
+
+void EventLoop::detachIo(LoopIo& io) { std::erase(m_io, &io); }
+
+void EventLoop::progressIo() {
+    for (std::size_t i = 0; i < m_io.size(); ++i) m_io[i]->progress();
+}
+
+void EventLoop::sleepFor(std::unique_lock<std::mutex>& lock, double ms) {
+    LoopIo* waiting = nullptr;
+    int activeCount = 0;
+    for (LoopIo* io : m_io) {
+        if (!io->active()) continue;
+        if (!waiting) waiting = io;
+        ++activeCount;
+    }
+    if (!waiting) {
+        m_inboxSignal.wait_for(lock, std::chrono::duration<double, std::milli>(ms));
+        return;
+    }
+    // With transfers on more than one set of sockets, each sleep is short and all get turns.
+    int waitMs = static_cast<int>(std::ceil(activeCount > 1 ? std::min(ms, 1.0) : ms));
+    m_sleepingIn = waiting;
+    lock.unlock();
+    waiting->wait(waitMs);
+    lock.lock();
+    m_sleepingIn = nullptr;
 }
 
 void EventLoop::beginBackgroundWork() {
@@ -156,6 +188,7 @@ void EventLoop::maybeFrame() {
 }
 
 void EventLoop::runTurn() {
+    progressIo();
     drainInbox();
     runZeroDelayPass();
     fireDueTimers();
@@ -173,19 +206,20 @@ void EventLoop::run() {
         double next = m_lastFrameMs + m_frameIntervalMs;
         if (!m_timers.empty()) next = std::min(next, m_timers.begin()->first.first);
         double waitMs = std::clamp(next - now, 0.0, 100.0);
-        if (waitMs > 0.5) {
-            m_inboxSignal.wait_for(lock, std::chrono::duration<double, std::milli>(waitMs));
-        }
+        if (waitMs > 0.5) sleepFor(lock, waitMs);
     }
 }
 
 void EventLoop::quit() {
     m_quit = true;
+    std::lock_guard lock(m_inboxMutex);
+    if (m_sleepingIn) m_sleepingIn->wake();
     m_inboxSignal.notify_one();
 }
 
 bool EventLoop::runUntilIdle(int maxTurns) {
     for (int turn = 0; turn < maxTurns; ++turn) {
+        progressIo();
         drainInbox();
         runZeroDelayPass();
         fireDueTimers();

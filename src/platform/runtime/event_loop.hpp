@@ -9,6 +9,7 @@
 
 #include "platform/runtime/attachments.hpp"
 #include "platform/runtime/clock.hpp"
+#include "platform/runtime/loop_io.hpp"
 #include "platform/signals/signal.hpp"
 
 namespace platform {
@@ -16,6 +17,7 @@ namespace platform {
 // The game's one thread: everything (frames, timers, promise jobs, HTTP completions) runs
 // from here, one task at a time. A turn of the loop runs, in this order:
 //   runTurn()
+//     ├─ sockets      a non-blocking step of the attached LoopIo (HTTP transfers)
 //     ├─ inbox        tasks posted from other threads (HTTP, file completions)
 //     ├─ zero-delay   tasks queued with callLater() before this pass began
 //     ├─ timers       one-shot timers now due, earliest first (ties: oldest first)
@@ -67,6 +69,11 @@ public:
     void beginBackgroundWork();
     void endBackgroundWork();
 
+    // Sockets this loop serves on its thread (at most a few: the HTTP transport). The owner
+    // detaches before it goes; both on the loop thread.
+    void attachIo(LoopIo& io);
+    void detachIo(LoopIo& io);
+
     // Runs `task` first thing when the loop is destroyed, while the loop still works: work
     // off the thread that reports to the loop finishes there (newest first).
     void atClose(Task task);
@@ -102,6 +109,9 @@ private:
     bool runZeroDelayPass();
     void fireDueTimers();
     void maybeFrame();
+    void progressIo();
+    // Sleeps up to `ms` for a posted task, on the sockets when a transfer is waiting on them.
+    void sleepFor(std::unique_lock<std::mutex>& lock, double ms);
 
     Attachments m_attachments;  // first: outlives the tasks that may still reach it
     Clock& m_clock;
@@ -114,6 +124,8 @@ private:
     std::condition_variable m_inboxSignal;
     std::vector<Task> m_inbox;
     int m_backgroundWork = 0;  // guarded by m_inboxMutex
+    std::vector<LoopIo*> m_io;
+    LoopIo* m_sleepingIn = nullptr;  // guarded by m_inboxMutex: post() wakes it
     std::vector<Task> m_atClose;
 
     double m_frameIntervalMs = 1000.0 / 60.0;

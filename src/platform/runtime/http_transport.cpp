@@ -6,16 +6,17 @@
 #include <cmath>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
-// A request's life:
-//   send()        loop thread: checks the request (a refusal is delivered like any reply,
-//                 through callLater), sets up a curl easy handle, hands it to the worker
-//   Worker::run() helper thread: adds the handle, curl_multi_perform, sleeps in
-//                 curl_multi_poll until a socket is ready or a request comes (wakeup)
-//     └─ reply()  a finished transfer becomes an HttpReply; its handle is freed and the
-//                 reply posted to the loop's inbox, which wakes the loop
-//   complete()    loop thread: the completion runs unless cancelled meanwhile
+// A request's life, all of it on the loop thread:
+//   send()        checks the request (a refusal is delivered like any reply, through
+//                 callLater), sets up a curl easy handle, adds it to the multi handle and
+//                 takes a first non-blocking step, so the request leaves at once
+//   progress()    each turn of the loop: curl_multi_perform on the sockets that are ready;
+//                 an idle loop sleeps in curl_multi_poll (wait()) until one is, and a task
+//                 posted from another thread wakes it (wake())
+//     └─ a finished transfer becomes an HttpReply, its handle is freed and its completion
+//        is queued with callLater
+//   complete()    the completion runs unless cancelled meanwhile
 
 namespace platform {
 
@@ -122,10 +123,8 @@ struct HttpTransport::Pending {
     Completion done;  // emptied once run or cancelled
 };
 
-namespace {
-
-// Set up on the loop thread in send(), then owned and used by the worker alone.
-struct Transfer {
+// Set up in send(), then driven by curl until it finishes or is cancelled.
+struct detail::HttpTransfer {
     std::uint64_t id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -139,14 +138,18 @@ struct Transfer {
     bool replied = false;
     bool resendStopped = false;
 
-    Transfer() = default;
-    Transfer(const Transfer&) = delete;
-    Transfer& operator=(const Transfer&) = delete;
-    ~Transfer() {
+    HttpTransfer() = default;
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
+    ~HttpTransfer() {
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
     }
 };
+
+namespace {
+
+using Transfer = detail::HttpTransfer;
 
 // Curl calls this before each time it sends the request: once, then again for a redirect
 // (a reply came back) or when it re-sends on its own because a reused connection died
@@ -170,139 +173,19 @@ std::size_t readHeader(char*, std::size_t size, std::size_t count, void* user) {
 
 }
 
-// The helper thread and the curl multi handle it alone uses. The loop thread only hands
-// it transfers and cancellations, under the mutex, and wakes it.
-class HttpTransport::Worker {
-public:
-    using Finished = std::function<void(RequestId, HttpReply)>;  // runs on the worker thread
-
-    Worker(std::size_t maxReplyBytes, Finished finished)
-        : m_maxReplyBytes(maxReplyBytes), m_finished(std::move(finished)), m_multi(curl_multi_init()) {
-        if (m_multi) m_thread = std::thread([this] { run(); });
-    }
-    ~Worker() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        if (m_multi) curl_multi_wakeup(m_multi);
-        if (m_thread.joinable()) m_thread.join();
-        for (auto& [id, transfer] : m_transfers) curl_multi_remove_handle(m_multi, transfer->easy);
-        m_transfers.clear();
-        m_added.clear();
-        if (m_multi) curl_multi_cleanup(m_multi);
-    }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-
-    bool started() const { return m_thread.joinable(); }
-    void add(std::unique_ptr<Transfer> transfer) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_added.push_back(std::move(transfer));
-        }
-        curl_multi_wakeup(m_multi);
-    }
-    void remove(RequestId id) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_removed.push_back(id);
-        }
-        curl_multi_wakeup(m_multi);
-    }
-
-private:
-    // Longest sleep with nothing to do; a request or a cancel wakes it sooner.
-    static constexpr int kIdleWaitMs = 1000;
-
-    void run() {
-        for (;;) {
-            std::vector<std::unique_ptr<Transfer>> added;
-            std::vector<RequestId> removed;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_stop) return;
-                added.swap(m_added);
-                removed.swap(m_removed);
-            }
-            for (auto& transfer : added) {
-                RequestId id = transfer->id;
-                if (curl_multi_add_handle(m_multi, transfer->easy) != CURLM_OK) {
-                    HttpReply reply;
-                    reply.error = HttpErrorKind::Transport;
-                    reply.errorText = "curl refused the request";
-                    m_finished(id, std::move(reply));
-                    continue;
-                }
-                m_transfers.emplace(id, std::move(transfer));
-            }
-            for (RequestId id : removed) {
-                if (auto it = m_transfers.find(id); it != m_transfers.end()) {
-                    curl_multi_remove_handle(m_multi, it->second->easy);
-                    m_transfers.erase(it);
-                }
-            }
-            int running = 0;
-            curl_multi_perform(m_multi, &running);
-            collectFinished();
-            curl_multi_poll(m_multi, nullptr, 0, kIdleWaitMs, nullptr);
-        }
-    }
-
-    void collectFinished() {
-        // Collect first: removing a handle invalidates the message being read.
-        std::vector<std::pair<RequestId, CURLcode>> finished;
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            char* data = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
-            if (auto* transfer = reinterpret_cast<Transfer*>(data))
-                finished.emplace_back(transfer->id, message->data.result);
-        }
-        for (auto [id, code] : finished) {
-            auto it = m_transfers.find(id);
-            if (it == m_transfers.end()) continue;
-            Transfer& t = *it->second;
-            HttpReply reply;
-            if (code == CURLE_OK) {
-                curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &reply.status);
-                reply.body = std::move(t.sink.bytes);
-            } else {
-                std::string curlText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
-                reply = replyFor(code, curlText, t.sink.tooLarge, t.resendStopped, m_maxReplyBytes);
-            }
-            curl_multi_remove_handle(m_multi, t.easy);
-            m_transfers.erase(it);
-            m_finished(id, std::move(reply));
-        }
-    }
-
-    const std::size_t m_maxReplyBytes;
-    const Finished m_finished;
-    CURLM* const m_multi;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    bool m_stop = false;                                         // guarded by m_mutex
-    std::vector<std::unique_ptr<Transfer>> m_added;              // guarded by m_mutex
-    std::vector<RequestId> m_removed;                            // guarded by m_mutex
-    std::map<RequestId, std::unique_ptr<Transfer>> m_transfers;  // worker thread only
-};
-
 HttpTransport::HttpTransport(EventLoop& loop, HttpTransportOptions options)
     : m_loop(loop), m_options(options), m_self(std::make_shared<HttpTransport*>(this)) {
     initCurlOnce();
-    std::weak_ptr<HttpTransport*> self = m_self;
-    m_worker = std::make_unique<Worker>(m_options.maxReplyBytes, [self, &loop](RequestId id, HttpReply reply) {
-        loop.post([self, id, reply = std::move(reply)]() mutable {
-            if (auto transport = self.lock()) (*transport)->complete(id, std::move(reply));
-        });
-    });
+    m_multi = curl_multi_init();
+    m_loop.attachIo(*this);
 }
 
 HttpTransport::~HttpTransport() {
-    m_worker.reset();  // joins the thread: nothing is posted after this
-    m_self.reset();
+    m_loop.detachIo(*this);
+    m_self.reset();  // completions already queued find nothing to run
+    for (auto& [id, transfer] : m_transfers) curl_multi_remove_handle(m_multi, transfer->easy);
+    m_transfers.clear();
+    if (m_multi) curl_multi_cleanup(m_multi);
     for (auto& [id, pending] : m_inFlight) pending->done = nullptr;
     m_inFlight.clear();
     for (auto& [id, weak] : m_delivering) {
@@ -322,7 +205,7 @@ HttpTransport::RequestId HttpTransport::send(HttpRequest request, Completion don
         return id;
     };
     if (auto why = refusal(request); !why.empty()) return fail(HttpErrorKind::Refused, why);
-    if (!m_worker->started()) return fail(HttpErrorKind::Transport, "curl could not start");
+    if (!m_multi) return fail(HttpErrorKind::Transport, "curl could not start");
 
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
@@ -384,8 +267,11 @@ HttpTransport::RequestId HttpTransport::send(HttpRequest request, Completion don
         ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     }
     if (!ok) return fail(HttpErrorKind::Transport, "curl refused the request's settings");
+    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK)
+        return fail(HttpErrorKind::Transport, "curl refused the request");
     m_inFlight.emplace(id, pending);
-    m_worker->add(std::move(transfer));
+    m_transfers.emplace(id, std::move(transfer));
+    progress();  // connects, or writes the request on a connection kept open
     return id;
 }
 
@@ -393,7 +279,10 @@ bool HttpTransport::cancel(RequestId id) {
     if (auto it = m_inFlight.find(id); it != m_inFlight.end()) {
         it->second->done = nullptr;
         m_inFlight.erase(it);
-        m_worker->remove(id);  // a reply already posted finds nothing to complete
+        if (auto transfer = m_transfers.find(id); transfer != m_transfers.end()) {
+            curl_multi_remove_handle(m_multi, transfer->second->easy);
+            m_transfers.erase(transfer);
+        }
         return true;
     }
     if (auto it = m_delivering.find(id); it != m_delivering.end()) {
@@ -406,6 +295,48 @@ bool HttpTransport::cancel(RequestId id) {
     }
     return false;
 }
+
+void HttpTransport::progress() {
+    if (m_transfers.empty()) return;
+    int running = 0;
+    curl_multi_perform(m_multi, &running);
+    // Collect first: removing a handle invalidates the message being read.
+    std::vector<std::pair<RequestId, CURLcode>> finished;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        char* data = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
+        if (auto* transfer = reinterpret_cast<Transfer*>(data))
+            finished.emplace_back(transfer->id, message->data.result);
+    }
+    for (auto [id, code] : finished) {
+        auto it = m_transfers.find(id);
+        if (it == m_transfers.end()) continue;
+        Transfer& t = *it->second;
+        HttpReply reply;
+        if (code == CURLE_OK) {
+            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &reply.status);
+            reply.body = std::move(t.sink.bytes);
+        } else {
+            std::string curlText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+            reply = replyFor(code, curlText, t.sink.tooLarge, t.resendStopped, m_options.maxReplyBytes);
+        }
+        curl_multi_remove_handle(m_multi, t.easy);
+        m_transfers.erase(it);
+        // Never from inside send() or curl: the completion is the loop's next zero-delay task.
+        std::weak_ptr<HttpTransport*> self = m_self;
+        m_loop.callLater([self, id, reply = std::move(reply)]() mutable {
+            if (auto transport = self.lock()) (*transport)->complete(id, std::move(reply));
+        });
+    }
+}
+
+bool HttpTransport::active() const { return !m_transfers.empty(); }
+
+void HttpTransport::wait(int maxMs) { curl_multi_poll(m_multi, nullptr, 0, std::max(maxMs, 0), nullptr); }
+
+void HttpTransport::wake() { curl_multi_wakeup(m_multi); }
 
 void HttpTransport::deliver(RequestId id, const std::shared_ptr<Pending>& pending, HttpReply reply) {
     std::erase_if(m_delivering, [](const auto& entry) { return entry.second.expired(); });

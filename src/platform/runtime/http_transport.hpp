@@ -46,16 +46,21 @@ struct HttpTransportOptions {
     std::size_t maxReplyBytes = 16 * 1024 * 1024;
 };
 
-// Runs HTTP requests over curl's multi interface on one helper thread of its own, which
-// sleeps in curl until a socket is ready or a request comes in and posts each completion to
-// the loop's inbox, so the loop wakes as soon as a reply is in. Curl is only ever used from
-// that thread; completions run on the loop thread, never from inside send(). TLS is always
+namespace detail {
+struct HttpTransfer;
+}
+
+// Runs HTTP requests over curl's multi interface on the loop's own thread: send() starts a
+// transfer at once, each turn of the loop moves the ready ones on, and an idle loop sleeps on
+// their sockets, so a reply is read the moment it comes in. Completions run as the loop's
+// zero-delay tasks, never from inside send() (curl's resolver may use a thread of its own,
+// nothing else does). TLS is always
 // verified, only http and https are spoken, redirects included, and a POST goes out once per
 // send(): when a reused connection dies before any reply, curl would send it again on its
 // own, so such a POST fails instead and the caller's own retry decides.
 // Owned by whoever makes requests (the game's HTTP client); it must be destroyed before its
 // loop. Destroying it drops the transfers still running, and their completions never run.
-class HttpTransport {
+class HttpTransport final : private LoopIo {
 public:
     using RequestId = std::uint64_t;
     using Completion = std::function<void(HttpReply)>;
@@ -74,7 +79,12 @@ public:
 
 private:
     struct Pending;
-    class Worker;
+
+    // The loop's side: a step each turn, the sleep on the sockets, the wake-up.
+    void progress() override;
+    bool active() const override;
+    void wait(int maxMs) override;
+    void wake() override;
 
     void deliver(RequestId id, const std::shared_ptr<Pending>& pending, HttpReply reply);
     void complete(RequestId id, HttpReply reply);
@@ -82,14 +92,15 @@ private:
     EventLoop& m_loop;
     HttpTransportOptions m_options;
     RequestId m_nextId = 0;
-    // Sent and not yet completed on the loop; the worker owns the curl side of each.
+    // Sent and not yet completed on the loop; m_transfers holds the curl side of each.
     std::map<RequestId, std::shared_ptr<Pending>> m_inFlight;
     // Refusals handed to the loop and not yet run, so cancel() can still drop them.
     std::map<RequestId, std::weak_ptr<Pending>> m_delivering;
-    // Completions the worker posted hold this weakly: one that runs after the transport is
+    // Queued completions hold this weakly: one that runs after the transport is
     // gone finds it expired and does nothing.
     std::shared_ptr<HttpTransport*> m_self;
-    std::unique_ptr<Worker> m_worker;
+    void* m_multi = nullptr;  // curl's multi handle (CURLM); null when curl could not start
+    std::map<RequestId, std::unique_ptr<detail::HttpTransfer>> m_transfers;  // on curl's side
 };
 
 }

@@ -385,3 +385,39 @@ TEST(HttpTransport, CancelledOrAbandonedRequestsNeverComplete) {
     loop.runFor(100);
     EXPECT_EQ(calls, 1) << "only the refusal that was delivered before the cancel";
 }
+
+// A loop asleep on a transfer's socket still wakes for a task posted from another thread
+// (a save reaching the disk), long before the transfer ends.
+TEST(HttpTransport, APostedTaskWakesALoopSleepingOnATransfer) {
+    LoopbackServer server(gameRoutes);
+    RealLoop loop;
+    HttpTransport transport(loop.loop);
+    bool replied = false;
+    transport.send(get(server.url("/slow")), [&](HttpReply) { replied = true; });
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.loop.post([&] { loop.loop.quit(); });
+    });
+    loop.loop.run();
+    poster.join();
+    EXPECT_FALSE(replied) << "the loop slept until the reply instead of waking for the posted task";
+    EXPECT_EQ(transport.activeCount(), 1u);
+}
+
+// The step that send() takes may finish an earlier transfer; its completion still waits for
+// the loop, never running inside send().
+TEST(HttpTransport, AnEarlierReplyFinishedBySendCompletesOnTheLoop) {
+    LoopbackServer server(gameRoutes);
+    RealLoop loop;
+    HttpTransport transport(loop.loop);
+    int first = 0;
+    transport.send(get(server.url("/big")), [&](HttpReply r) {
+        EXPECT_TRUE(r.ok()) << r.errorText;
+        ++first;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the reply waits on the socket
+    std::optional<HttpReply> second;
+    transport.send(get(server.url("/empty")), [&](HttpReply r) { second = std::move(r); });
+    EXPECT_EQ(first, 0);
+    ASSERT_TRUE(loop.runUntil([&] { return first == 1 && second.has_value(); }));
+}
