@@ -18,7 +18,7 @@ namespace platform {
 // from here, one task at a time. A turn of the loop runs, in this order:
 //   runTurn()
 //     ├─ sockets      a non-blocking step of the attached LoopIo (HTTP transfers)
-//     ├─ inbox        tasks posted from other threads (HTTP, file completions)
+//     ├─ inbox        tasks posted from other threads (saves on the disk, decoded pictures)
 //     ├─ zero-delay   tasks queued with callLater() before this pass began
 //     ├─ timers       one-shot timers now due, earliest first (ties: oldest first)
 //     └─ frame        signalFrame, when a frame interval has passed
@@ -86,7 +86,8 @@ public:
     void reportUncaught(std::exception_ptr error);
 
     void runTurn();
-    // Runs turns until quit(), sleeping until the next timer, frame or posted task.
+    // Runs turns until quit(), sleeping until the next timer, frame or posted task (on the
+    // sockets while a transfer waits on them).
     void run();
     void quit();
 
