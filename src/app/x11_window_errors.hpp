@@ -10,5 +10,9 @@ namespace app {
 // and every other error goes to the handler that was there. Does nothing off X11.
 void watchForLostX11Window();
 bool x11WindowLost();
+// Asks the X server whether the watched window still stands (one round trip) and marks it lost
+// when it does not; false off X11. The frame loop asks before it draws: the software GL
+// driver's threads can fault drawing into a window destroyed meanwhile.
+bool x11WindowGone();
 
 }
