@@ -116,7 +116,7 @@ public:
         // A closed or lost window is never drawn again: the quit is seen before the next swap, and a
         // window destroyed from outside since the last frame before anything is drawn into it.
         if (g_quitSignal || app::x11WindowLost() || !m_window.pumpEvents(display ? *display : m_idleStage) ||
-            app::x11WindowGone()) {
+            app::x11WindowGoneBeforeFrame()) {
             quit();
             return;
         }
