@@ -113,8 +113,10 @@ public:
     void frame(double nowMs) {
         if (m_quitting) return;
         platform::Stage* display = m_game && m_game->gameAssets() ? m_game->gameAssets()->display() : nullptr;
-        // A closed or lost window is never drawn again: the quit is seen before the next swap.
-        if (g_quitSignal || app::x11WindowLost() || !m_window.pumpEvents(display ? *display : m_idleStage)) {
+        // A closed or lost window is never drawn again: the quit is seen before the next swap, and a
+        // window destroyed from outside since the last frame before anything is drawn into it.
+        if (g_quitSignal || app::x11WindowLost() || !m_window.pumpEvents(display ? *display : m_idleStage) ||
+            app::x11WindowGoneBeforeFrame()) {
             quit();
             return;
         }

@@ -10,5 +10,12 @@ namespace app {
 // and every other error goes to the handler that was there. Does nothing off X11.
 void watchForLostX11Window();
 bool x11WindowLost();
+// Before each frame: asks the X server whether the watched window still stands (one round
+// trip) and marks it lost when it does not; false off X11. While it stands, the GL driver is
+// made to take the window's size at once (a clear of one pixel): Mesa's software driver reads
+// the size again at a frame's first draw into the window, and after a destroy from outside that
+// read fails and its threads can fault drawing into the buffer sized from it. A window destroyed
+// during the frame is then met at the swap (BadDrawable, above) and the next frame quits.
+bool x11WindowGoneBeforeFrame();
 
 }

@@ -11,8 +11,7 @@
 
 namespace game {
 
-double CCamera::farPlane(int qualityLevel, const lib::Json& config) {
-    const RunTuning tuning = RunTuning::read(config);
+double CCamera::farPlane(int qualityLevel, const RunTuning& tuning) {
     return qualityLevel < 2 ? tuning.cameraFarLow : tuning.cameraFarHigh;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "lib/utils/json.hpp"
 
 namespace platform::scene {
 class Camera;
@@ -8,6 +7,7 @@ class Camera;
 namespace game {
 
 class Player;
+struct RunTuning;
 
 // The chase camera (G.ccamera): a fixed framing for the menu and, during a run, a view from
 // behind and above the runner that comes closer and widens as the runner speeds up. Made
@@ -25,8 +25,8 @@ public:
     static constexpr double FOV_MAX = 103;
 
     // The far plane: the configuration's cameraFarLow (3000 shipped) below quality level 2,
-    // else cameraFarHigh (5000 shipped).
-    static double farPlane(int qualityLevel, const lib::Json& config);
+    // else cameraFarHigh (5000 shipped), from the set-up's reading of the configuration.
+    static double farPlane(int qualityLevel, const RunTuning& tuning);
 
     // Sets the far plane once and takes the default position.
     CCamera(platform::scene::Camera& camera, double farPlane);

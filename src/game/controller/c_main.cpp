@@ -4,6 +4,7 @@
 
 #include "game/controller/c3d_scene.hpp"
 #include "game/controller/c_assets.hpp"
+#include "game/controller/c_camera.hpp"
 #include "game/controller/c_facebook.hpp"
 #include "game/controller/c_shop.hpp"
 #include "game/controller/c_sound.hpp"
@@ -110,20 +111,24 @@ void CMain::ready() {
     options.sound = m_sound;
     options.tutorial = m_tutorial;
     options.facebook = m_facebook;
+    // The configuration is read once for the run: the pitch's tiles reach as far as the
+    // chase camera sees, which is the device's far plane by its quality level.
+    RunTuning tuning = RunTuning::read(m_gameObject.config);
+    options.farPlane = CCamera::farPlane(m_gameObject.quality(), tuning);
     platform::scene::Scene* scene = m_assets ? m_assets->scene() : nullptr;
     if (scene) {
         // The run's views stand in the asset manager's scene and take its models and pictures.
         m_models = std::make_unique<ModelCache>("");
         m_assets->feed(*m_models);
         m_viewContext = std::make_unique<ViewContext>(ViewContext{*scene, *m_models});
-        m_vmap = std::make_unique<VMap>(*m_viewContext, options.farPlane);
+        m_vmap = std::make_unique<VMap>(*m_viewContext, *options.farPlane);
         options.view = m_vmap.get();
         options.createView = [context = m_viewContext.get()](const Element& e) {
             return createElementView(*context, e);
         };
         options.camera = &scene->camera();
     }
-    m_run = std::make_unique<RunAssembly>(m_gameObject, std::move(options));
+    m_run = std::make_unique<RunAssembly>(m_gameObject, std::move(tuning), std::move(options));
     if (m_assets) {
         m_c3d = std::make_unique<C3DScene>(*m_assets);
         G::c3d = m_c3d.get();

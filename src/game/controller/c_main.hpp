@@ -53,6 +53,8 @@ public:
     static std::string generate();
     // The run of this boot; null before ready().
     RunAssembly* run() const { return m_run.get(); }
+    // The pitch view of this boot; null before ready() or without a 3D scene.
+    VMap* vmap() const { return m_vmap.get(); }
     // The game's asset manager, made by the app's start-up (which knows the loop, the tweens
     // and the renderers) and handed over before init; the framework owns it as `assets`.
     void setGameAssets(std::unique_ptr<CAssets> gameAssets);

@@ -9,7 +9,11 @@
 
 namespace game {
 
-RunAssembly::RunAssembly(GameObject& game, Options options) : tuning(RunTuning::read(game.config)) {
+RunAssembly::RunAssembly(GameObject& game, Options options)
+    : RunAssembly(game, RunTuning::read(game.config), std::move(options)) {}
+
+RunAssembly::RunAssembly(GameObject& game, RunTuning readTuning, Options options)
+    : tuning(std::move(readTuning)), farPlane(options.farPlane.value_or(CCamera::farPlane(game.quality(), tuning))) {
     G::game = &game;
     G::tuning = &tuning;
     listenToModel(signals);
@@ -29,7 +33,7 @@ RunAssembly::RunAssembly(GameObject& game, Options options) : tuning(RunTuning::
     G::cmap = cmap.get();
     // Without a 3D camera the registry's null chase camera stays.
     if (options.camera) {
-        camera = std::make_unique<CCamera>(*options.camera, options.farPlane);
+        camera = std::make_unique<CCamera>(*options.camera, farPlane);
         G::ccamera = camera.get();
     }
     G::clevel = &level;

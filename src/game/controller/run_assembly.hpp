@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "game/controller/c_input.hpp"
 #include "game/controller/c_level.hpp"
@@ -38,7 +39,9 @@ struct RunOptions {
     CMap::ViewFactory createView;
     // The 3D camera the chase camera drives; without one, no chase camera.
     platform::scene::Camera* camera = nullptr;
-    double farPlane = 3000;
+    // The chase camera's far plane; none: the device's, by its quality level and the
+    // configuration (CCamera::farPlane). The pitch view's tiles must reach the same one.
+    std::optional<double> farPlane;
 };
 
 // The run's objects for one boot, built and put into the registry in the order G is filled:
@@ -54,12 +57,17 @@ public:
     using Options = RunOptions;
 
     explicit RunAssembly(GameObject& game, Options options = {});
+    // The same over a record of the game object's configuration its caller has read already
+    // (the boot reads it once, for the pitch view's tiles and for the run alike).
+    RunAssembly(GameObject& game, RunTuning tuning, Options options);
     ~RunAssembly();
     RunAssembly(const RunAssembly&) = delete;
     RunAssembly& operator=(const RunAssembly&) = delete;
 
     // Read first: the objects below may take their numbers from it as they are made.
     RunTuning tuning;
+    // The chase camera's far plane: the options' or the device's.
+    double farPlane;
     // What the model reports, heard by the registry's screens, sounds and social controls.
     ModelSignals signals;
     lib::MathPseudoRandom ran{0};

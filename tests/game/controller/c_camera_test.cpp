@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/model/map/elements/defender.hpp"
+#include "game/model/run_tuning.hpp"
 #include "game/view/map/v_element.hpp"
 #include "platform/scene/camera.hpp"
 #include "platform/scene/scene_node.hpp"
@@ -24,11 +25,13 @@ Player& runnerAt(double x, double speed) {
 }
 
 TEST(CCamera, FarPlaneByQualityLevel) {
-    const lib::Json config = {{"cameraFarLow", 3000}, {"cameraFarHigh", 5000}};
-    EXPECT_EQ(CCamera::farPlane(0, config), 3000);
-    EXPECT_EQ(CCamera::farPlane(1, config), 3000);
-    EXPECT_EQ(CCamera::farPlane(2, config), 5000);
-    EXPECT_EQ(CCamera::farPlane(2, lib::Json::object()), 5000);  // shipped value without a key
+    const RunTuning configured = RunTuning::read({{"cameraFarLow", 2500}, {"cameraFarHigh", 6000}});
+    EXPECT_EQ(CCamera::farPlane(0, configured), 2500);
+    EXPECT_EQ(CCamera::farPlane(1, configured), 2500);
+    EXPECT_EQ(CCamera::farPlane(2, configured), 6000);
+    const RunTuning shipped = RunTuning::read(lib::Json::object());  // no keys: the packaged values
+    EXPECT_EQ(CCamera::farPlane(1, shipped), 3000);
+    EXPECT_EQ(CCamera::farPlane(2, shipped), 5000);
 }
 
 TEST(CCamera, FramingBySpeedAndLane) {

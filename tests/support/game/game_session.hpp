@@ -128,6 +128,9 @@ public:
     std::function<bool(lib::VMiniGameHomeScreen&)> loginAnswer;
 
     game::CMain& main() { return *m_game; }
+    // The stage and the screen under it, which the device service reads at boot (its
+    // resolution gives the quality level): set it before boot().
+    FakeAppStage& appStage() { return m_appStage; }
     game::CUI& ui() { return *m_game->cui(); }
     platform::Stage& display() { return *m_game->gameAssets()->display(); }
 
