@@ -116,7 +116,7 @@ Promise MiniGameServer::save() {
     const bool storedByRequest = http && networkConnected() && !busy() && !m_changeAccount &&
                                  connectError.isUndefined() && m_unackedData.empty() &&
                                  !ObjectUtils::isEmpty(member().data) &&
-                                 ObjectUtils::diff(member().oldData, member().data).has_value();
+                                 ObjectUtils::differs(member().oldData, member().data);
     if (!storedByRequest && !localSave()) log().warn("save: sending to the server all the same");
     return httpRequest("post", "/save");
 }

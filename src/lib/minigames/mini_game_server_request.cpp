@@ -156,14 +156,23 @@ std::optional<std::string> MiniGameServer::generateData(Outgoing& out) {
     // (the reconnection that such a request makes first does).
     if (!m_unackedData.empty()) return std::nullopt;
     out.carriesData = true;
-    out.sentData = m.data;
     std::optional<Json> delta = ObjectUtils::diff(m.oldData, m.data);
-    if (!delta) return std::nullopt;
+    if (!delta) {
+        out.sentData = m.data;
+        return std::nullopt;
+    }
     // Noted, and queued for the disk as the request goes (storeOutgoing), until a reply says
-    // what became of it.
+    // what became of it; this copy is also the request's own record of what it sent.
     m_unackedData.push_back(m.data);
     out.storeFirst = true;
     return jsonText(*delta);
+}
+
+Json& MiniGameServer::sentDataOf(Outgoing& out) {
+    // Only this request's reply (or a reconnection it makes) changes the unacknowledged
+    // copies while it holds the lock; an empty list would mean the copy is gone.
+    if (out.storeFirst && m_unackedData.is_array() && !m_unackedData.empty()) return m_unackedData.back();
+    return out.sentData;
 }
 
 void MiniGameServer::prepareData(Outgoing& out, bool save) {
@@ -217,14 +226,14 @@ bool MiniGameServer::takeReply(Json& payload, Outgoing& out) {
         } else {
             // Edits made while the request was out are kept on top of what the server sent,
             // and stay unacknowledged, so the next request carries them.
-            std::optional<Json> meantime = ObjectUtils::diff(out.carriesData ? out.sentData : m.oldData, m.data);
+            std::optional<Json> meantime = ObjectUtils::diff(out.carriesData ? sentDataOf(out) : m.oldData, m.data);
             m.data = *brought;
             if (meantime) applyDataPatch(m.data, *meantime);
             m.oldData = std::move(*brought);
         }
         m_unackedData = Json::array();
     } else if (out.carriesData) {
-        m.oldData = std::move(out.sentData);  // the request is done with it
+        m.oldData = std::move(sentDataOf(out));  // the request is done with it
         m_unackedData = Json::array();
     }
     if (payload.is_object()) payload.erase("data");
