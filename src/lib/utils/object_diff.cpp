@@ -100,12 +100,16 @@ private:
         const auto& newMap = o2.get_ref<const Json::object_t&>();
         detail::MemberIndex newIndex(newMap);
         std::size_t i = 0;
+        std::size_t found = 0;  // keys of new that old holds too
         for (const auto& [key, oldValue] : oldMap) {
             std::size_t pos = newIndex.find(key, i++);
+            if (pos != detail::MemberIndex::npos) ++found;
             const Json* n = pos == detail::MemberIndex::npos ? nullptr : &newIndex.get(pos);
             if (auto d = diff(&oldValue, n, depth + 1); d && isSet(&*d)) store(delta, key, std::move(*d));
         }
-        // Keys of old were all handled above, whatever their value; only new keys remain.
+        // Keys of old were all handled above, whatever their value; only new keys remain, and
+        // none does when every key of new was found (the usual save: no key added).
+        if (found == newMap.size()) return;
         detail::MemberIndex oldIndex(oldMap);
         i = 0;
         for (const auto& [key, newValue] : newMap) {
