@@ -28,7 +28,8 @@ Json errorRecord(const char* code) { return Json{{"message", code}}; }
 // the loop's next turn: freeing a whole saved game is no part of answering the reply.
 void freeLater(Json replaced) {
     if (!replaced.is_structured() || replaced.empty()) return;
-    platform::EventLoop::current().callLater([held = std::make_shared<Json>(std::move(replaced))] {});
+    platform::EventLoop* loop = platform::EventLoop::installed();
+    if (loop) loop->callLater([held = std::make_shared<Json>(std::move(replaced))] {});
 }
 
 }
