@@ -1,10 +1,11 @@
 // Saving without a hitch: a save's round trip through the server client on a loopback REST
 // server, against a plain blocking curl POST of the game's own save form to the same server made
-// in the same iteration (counter `vs_curl`, aim: within 1.5x; `save_loop_cpu_ms`, the loop thread's CPU
-// time in a save), with the stores on the disk and in memory (/dev/shm); and the longest time the loop thread spends in the local store per save
-// (counter `loop_max_ms`, aim: under 1 ms; `loop_mean_ms` beside it, and `loop_max_cpu_ms`,
-// the longest in this thread's CPU time, which a loaded machine does not inflate), the write and its
-// fsyncs being the storage writer's.
+// in the same iteration (counter `vs_curl`, aim: within 1.5x; `save_loop_cpu_ms` beside it, the
+// loop thread's CPU time in one save), with the stores on the disk and in memory (/dev/shm); and
+// the longest time the loop thread spends in the local store per save (counter `loop_max_ms`,
+// aim: under 1 ms; `loop_mean_ms` beside it, and `loop_max_cpu_ms`, the longest in this thread's
+// CPU time, which a loaded machine does not inflate), the write and its fsyncs being the storage
+// writer's.
 #include <benchmark/benchmark.h>
 
 #include <curl/curl.h>

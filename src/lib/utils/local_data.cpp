@@ -143,11 +143,10 @@ bool LocalData::clear(Done done) {
         log().error("clear: failed", m_name, "(the stored file could not be read and is kept)");
         return false;
     }
-    platform::removeFileInBackground(filePath(),
-                                     [name = m_name, done = std::move(done)](const std::string& error) {
-                                         if (!error.empty()) log().error("clear: failed", name, error);
-                                         if (done) done(error);
-                                     });
+    platform::removeFileInBackground(filePath(), [name = m_name, done = std::move(done)](const std::string& error) {
+        if (!error.empty()) log().error("clear: failed", name, error);
+        if (done) done(error);
+    });
     return true;
 }
 
