@@ -63,6 +63,29 @@ void diffOtherOrder(benchmark::State& state) {
     state.counters["keys"] = kKeys;
 }
 
+// The save's own check: whether there is a delta at all. Equal records are its worst case
+// (every member compared); a change early in the record ends it at once.
+void differsEqual(benchmark::State& state) {
+    const Json before = savedData(false);
+    const Json same = before;
+    for (auto _ : state) benchmark::DoNotOptimize(ObjectUtils::differs(before, same));
+    state.counters["keys"] = kKeys;
+}
+
+void differsChanged(benchmark::State& state) {
+    const Json before = savedData(false);
+    const Json after = changed(before);
+    for (auto _ : state) benchmark::DoNotOptimize(ObjectUtils::differs(before, after));
+    state.counters["keys"] = kKeys;
+}
+
+void diffEqual(benchmark::State& state) {
+    const Json before = savedData(false);
+    const Json same = before;
+    for (auto _ : state) benchmark::DoNotOptimize(ObjectUtils::diff(before, same));
+    state.counters["keys"] = kKeys;
+}
+
 void deepCopy(benchmark::State& state) {
     const Json data = savedData(false);
     for (auto _ : state) benchmark::DoNotOptimize(ObjectUtils::extend(true, Json::object(), data));
@@ -80,6 +103,9 @@ void plainCopy(benchmark::State& state) {
 
 BENCHMARK(diffSameOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(diffOtherOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(diffEqual)->Unit(benchmark::kMillisecond);
+BENCHMARK(differsEqual)->Unit(benchmark::kMillisecond);
+BENCHMARK(differsChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(deepCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

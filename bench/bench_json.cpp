@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/runtime/json_reader.hpp"
+#include "platform/runtime/json_writer.hpp"
 
 namespace {
 
@@ -54,6 +55,26 @@ void BM_OrderedJsonParseWideObject(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_OrderedJsonParseWideObject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The text of a local store holding a saved game of that many levels (each its stars, score
+// and a few named fields) as the writer makes it for every local save.
+void BM_WriterSavedGame(benchmark::State& state) {
+    platform::Json data = platform::Json::object();
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        data["level" + std::to_string(i)] = platform::Json{
+            {"stars", i % 3 + 1}, {"score", 1000 + i}, {"time", 12.5 + static_cast<double>(i)}, {"name", "Level é"}};
+    }
+    const platform::Json store = {{"member", {{"data", data}, {"oldData", data}}}, {"unackedData", {data}}};
+    platform::JsonLimits limits;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        platform::JsonWrite written = platform::JsonWriter::write(store, limits, bytes);
+        bytes = written.text.size();
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_WriterSavedGame)->Arg(40)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }
 

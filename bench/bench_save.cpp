@@ -1,10 +1,11 @@
 // Saving without a hitch: a save's round trip through the server client on a loopback REST
 // server, against a plain blocking curl POST of the game's own save form to the same server made
-// in the same iteration (counter `vs_curl`, aim: within 1.5x), with the stores on the disk and in memory
-// (/dev/shm); and the longest time the loop thread spends in the local store per save
-// (counter `loop_max_ms`, aim: under 1 ms; `loop_mean_ms` beside it, and `loop_max_cpu_ms`,
-// the longest in this thread's CPU time, which a loaded machine does not inflate), the write and its
-// fsyncs being the storage writer's.
+// in the same iteration (counter `vs_curl`, aim: within 1.5x; `save_loop_cpu_ms` beside it, the
+// loop thread's CPU time in one save), with the stores on the disk and in memory (/dev/shm); and
+// the longest time the loop thread spends in the local store per save (counter `loop_max_ms`,
+// aim: under 1 ms; `loop_mean_ms` beside it, and `loop_max_cpu_ms`, the longest in this thread's
+// CPU time, which a loaded machine does not inflate), the write and its fsyncs being the storage
+// writer's.
 #include <benchmark/benchmark.h>
 
 #include <curl/curl.h>
@@ -97,6 +98,7 @@ struct LoopbackSave {
 void saveRoundTrip(benchmark::State& state, const std::filesystem::path& base) {
     LoopbackSave s(base);
     double saveMs = 0;
+    double saveCpuMs = 0;  // the loop thread's own work in a save, which a loaded machine does not inflate
     double curlMs = 0;
     int round = 0;
     for (auto _ : state) {
@@ -110,9 +112,11 @@ void saveRoundTrip(benchmark::State& state, const std::filesystem::path& base) {
         }
         s.host.account->data["level7"]["score"] = 5000 + ++round;
         start = Clock::now();
+        const double cpuStart = threadCpuMs();
         auto saved = s.client->save();
         saved.always([&] { s.loop.loop.quit(); });
         if (saved.isPending()) s.loop.loop.run();  // sleeps until the reply wakes it
+        saveCpuMs += threadCpuMs() - cpuStart;
         saveMs += msSince(start);
         if (!saved.isFulfilled()) {
             const lib::Value& why = saved.result();
@@ -121,6 +125,7 @@ void saveRoundTrip(benchmark::State& state, const std::filesystem::path& base) {
         }
     }
     state.counters["save_ms"] = saveMs / static_cast<double>(state.iterations());
+    state.counters["save_loop_cpu_ms"] = saveCpuMs / static_cast<double>(state.iterations());
     state.counters["curl_ms"] = curlMs / static_cast<double>(state.iterations());
     state.counters["vs_curl"] = curlMs > 0 ? saveMs / curlMs : 0;
 }

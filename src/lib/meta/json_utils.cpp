@@ -159,6 +159,10 @@ Json writeRecord(const Record& record, JsonWriteContext& ctx) {
     }
     ++ctx.depth;
     Json out = Json::object();
+    // Room for every member at once: the record's map keeps its keys const, so each time it
+    // grows it copies every member written so far, saved data included.
+    out.get_ref<Json::object_t&>().reserve(ctx.everyGettable ? meta.properties().size()
+                                                             : meta.storedAttributes().size());
     if (ctx.everyGettable) {
         for (const MetaProperty& p : meta.properties()) {
             if (p.gettable()) out[p.name()] = p.write(record, ctx);

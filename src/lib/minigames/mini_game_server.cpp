@@ -3,6 +3,7 @@
 // mini_game_server_connect.cpp.
 #include "lib/minigames/mini_game_server.hpp"
 
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <random>
@@ -27,8 +28,13 @@ Logger& log() { return Log::use("MiniGameServer"); }
 // of a scope, moved in and back out without a copy. Lents end in the reverse order of making.
 class Lent {
 public:
+    static constexpr std::size_t kMaxPairs = 4;  // what localSave lends at once
+
     Lent(std::initializer_list<std::pair<Json&, Json&>> pairs) {
-        for (const auto& [a, b] : pairs) m_pairs.emplace_back(&a, &b);
+        assert(pairs.size() <= kMaxPairs);
+        for (const auto& [a, b] : pairs) {
+            if (m_count < kMaxPairs) m_pairs[m_count++] = {&a, &b};
+        }
         swapAll();
     }
     ~Lent() { swapAll(); }
@@ -37,9 +43,10 @@ public:
 
 private:
     void swapAll() {
-        for (auto& [a, b] : m_pairs) a->swap(*b);
+        for (std::size_t i = 0; i < m_count; ++i) m_pairs[i].first->swap(*m_pairs[i].second);
     }
-    std::vector<std::pair<Json*, Json*>> m_pairs;
+    std::array<std::pair<Json*, Json*>, kMaxPairs> m_pairs{};
+    std::size_t m_count = 0;
 };
 
 const char* kTruncated = "Truncated..\n";
@@ -116,7 +123,7 @@ Promise MiniGameServer::save() {
     const bool storedByRequest = http && networkConnected() && !busy() && !m_changeAccount &&
                                  connectError.isUndefined() && m_unackedData.empty() &&
                                  !ObjectUtils::isEmpty(member().data) &&
-                                 ObjectUtils::diff(member().oldData, member().data).has_value();
+                                 ObjectUtils::differs(member().oldData, member().data);
     if (!storedByRequest && !localSave()) log().warn("save: sending to the server all the same");
     return httpRequest("post", "/save");
 }

@@ -106,7 +106,9 @@ public:
 protected:
     // What one request carried: the actions (by id) and, when it carried the difference, the
     // data as they went out; `storeFirst` when the record of those data is queued for the disk
-    // as the request leaves.
+    // as the request leaves. Those data are then the last unacknowledged copy, which the lock
+    // keeps as it is until the reply, so `sentData` stays empty rather than hold a second one
+    // (see sentDataOf).
     struct Outgoing {
         std::vector<std::string> actionIds;
         bool carriesData = false;
@@ -114,6 +116,8 @@ protected:
         bool storeFirst = false;
         std::optional<std::string> dataField;  // the difference's text, when there is one
     };
+    // The data a request carried out, as they went.
+    Json& sentDataOf(Outgoing& out);
 
     Member& member();
     // One attempt of connection(): network check, lock, connect().

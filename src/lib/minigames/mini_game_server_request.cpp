@@ -13,6 +13,7 @@
 #include "lib/utils/json_text.hpp"
 #include "lib/utils/object_utils.hpp"
 #include "lib/utils/time_utils.hpp"
+#include "platform/runtime/event_loop.hpp"
 #include "platform/runtime/json_reader.hpp"
 
 namespace lib {
@@ -22,6 +23,14 @@ namespace {
 Logger& log() { return Log::use("MiniGameServer"); }
 
 Json errorRecord(const char* code) { return Json{{"message", code}}; }
+
+// Copies a reply replaces (the acknowledged copy, the unacknowledged ones) are taken apart on
+// the loop's next turn: freeing a whole saved game is no part of answering the reply.
+void freeLater(Json replaced) {
+    if (!replaced.is_structured() || replaced.empty()) return;
+    platform::EventLoop* loop = platform::EventLoop::installed();
+    if (loop) loop->callLater([held = std::make_shared<Json>(std::move(replaced))] {});
+}
 
 }
 
@@ -122,6 +131,10 @@ double MiniGameServer::sendingTime() { return std::floor(TimeUtils::now()); }
 
 void MiniGameServer::storeOutgoing(const Outgoing& out) {
     if (!out.storeFirst) return;
+    // Noted as unacknowledged until a reply says what became of them: the data as they went
+    // out, which nothing has changed since the difference was made (the form and the request
+    // are built in the same call), copied once the request is on its way rather than before.
+    m_unackedData.push_back(member().data);
     // Queued as the request leaves, so the writer has it on the disk in the time the server
     // takes to answer; the reply's own record follows it in the same order.
     const bool queued = localSave([](const std::string& error) {
@@ -156,14 +169,22 @@ std::optional<std::string> MiniGameServer::generateData(Outgoing& out) {
     // (the reconnection that such a request makes first does).
     if (!m_unackedData.empty()) return std::nullopt;
     out.carriesData = true;
-    out.sentData = m.data;
     std::optional<Json> delta = ObjectUtils::diff(m.oldData, m.data);
-    if (!delta) return std::nullopt;
+    if (!delta) {
+        out.sentData = m.data;
+        return std::nullopt;
+    }
     // Noted, and queued for the disk as the request goes (storeOutgoing), until a reply says
-    // what became of it.
-    m_unackedData.push_back(m.data);
+    // what became of it; that copy is also the request's own record of what it sent.
     out.storeFirst = true;
     return jsonText(*delta);
+}
+
+Json& MiniGameServer::sentDataOf(Outgoing& out) {
+    // Only this request's reply (or a reconnection it makes) changes the unacknowledged
+    // copies while it holds the lock; an empty list would mean the copy is gone.
+    if (out.storeFirst && m_unackedData.is_array() && !m_unackedData.empty()) return m_unackedData.back();
+    return out.sentData;
 }
 
 void MiniGameServer::prepareData(Outgoing& out, bool save) {
@@ -213,18 +234,18 @@ bool MiniGameServer::takeReply(Json& payload, Outgoing& out) {
             // player's, still to be sent as the difference from what the server holds. Empty
             // data from the server never empty the player's.
             if (brought->empty() && !m.data.empty()) log().warn("takeReply: the server holds no data, ours are kept");
-            m.oldData = std::move(*brought);
+            freeLater(std::exchange(m.oldData, std::move(*brought)));
         } else {
             // Edits made while the request was out are kept on top of what the server sent,
             // and stay unacknowledged, so the next request carries them.
-            std::optional<Json> meantime = ObjectUtils::diff(out.carriesData ? out.sentData : m.oldData, m.data);
+            std::optional<Json> meantime = ObjectUtils::diff(out.carriesData ? sentDataOf(out) : m.oldData, m.data);
             m.data = *brought;
             if (meantime) applyDataPatch(m.data, *meantime);
-            m.oldData = std::move(*brought);
+            freeLater(std::exchange(m.oldData, std::move(*brought)));
         }
-        m_unackedData = Json::array();
+        freeLater(std::exchange(m_unackedData, Json::array()));
     } else if (out.carriesData) {
-        m.oldData = std::move(out.sentData);  // the request is done with it
+        freeLater(std::exchange(m.oldData, std::move(sentDataOf(out))));  // the request is done with it
         m_unackedData = Json::array();
     }
     if (payload.is_object()) payload.erase("data");

@@ -59,6 +59,17 @@ std::filesystem::path LocalData::pathFor(const std::string& name) {
     return platform::storageDirectory() / (name + ".json");
 }
 
+const std::filesystem::path& LocalData::filePath() {
+    // A path is made of parts: comparing the folder's text is far cheaper than joining and
+    // splitting the whole path again for every save.
+    std::filesystem::path directory = platform::storageDirectory();
+    if (m_path.empty() || directory.native() != m_pathDirectory.native()) {
+        m_path = directory / (m_name + ".json");
+        m_pathDirectory = std::move(directory);
+    }
+    return m_path;
+}
+
 void LocalData::load() {
     const platform::FileRead read = platform::readFile(pathFor(m_name));
     if (!read.found) return;  // a store never saved: empty
@@ -114,7 +125,7 @@ bool LocalData::save(Done done) {
     if (!written.ok()) return refuse("(" + written.error + ")");
     std::string bytes = std::move(written.text);
     m_lastSaveBytes = bytes.size();
-    platform::writeFileInBackground(pathFor(m_name), std::move(bytes),
+    platform::writeFileInBackground(filePath(), std::move(bytes),
                                     [name = m_name, done = std::move(done)](const std::string& error) {
                                         if (!error.empty()) log().error("save: failed", name, error);
                                         if (done) done(error);
@@ -132,11 +143,10 @@ bool LocalData::clear(Done done) {
         log().error("clear: failed", m_name, "(the stored file could not be read and is kept)");
         return false;
     }
-    platform::removeFileInBackground(pathFor(m_name),
-                                     [name = m_name, done = std::move(done)](const std::string& error) {
-                                         if (!error.empty()) log().error("clear: failed", name, error);
-                                         if (done) done(error);
-                                     });
+    platform::removeFileInBackground(filePath(), [name = m_name, done = std::move(done)](const std::string& error) {
+        if (!error.empty()) log().error("clear: failed", name, error);
+        if (done) done(error);
+    });
     return true;
 }
 

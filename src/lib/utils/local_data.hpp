@@ -79,6 +79,8 @@ public:
 private:
     void load();
     void refuseLoaded(const std::string& why);
+    // pathFor(name()), made again only when the storage directory has changed.
+    const std::filesystem::path& filePath();
 
     std::string m_name;
     bool m_validName;
@@ -88,6 +90,8 @@ private:
     std::filesystem::path m_keptAside;
     // The size of the last text saved: the next one is written into that much room at once.
     std::size_t m_lastSaveBytes = 0;
+    std::filesystem::path m_path;
+    std::filesystem::path m_pathDirectory;  // the storage directory m_path was made in
 };
 
 }

@@ -100,12 +100,16 @@ private:
         const auto& newMap = o2.get_ref<const Json::object_t&>();
         detail::MemberIndex newIndex(newMap);
         std::size_t i = 0;
+        std::size_t found = 0;  // keys of new that old holds too
         for (const auto& [key, oldValue] : oldMap) {
             std::size_t pos = newIndex.find(key, i++);
+            if (pos != detail::MemberIndex::npos) ++found;
             const Json* n = pos == detail::MemberIndex::npos ? nullptr : &newIndex.get(pos);
             if (auto d = diff(&oldValue, n, depth + 1); d && isSet(&*d)) store(delta, key, std::move(*d));
         }
-        // Keys of old were all handled above, whatever their value; only new keys remain.
+        // Keys of old were all handled above, whatever their value; only new keys remain, and
+        // none does when every key of new was found (the usual save: no key added).
+        if (found == newMap.size()) return;
         detail::MemberIndex oldIndex(oldMap);
         i = 0;
         for (const auto& [key, newValue] : newMap) {
@@ -127,6 +131,73 @@ private:
     }
 };
 
+// Whether Differ would give a delta, without building it: stops at the first change.
+class Changed {
+public:
+    bool differs(const Json* o1, const Json* o2, int depth) {
+        if (isSet(o1) && !isSet(o2)) return true;
+        if (o1 && o2 && bothContainers(*o1, *o2)) {
+            if (depth >= ObjectUtils::kMaxDepth) return true;  // the delta sends it whole
+            if (o1->is_array() && o2->is_array()) return lists(*o1, *o2, depth);
+            if (o1->is_object() && o2->is_object()) return records(*o1, *o2, depth);
+            return mixed(*o1, *o2, depth);
+        }
+        return !sameForDiff(o1, o2);
+    }
+
+private:
+    static bool bothContainers(const Json& a, const Json& b) {
+        return (ObjectUtils::isArrayLike(a) && ObjectUtils::isArrayLike(b)) || (a.is_object() && b.is_object());
+    }
+
+    bool lists(const Json& o1, const Json& o2, int depth) {
+        for (std::size_t i = 0; i < o1.size(); ++i) {
+            if (differs(&o1[i], i < o2.size() ? &o2[i] : nullptr, depth + 1)) return true;
+        }
+        for (std::size_t i = o1.size(); i < o2.size(); ++i)
+            if (isSet(&o2[i])) return true;
+        return false;
+    }
+
+    bool records(const Json& o1, const Json& o2, int depth) {
+        const auto& oldMap = o1.get_ref<const Json::object_t&>();
+        const auto& newMap = o2.get_ref<const Json::object_t&>();
+        detail::MemberIndex newIndex(newMap);
+        std::size_t i = 0;
+        std::size_t found = 0;  // keys of new that old holds too
+        for (const auto& [key, oldValue] : oldMap) {
+            std::size_t pos = newIndex.find(key, i++);
+            if (pos != detail::MemberIndex::npos) ++found;
+            if (differs(&oldValue, pos == detail::MemberIndex::npos ? nullptr : &newIndex.get(pos), depth + 1))
+                return true;
+        }
+        // Every key of new was found in old: no member of its own is left to add.
+        if (found == newMap.size()) return false;
+        detail::MemberIndex oldIndex(oldMap);
+        i = 0;
+        for (const auto& [key, newValue] : newMap) {
+            if (isSet(&newValue) && oldIndex.find(key, i) == detail::MemberIndex::npos) return true;
+            ++i;
+        }
+        return false;
+    }
+
+    bool mixed(const Json& o1, const Json& o2, int depth) {
+        for (const auto& key : ObjectUtils::keys(o1)) {
+            if (differs(memberOf(o1, key), memberOf(o2, key), depth + 1)) return true;
+        }
+        for (const auto& key : ObjectUtils::keys(o2)) {
+            const Json* n = memberOf(o2, key);
+            if (isSet(n) && !memberOf(o1, key)) return true;
+        }
+        return false;
+    }
+};
+
+}
+
+bool ObjectUtils::differs(const Json& oldValue, const Json& newValue) {
+    return Changed().differs(&oldValue, &newValue, 0);
 }
 
 std::optional<Json> ObjectUtils::diff(const Json& oldValue, const Json& newValue) {

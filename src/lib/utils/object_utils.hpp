@@ -74,6 +74,9 @@ public:
     // The delta from `oldValue` to `newValue`; nothing when nothing changed. NaN counts as
     // null here: the saved file writes NaN as null, so an untouched NaN field is no change.
     static std::optional<Json> diff(const Json& oldValue, const Json& newValue);
+    // Whether diff() gives a delta, stopping at the first change and building nothing: the
+    // check a save makes before it decides who stores the account.
+    static bool differs(const Json& oldValue, const Json& newValue);
 
     // JavaScript's loose equality (==) on JSON values: 1, "1" and true are equal, null equals
     // only null, a list or record against a simple value compares through its text form, and

@@ -1,9 +1,11 @@
 #include "platform/runtime/json_writer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace platform {
@@ -46,55 +48,74 @@ std::size_t utf8SequenceAt(std::string_view s, std::size_t& bad) {
     return extra + 1;
 }
 
+// The bytes a text copies as they are: printable ASCII apart from the quote and the backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// The text goes into a buffer written through a cursor: room is made once for each value (a
+// number's digits, a text's bytes), not checked for every character as appending would.
 class Writer {
 public:
-    Writer(const JsonLimits& limits, std::size_t sizeHint) : m_limits(limits) { m_out.reserve(sizeHint); }
+    Writer(const JsonLimits& limits, std::size_t sizeHint) : m_limits(limits) {
+        m_out.resize(std::max<std::size_t>(sizeHint, 256));
+        m_at = m_out.data();
+        m_end = m_at + m_out.size();
+    }
 
     bool value(const Json& v, int depth) {
         switch (v.type()) {
             case Json::value_t::object: {
                 if (depth >= m_limits.maxDepth) return refuse("values nest deeper than the limit");
-                if (v.size() > m_limits.maxObjectMembers) return refuse("an object has more members than the limit");
-                m_out.push_back('{');
+                const auto& members = v.get_ref<const Json::object_t&>();
+                if (members.size() > m_limits.maxObjectMembers)
+                    return refuse("an object has more members than the limit");
+                put('{');
                 bool first = true;
-                for (const auto& [key, member] : v.get_ref<const Json::object_t&>()) {
-                    if (!first) m_out.push_back(',');
+                for (const auto& [key, member] : members) {
+                    if (!first) put(',');
                     first = false;
                     if (!text(key, "a key is longer than the limit")) return false;
-                    m_out.push_back(':');
+                    put(':');
                     if (!value(member, depth + 1)) return false;
                 }
-                m_out.push_back('}');
+                put('}');
                 return roomLeft();
             }
             case Json::value_t::array: {
                 if (depth >= m_limits.maxDepth) return refuse("values nest deeper than the limit");
-                if (v.size() > m_limits.maxArrayItems) return refuse("an array has more items than the limit");
-                m_out.push_back('[');
+                const auto& items = v.get_ref<const Json::array_t&>();
+                if (items.size() > m_limits.maxArrayItems) return refuse("an array has more items than the limit");
+                put('[');
                 bool first = true;
-                for (const Json& item : v.get_ref<const Json::array_t&>()) {
-                    if (!first) m_out.push_back(',');
+                for (const Json& item : items) {
+                    if (!first) put(',');
                     first = false;
                     if (!value(item, depth + 1)) return false;
                 }
-                m_out.push_back(']');
+                put(']');
                 return roomLeft();
             }
             case Json::value_t::string:
                 return text(v.get_ref<const std::string&>(), "a text is longer than the limit") && roomLeft();
-            case Json::value_t::boolean: m_out += v.get<bool>() ? "true" : "false"; return true;
-            case Json::value_t::number_integer: return number(v.get<std::int64_t>());
-            case Json::value_t::number_unsigned: return number(v.get<std::uint64_t>());
-            case Json::value_t::number_float: return real(v.get<double>());
+            case Json::value_t::boolean: put(v.get_ref<const bool&>() ? "true" : "false"); return true;
+            case Json::value_t::number_integer: return number(v.get_ref<const std::int64_t&>());
+            case Json::value_t::number_unsigned: return number(v.get_ref<const std::uint64_t&>());
+            case Json::value_t::number_float: return real(v.get_ref<const double&>());
             case Json::value_t::binary:  // never in a stored value; written as nothing, like null
             case Json::value_t::discarded:
-            case Json::value_t::null: m_out += "null"; return true;
+            case Json::value_t::null: put("null"); return true;
         }
         return true;
     }
 
-    bool roomLeft() { return m_out.size() <= m_limits.maxBytes || refuse("the text is larger than the limit"); }
-    std::string take() { return std::move(m_out); }
+    bool roomLeft() { return size() <= m_limits.maxBytes || refuse("the text is larger than the limit"); }
+    std::string take() {
+        m_out.resize(size());
+        return std::move(m_out);
+    }
     const std::string& error() const { return m_error; }
 
 private:
@@ -103,24 +124,49 @@ private:
         return false;
     }
 
+    std::size_t size() const { return static_cast<std::size_t>(m_at - m_out.data()); }
+
+    // Makes room for `n` more bytes at the cursor.
+    void room(std::size_t n) {
+        if (static_cast<std::size_t>(m_end - m_at) >= n) return;
+        const std::size_t used = size();
+        m_out.resize(std::max(m_out.size() * 2, used + n));
+        m_at = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
+    void put(char c) {
+        room(1);
+        *m_at++ = c;
+    }
+    // Bytes for which room was made.
+    void copy(const char* bytes, std::size_t n) {
+        std::memcpy(m_at, bytes, n);
+        m_at += n;
+    }
+    void put(std::string_view bytes) {
+        room(bytes.size());
+        copy(bytes.data(), bytes.size());
+    }
+
     template <class N>
     bool number(N n) {
-        char digits[24];
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-        m_out.append(digits, end);
+        room(24);
+        m_at = std::to_chars(m_at, m_end, n).ptr;
         return true;
     }
 
     bool real(double d) {
         if (!std::isfinite(d)) {
-            m_out += "null";
+            put("null");
             return true;
         }
-        char digits[32];
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, d);
-        const std::string_view written(digits, static_cast<std::size_t>(end - digits));
-        m_out += written;
-        if (written.find_first_of(".eE") == std::string_view::npos) m_out += ".0";
+        room(34);
+        char* start = m_at;
+        m_at = std::to_chars(m_at, m_end, d).ptr;
+        for (const char* c = start; c < m_at; ++c) {
+            if (*c == '.' || *c == 'e' || *c == 'E') return true;
+        }
+        copy(".0", 2);
         return true;
     }
 
@@ -128,16 +174,15 @@ private:
     // is held to the limit.
     bool text(std::string_view s, const char* tooLong) {
         std::size_t decoded = 0;
-        m_out.push_back('"');
+        // Room for the text as it is with its quotes: what it takes unless it needs escapes
+        // or replacements, which make their own room.
+        room(s.size() + 2);
+        *m_at++ = '"';
         std::size_t i = 0;
         while (i < s.size()) {
             std::size_t run = i;
-            while (run < s.size()) {
-                const auto c = static_cast<unsigned char>(s[run]);
-                if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
-                ++run;
-            }
-            m_out.append(s.data() + i, run - i);
+            while (run < s.size() && kPlain[static_cast<unsigned char>(s[run])]) ++run;
+            copy(s.data() + i, run - i);
             decoded += run - i;
             i = run;
             if (i == s.size()) break;
@@ -145,11 +190,12 @@ private:
             if (c >= 0x80) {
                 std::size_t bad = 0;
                 if (const std::size_t length = utf8SequenceAt(s.substr(i), bad)) {
-                    m_out.append(s.data() + i, length);
+                    copy(s.data() + i, length);
                     decoded += length;
                     i += length;
                 } else {
-                    m_out += kReplacement;
+                    room(kReplacement.size() + s.size() - i + 1);
+                    copy(kReplacement.data(), kReplacement.size());
                     decoded += kReplacement.size();
                     i += bad;
                 }
@@ -157,28 +203,32 @@ private:
             }
             ++decoded;
             ++i;
+            // An escape takes up to six bytes for the one of the text, and the closing quote
+            // keeps its room.
+            room(6 + s.size() - i + 1);
             switch (c) {
-                case '"': m_out += "\\\""; break;
-                case '\\': m_out += "\\\\"; break;
-                case '\b': m_out += "\\b"; break;
-                case '\f': m_out += "\\f"; break;
-                case '\n': m_out += "\\n"; break;
-                case '\r': m_out += "\\r"; break;
-                case '\t': m_out += "\\t"; break;
+                case '"': copy("\\\"", 2); break;
+                case '\\': copy("\\\\", 2); break;
+                case '\b': copy("\\b", 2); break;
+                case '\f': copy("\\f", 2); break;
+                case '\n': copy("\\n", 2); break;
+                case '\r': copy("\\r", 2); break;
+                case '\t': copy("\\t", 2); break;
                 default: {
                     static constexpr char hex[] = "0123456789abcdef";
-                    m_out += "\\u00";
-                    m_out.push_back(hex[c >> 4]);
-                    m_out.push_back(hex[c & 15]);
+                    const char escape[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+                    copy(escape, 6);
                 }
             }
         }
-        m_out.push_back('"');
+        *m_at++ = '"';
         return decoded <= m_limits.maxStringBytes || refuse(tooLong);
     }
 
     const JsonLimits& m_limits;
     std::string m_out;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
     std::string m_error;
 };
 

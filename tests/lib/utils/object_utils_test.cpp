@@ -128,6 +128,7 @@ TEST(ObjectUtils, DiffGivesTheSaveDelta) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto delta = ObjectUtils::diff(J(c.oldValue), J(c.newValue));
+        EXPECT_EQ(ObjectUtils::differs(J(c.oldValue), J(c.newValue)), delta.has_value());
         if (!c.expected) {
             EXPECT_FALSE(delta.has_value()) << delta->dump();
         } else {
@@ -184,6 +185,52 @@ TEST(ObjectUtils, DiffOfBigRecordsFindsEveryChange) {
     auto delta = ObjectUtils::diff(oldValue, newValue);
     ASSERT_TRUE(delta);
     EXPECT_EQ(*delta, J(R"({"k5":-5,"k7":"--delete","k1500":"changed","extra":true})"));
+}
+
+// The save's quick check answers as the delta would, in the cases where stopping early or
+// skipping the second pass could go wrong.
+TEST(ObjectUtils, DiffersAgreesWithDiff) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Json deepOld = nested(ObjectUtils::kMaxDepth + 5, true);
+    Json deepNew = deepOld;
+    Json* leaf = &deepNew;
+    while (leaf->contains("n")) leaf = &(*leaf)["n"];
+    (*leaf)["leaf"] = 2;
+    Json reversed = Json::object(), forward = Json::object();
+    for (int i = 0; i < 50; ++i) forward["k" + std::to_string(i)] = i;
+    for (int i = 49; i >= 0; --i) reversed["k" + std::to_string(i)] = i;
+    Json reversedPlusNull = reversed;
+    reversedPlusNull["extra"] = nullptr;
+    Json reversedPlusOne = reversed;
+    reversedPlusOne["extra"] = 1;
+    Json lastChanged = forward;
+    lastChanged["k49"] = "x";
+    struct Case {
+        const char* name;
+        Json oldValue;
+        Json newValue;
+    } cases[] = {
+        {"NaN against NaN", Json{{"speed", nan}}, Json{{"speed", nan}}},
+        {"null against NaN", J(R"({"speed":null})"), Json{{"speed", nan}}},
+        {"NaN against a number", Json{{"speed", nan}}, Json{{"speed", 2.5}}},
+        {"new NaN member", Json::object(), Json{{"speed", nan}}},
+        {"past the depth limit", deepOld, deepNew},
+        {"deep and equal", deepOld, deepOld},
+        {"same keys in another order", forward, reversed},
+        {"a new null member among many", forward, reversedPlusNull},
+        {"a new member among many", forward, reversedPlusOne},
+        {"the last member changed", forward, lastChanged},
+        {"list against a record with a length", J("[1,2]"), J(R"({"0":1,"1":2,"length":2})")},
+        {"record with a length against a list", J(R"({"0":1,"length":1})"), J("[1]")},
+        {"list with nulls past the end", J("[1]"), J("[1,null,null]")},
+        {"list gained a value past nulls", J("[1]"), J("[1,null,3]")},
+        {"list against a record", J(R"({"a":[1]})"), J(R"({"a":{"b":1}})")},
+        {"equal lists in records", J(R"({"a":[1,{"b":2}]})"), J(R"({"a":[1,{"b":2}]})")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ObjectUtils::differs(c.oldValue, c.newValue), ObjectUtils::diff(c.oldValue, c.newValue).has_value());
+    }
 }
 
 TEST(ObjectUtils, LooseEquality) {

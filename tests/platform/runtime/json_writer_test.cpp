@@ -62,6 +62,26 @@ TEST(JsonWriter, ReplacesBadUtf8AndWritesNonFiniteRealsAsNull) {
     EXPECT_EQ(JsonWriter::write(reals, JsonLimits{}).text, "[null,null,null]");
 }
 
+// Texts that grow most when written (every byte an escape or a replacement) and a tree many
+// times the first room the writer makes: the same text as nlohmann's replacing dump.
+TEST(JsonWriter, LongEscapedTextsAndBigTreesAreWrittenWhole) {
+    std::string controls, quotes, bad, mixed;
+    for (int i = 0; i < 3000; ++i) {
+        controls += static_cast<char>(i % 0x20);
+        quotes += (i % 2) ? '"' : '\\';
+        bad += '\xFF';
+        mixed += (i % 3 == 0) ? "\xE2\x82" : (i % 3 == 1) ? "\x01" : "\xC3\xA9";
+    }
+    Json big = Json::object();
+    for (int i = 0; i < 2000; ++i) big["level" + std::to_string(i)] = {{"stars", i % 3}, {"time", i * 0.5}};
+    const Json values[] = {Json(controls), Json(quotes), Json(bad), Json(mixed), {{controls, bad}, {"big", big}}};
+    for (const Json& value : values) {
+        const platform::JsonWrite written = JsonWriter::write(value, JsonLimits{.maxBytes = 1u << 24});
+        ASSERT_TRUE(written.ok()) << written.error;
+        EXPECT_EQ(written.text, value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
+}
+
 // At each bound the text is written and the reader takes it under the same limits; one step
 // past it the writer refuses, naming the bound as the reader does.
 TEST(JsonWriter, HoldsTheTextToTheReadersLimits) {
