@@ -310,7 +310,9 @@ void HttpTransport::progress() {
         if (auto* transfer = reinterpret_cast<Transfer*>(data))
             finished.emplace_back(transfer->id, message->data.result);
     }
-    for (auto [id, code] : finished) {
+    for (const auto& entry : finished) {
+        const RequestId id = entry.first;  // a plain name: the completion below captures it
+        const CURLcode code = entry.second;
         auto it = m_transfers.find(id);
         if (it == m_transfers.end()) continue;
         Transfer& t = *it->second;
