@@ -52,12 +52,13 @@ struct HttpTransfer;
 
 // Runs HTTP requests over curl's multi interface on the loop's own thread: send() starts a
 // transfer at once, each turn of the loop moves the ready ones on, and an idle loop sleeps on
-// their sockets, so a reply is read the moment it comes in. Completions run as the loop's
-// zero-delay tasks, never from inside send() (curl's resolver may use a thread of its own,
-// nothing else does). TLS is always
-// verified, only http and https are spoken, redirects included, and a POST goes out once per
-// send(): when a reused connection dies before any reply, curl would send it again on its
-// own, so such a POST fails instead and the caller's own retry decides.
+// their sockets, so a reply is read the moment it comes in, with no thread hand-off either way.
+// Completions run as the loop's zero-delay tasks, never from inside send(). Curl's resolver may
+// use a thread of its own; the TLS work is the loop's (the system's certificates are read once
+// per process, at the first https connection, and a kept connection needs no new handshake).
+// TLS is always verified, only http and https are spoken, redirects included, and a POST goes
+// out once per send(): when a reused connection dies before any reply, curl would send it
+// again on its own, so such a POST fails instead and the caller's own retry decides.
 // Owned by whoever makes requests (the game's HTTP client); it must be destroyed before its
 // loop. Destroying it drops the transfers still running, and their completions never run.
 class HttpTransport final : private LoopIo {
