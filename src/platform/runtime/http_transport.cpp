@@ -14,9 +14,9 @@
 //   progress()    each turn of the loop: curl_multi_perform on the sockets that are ready;
 //                 an idle loop sleeps in curl_multi_poll (wait()) until one is, and a task
 //                 posted from another thread wakes it (wake())
-//     └─ a finished transfer becomes an HttpReply, its handle is freed and its completion
-//        is queued with callLater
-//   complete()    the completion runs unless cancelled meanwhile
+//     └─ a finished transfer becomes an HttpReply and its handle is freed
+//   deliver()     a reply or a refusal alike: its completion is queued with callLater and
+//                 runs unless cancelled meanwhile
 
 namespace platform {
 
@@ -126,6 +126,7 @@ struct HttpTransport::Pending {
 // Set up in send(), then driven by curl until it finishes or is cancelled.
 struct detail::HttpTransfer {
     std::uint64_t id = 0;
+    HttpTransport::Completion done;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string url;
@@ -173,8 +174,7 @@ std::size_t readHeader(char*, std::size_t size, std::size_t count, void* user) {
 
 }
 
-HttpTransport::HttpTransport(EventLoop& loop, HttpTransportOptions options)
-    : m_loop(loop), m_options(options), m_self(std::make_shared<HttpTransport*>(this)) {
+HttpTransport::HttpTransport(EventLoop& loop, HttpTransportOptions options) : m_loop(loop), m_options(options) {
     initCurlOnce();
     m_multi = curl_multi_init();
     m_loop.attachIo(*this);
@@ -182,12 +182,10 @@ HttpTransport::HttpTransport(EventLoop& loop, HttpTransportOptions options)
 
 HttpTransport::~HttpTransport() {
     m_loop.detachIo(*this);
-    m_self.reset();  // completions already queued find nothing to run
     for (auto& [id, transfer] : m_transfers) curl_multi_remove_handle(m_multi, transfer->easy);
-    m_transfers.clear();
+    m_transfers.clear();  // their completions with them
     if (m_multi) curl_multi_cleanup(m_multi);
-    for (auto& [id, pending] : m_inFlight) pending->done = nullptr;
-    m_inFlight.clear();
+    // Completions already queued find nothing to run.
     for (auto& [id, weak] : m_delivering) {
         if (auto pending = weak.lock()) pending->done = nullptr;
     }
@@ -269,20 +267,16 @@ HttpTransport::RequestId HttpTransport::send(HttpRequest request, Completion don
     if (!ok) return fail(HttpErrorKind::Transport, "curl refused the request's settings");
     if (curl_multi_add_handle(m_multi, easy) != CURLM_OK)
         return fail(HttpErrorKind::Transport, "curl refused the request");
-    m_inFlight.emplace(id, pending);
+    transfer->done = std::move(pending->done);
     m_transfers.emplace(id, std::move(transfer));
     progress();  // connects, or writes the request on a connection kept open
     return id;
 }
 
 bool HttpTransport::cancel(RequestId id) {
-    if (auto it = m_inFlight.find(id); it != m_inFlight.end()) {
-        it->second->done = nullptr;
-        m_inFlight.erase(it);
-        if (auto transfer = m_transfers.find(id); transfer != m_transfers.end()) {
-            curl_multi_remove_handle(m_multi, transfer->second->easy);
-            m_transfers.erase(transfer);
-        }
+    if (auto it = m_transfers.find(id); it != m_transfers.end()) {
+        curl_multi_remove_handle(m_multi, it->second->easy);
+        m_transfers.erase(it);  // its completion with it
         return true;
     }
     if (auto it = m_delivering.find(id); it != m_delivering.end()) {
@@ -311,7 +305,7 @@ void HttpTransport::progress() {
             finished.emplace_back(transfer->id, message->data.result);
     }
     for (const auto& entry : finished) {
-        const RequestId id = entry.first;  // a plain name: the completion below captures it
+        const RequestId id = entry.first;
         const CURLcode code = entry.second;
         auto it = m_transfers.find(id);
         if (it == m_transfers.end()) continue;
@@ -324,13 +318,12 @@ void HttpTransport::progress() {
             std::string curlText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
             reply = replyFor(code, curlText, t.sink.tooLarge, t.resendStopped, m_options.maxReplyBytes);
         }
+        auto pending = std::make_shared<Pending>();
+        pending->done = std::move(t.done);
         curl_multi_remove_handle(m_multi, t.easy);
         m_transfers.erase(it);
         // Never from inside send() or curl: the completion is the loop's next zero-delay task.
-        std::weak_ptr<HttpTransport*> self = m_self;
-        m_loop.callLater([self, id, reply = std::move(reply)]() mutable {
-            if (auto transport = self.lock()) (*transport)->complete(id, std::move(reply));
-        });
+        deliver(id, pending, std::move(reply));
     }
 }
 
@@ -350,14 +343,6 @@ void HttpTransport::deliver(RequestId id, const std::shared_ptr<Pending>& pendin
         pending->done = nullptr;
         done(std::move(reply));
     });
-}
-
-void HttpTransport::complete(RequestId id, HttpReply reply) {
-    auto it = m_inFlight.find(id);
-    if (it == m_inFlight.end()) return;  // cancelled meanwhile
-    Completion done = std::move(it->second->done);
-    m_inFlight.erase(it);
-    if (done) done(std::move(reply));
 }
 
 }

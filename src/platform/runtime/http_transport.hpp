@@ -75,8 +75,8 @@ public:
     RequestId send(HttpRequest request, Completion done);
     // Stops the transfer (or drops a completion not yet delivered). False when unknown.
     bool cancel(RequestId id);
-    // Requests sent whose completion has not reached the loop yet.
-    std::size_t activeCount() const { return m_inFlight.size(); }
+    // Requests on their way: sent, and not yet answered or failed.
+    std::size_t activeCount() const { return m_transfers.size(); }
 
 private:
     struct Pending;
@@ -88,20 +88,15 @@ private:
     void wake() override;
 
     void deliver(RequestId id, const std::shared_ptr<Pending>& pending, HttpReply reply);
-    void complete(RequestId id, HttpReply reply);
 
     EventLoop& m_loop;
     HttpTransportOptions m_options;
     RequestId m_nextId = 0;
-    // Sent and not yet completed on the loop; m_transfers holds the curl side of each.
-    std::map<RequestId, std::shared_ptr<Pending>> m_inFlight;
-    // Refusals handed to the loop and not yet run, so cancel() can still drop them.
-    std::map<RequestId, std::weak_ptr<Pending>> m_delivering;
-    // Queued completions hold this weakly: one that runs after the transport is
-    // gone finds it expired and does nothing.
-    std::shared_ptr<HttpTransport*> m_self;
     void* m_multi = nullptr;  // curl's multi handle (CURLM); null when curl could not start
-    std::map<RequestId, std::unique_ptr<detail::HttpTransfer>> m_transfers;  // on curl's side
+    // Sent and still running, each with its completion.
+    std::map<RequestId, std::unique_ptr<detail::HttpTransfer>> m_transfers;
+    // Replies and refusals handed to the loop and not yet run, so cancel() can still drop them.
+    std::map<RequestId, std::weak_ptr<Pending>> m_delivering;
 };
 
 }
