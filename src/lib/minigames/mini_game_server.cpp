@@ -3,7 +3,6 @@
 // mini_game_server_connect.cpp.
 #include "lib/minigames/mini_game_server.hpp"
 
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <random>
@@ -28,13 +27,8 @@ Logger& log() { return Log::use("MiniGameServer"); }
 // of a scope, moved in and back out without a copy. Lents end in the reverse order of making.
 class Lent {
 public:
-    static constexpr std::size_t kMaxPairs = 4;  // what localSave lends at once
-
     Lent(std::initializer_list<std::pair<Json&, Json&>> pairs) {
-        assert(pairs.size() <= kMaxPairs);
-        for (const auto& [a, b] : pairs) {
-            if (m_count < kMaxPairs) m_pairs[m_count++] = {&a, &b};
-        }
+        for (const auto& [a, b] : pairs) m_pairs.emplace_back(&a, &b);
         swapAll();
     }
     ~Lent() { swapAll(); }
@@ -43,10 +37,9 @@ public:
 
 private:
     void swapAll() {
-        for (std::size_t i = 0; i < m_count; ++i) m_pairs[i].first->swap(*m_pairs[i].second);
+        for (auto& [a, b] : m_pairs) a->swap(*b);
     }
-    std::array<std::pair<Json*, Json*>, kMaxPairs> m_pairs{};
-    std::size_t m_count = 0;
+    std::vector<std::pair<Json*, Json*>> m_pairs;
 };
 
 const char* kTruncated = "Truncated..\n";
